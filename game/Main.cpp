@@ -1,0 +1,8 @@
+#include "engine/core/Version.h"
+
+#include <cstdio>
+
+int main() {
+    std::printf("vantoro %s\n", engine::Version());
+    return 0;
+}
