@@ -1,8 +1,5 @@
-#include "engine/core/Version.h"
+#include "engine/app/Application.h"
 
-#include <cstdio>
-
-int main() {
-    std::printf("vantoro %s\n", engine::Version());
-    return 0;
+int main(int argc, char** argv) {
+    return engine::Application::Run(argc, argv);
 }

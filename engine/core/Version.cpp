@@ -1,5 +1,7 @@
 #include "engine/core/Version.h"
 
 namespace engine {
-const char* Version() { return VANTORO_VERSION; }
+const char* Version() {
+    return VANTORO_VERSION;
+}
 } // namespace engine

@@ -1,0 +1,118 @@
+#include "engine/app/Application.h"
+
+#include "engine/app/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/Trace.h"
+#include "engine/core/Version.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
+#include "engine/scene/SceneManager.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+namespace engine {
+
+namespace {
+Options g_options;
+Application::WindowRunner& Runner() {
+    static Application::WindowRunner r;
+    return r;
+}
+} // namespace
+
+void Application::SetWindowRunner(WindowRunner runner) {
+    Runner() = std::move(runner);
+}
+const Options& Application::options() {
+    return g_options;
+}
+
+bool Application::Start(const Options& o) {
+    g_options = o;
+    _quit = false;
+    if (!o.assets.empty()) Paths::SetAssetRoot(o.assets);
+    if (!o.dataDir.empty()) Paths::SetPersistentDataPath(o.dataDir);
+    if (!o.trace.empty() && !Trace::Open(o.trace)) {
+        std::fprintf(stderr, "error: cannot write the trace file %s\n", o.trace.c_str());
+        return false;
+    }
+    uint64_t seed = o.hasSeed ? o.seed
+                    : o.headless
+                        ? 0
+                        : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    Random::InitState(seed);
+    if (!SceneManager::LoadFirstScene(o.scene)) {
+        Log::Errorf("Cannot start scene \"{}\"", o.scene);
+        return false;
+    }
+    return true;
+}
+
+void Application::Shutdown() {
+    Engine::Reset();
+    Trace::Close();
+}
+
+int Application::RunHeadless(const Options& o) {
+    Screen::SetSize(o.screenW, o.screenH);
+    InputScript script;
+    if (!o.input.empty()) {
+        std::string error;
+        if (!script.Load(o.input, error)) {
+            std::fprintf(stderr, "error: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    if (!Start(o)) {
+        Shutdown();
+        return 1;
+    }
+    int64_t frames = o.frames >= 0
+                         ? o.frames
+                         : (o.seconds >= 0 ? static_cast<int64_t>(std::ceil(o.seconds * o.fps)) : 600);
+    const double dt = 1.0 / o.fps;
+    for (int64_t f = 0; f < frames && !_quit; ++f) {
+        Input::BeginFrame();
+        script.Apply(Time::frameCount());
+        Engine::Frame(dt);
+    }
+    Shutdown();
+    return 0;
+}
+
+int Application::Run(int argc, char** argv) {
+    Paths::SetProgramPath(argc > 0 ? argv[0] : "vantoro");
+    Options o;
+    std::string error;
+    if (!o.Parse(argc, argv, error)) {
+        std::fprintf(stderr, "vantoro: %s\n%s", error.c_str(), Options::Usage());
+        return 2;
+    }
+    if (o.help) {
+        std::printf("%s", Options::Usage());
+        return 0;
+    }
+    if (o.version) {
+        std::printf("vantoro %s\n", Version());
+        return 0;
+    }
+    if (!o.assets.empty()) Paths::SetAssetRoot(o.assets);
+    if (o.listScenes) {
+        for (const auto& s : SceneManager::BuildScenes())
+            std::printf("%s\n", s.c_str());
+        return 0;
+    }
+    if (o.headless) return RunHeadless(o);
+    if (!Runner()) {
+        Log::Warning("This build has no window yet: running headless");
+        return RunHeadless(o);
+    }
+    return Runner()(o);
+}
+
+} // namespace engine

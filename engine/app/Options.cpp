@@ -1,0 +1,122 @@
+#include "engine/app/Options.h"
+
+#include <fmt/format.h>
+
+#include <cstdlib>
+#include <string_view>
+
+namespace engine {
+
+namespace {
+bool ParseSize(const std::string& s, int& w, int& h) {
+    auto x = s.find('x');
+    if (x == std::string::npos) return false;
+    char* end = nullptr;
+    long a = std::strtol(s.c_str(), &end, 10);
+    if (end != s.c_str() + x) return false;
+    long b = std::strtol(s.c_str() + x + 1, &end, 10);
+    if (*end != '\0' || a < 16 || b < 16 || a > 16384 || b > 16384) return false;
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
+    return true;
+}
+bool ParseInt(const std::string& s, int64_t& out, int64_t lo, int64_t hi) {
+    char* end = nullptr;
+    long long v = std::strtoll(s.c_str(), &end, 10);
+    if (s.empty() || *end != '\0' || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+} // namespace
+
+const char* Options::Usage() {
+    return "usage: vantoro [options]\n"
+           "  (no options)              play in a window, starting with \"First Scene\"\n"
+           "  --scene NAME              start with another scene\n"
+           "  --headless                no window, no GPU, no audio device\n"
+           "  --frames N | --seconds S  how long to run (headless default: 600 frames)\n"
+           "  --input FILE              scripted pointer and key events (headless)\n"
+           "  --seed N                  random seed (default 0 headless, from the clock in a window)\n"
+           "  --fps N                   fixed frame rate of headless runs (default 60)\n"
+           "  --data-dir DIR            persistent-data folder (default: $XDG_DATA_HOME/vantoro)\n"
+           "  --trace FILE              JSON Lines trace of what happened\n"
+           "  --screen WxH              headless screen size (default 1080x1920)\n"
+           "  --window WxH              window size (default 540x960)\n"
+           "  --screenshot FILE         write the last frame as PNG and exit (with --frames N)\n"
+           "  --ads MODE                local ads: ok, instant, fail-load, fail-show\n"
+           "  --assets DIR              assets folder (default: the one built with the program)\n"
+           "  --list-scenes             scene names, one per line, in build order\n"
+           "  --help, --version\n";
+}
+
+bool Options::Parse(int argc, char** argv, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        int64_t n = 0;
+        if (a == "--headless")
+            headless = true;
+        else if (a == "--help" || a == "-h")
+            help = true;
+        else if (a == "--version")
+            version = true;
+        else if (a == "--list-scenes")
+            listScenes = true;
+        else if (a == "--scene") {
+            if (!value(scene)) return false;
+        } else if (a == "--frames") {
+            if (!value(v)) return false;
+            if (!ParseInt(v, frames, 0, 1LL << 40)) return error = "--frames takes a number of frames", false;
+        } else if (a == "--seconds") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            seconds = std::strtod(v.c_str(), &end);
+            if (*end != '\0' || seconds < 0) return error = "--seconds takes a number of seconds", false;
+        } else if (a == "--input") {
+            if (!value(input)) return false;
+        } else if (a == "--seed") {
+            if (!value(v)) return false;
+            if (!ParseInt(v, n, 0, INT64_MAX)) return error = "--seed takes a whole number", false;
+            seed = static_cast<uint64_t>(n);
+            hasSeed = true;
+        } else if (a == "--fps") {
+            if (!value(v)) return false;
+            if (!ParseInt(v, n, 1, 1000)) return error = "--fps takes a rate from 1 to 1000", false;
+            fps = static_cast<int>(n);
+        } else if (a == "--data-dir") {
+            if (!value(dataDir)) return false;
+        } else if (a == "--trace") {
+            if (!value(trace)) return false;
+        } else if (a == "--assets") {
+            if (!value(assets)) return false;
+        } else if (a == "--screen") {
+            if (!value(v)) return false;
+            if (!ParseSize(v, screenW, screenH))
+                return error = "--screen takes WxH, for example 1080x1920", false;
+        } else if (a == "--window") {
+            if (!value(v)) return false;
+            if (!ParseSize(v, windowW, windowH))
+                return error = "--window takes WxH, for example 540x960", false;
+        } else if (a == "--screenshot") {
+            if (!value(screenshot)) return false;
+        } else if (a == "--ads") {
+            if (!value(ads)) return false;
+            if (ads != "ok" && ads != "instant" && ads != "fail-load" && ads != "fail-show")
+                return error = "--ads takes ok, instant, fail-load or fail-show", false;
+        } else {
+            error = fmt::format("unknown option {}", a);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace engine

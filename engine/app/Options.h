@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+/// The program's command line.
+struct Options {
+    std::string scene = "First Scene";
+    bool headless = false;
+    int64_t frames = -1;
+    double seconds = -1;
+    std::string input;
+    bool hasSeed = false;
+    uint64_t seed = 0;
+    int fps = 60;
+    std::string dataDir;
+    std::string trace;
+    std::string assets;
+    int screenW = 1080, screenH = 1920;
+    int windowW = 540, windowH = 960;
+    std::string screenshot;
+    std::string ads = "ok";
+    bool listScenes = false, help = false, version = false;
+
+    /// Parses argv; false with `error` on a bad option.
+    bool Parse(int argc, char** argv, std::string& error);
+    static const char* Usage();
+};
+
+} // namespace engine

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+/// Where the game reads its assets and keeps its persistent data.
+class Paths {
+public:
+    /// The assets folder: --assets, $VANTORO_ASSETS, "assets" beside the program, or the source tree's.
+    static const std::string& AssetRoot();
+    static void SetAssetRoot(std::string dir);
+    /// Absolute path of a file under the assets folder.
+    static std::string Asset(const std::string& relative);
+    /// The persistent-data folder: --data-dir, or $XDG_DATA_HOME/vantoro (~/.local/share/vantoro). Created on
+    /// demand.
+    static const std::string& PersistentDataPath();
+    static void SetPersistentDataPath(std::string dir);
+    static bool EnsureDirectory(const std::string& dir);
+    /// Reads a whole file; false when it cannot be read.
+    static bool ReadFile(const std::string& path, std::string& out);
+    static void SetProgramPath(const std::string& argv0);
+};
+
+} // namespace engine

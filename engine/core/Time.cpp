@@ -1,0 +1,31 @@
+#include "engine/core/Time.h"
+
+#include "engine/core/Trace.h"
+
+namespace engine {
+
+void Time::SetTimeScale(float value) {
+    if (value < 0.0f) value = 0.0f;
+    if (value == _timeScale) return;
+    _timeScale = value;
+    Trace::Emit("timescale", {{"value", value}});
+}
+
+void Time::BeginFrame(double realDelta) {
+    double capped = realDelta > MaximumDeltaTime ? MaximumDeltaTime : (realDelta < 0 ? 0 : realDelta);
+    _unscaledDeltaTime = static_cast<float>(capped);
+    _deltaTime = static_cast<float>(capped * _timeScale);
+    _unscaledTime += capped;
+    _time += capped * _timeScale;
+}
+
+void Time::Reset() {
+    _deltaTime = _unscaledDeltaTime = 0;
+    _fixedDeltaTime = 0.02f;
+    _timeScale = 1;
+    _time = _unscaledTime = 0;
+    _frameCount = 0;
+    _inPhysicsStep = false;
+}
+
+} // namespace engine

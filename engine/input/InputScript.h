@@ -1,0 +1,37 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// Scripted pointer, key and device events for headless runs, applied at the start of the frame they name.
+class InputScript {
+public:
+    struct Event {
+        int64_t frame = 0;
+        nlohmann::json data;
+    };
+
+    /// Reads a script; false with `error` (naming the event) when it is malformed.
+    bool Load(const std::string& path, std::string& error);
+    bool Parse(const nlohmann::json& j, const std::string& source, std::string& error);
+    /// Applies the events of `frame` to the input state.
+    void Apply(int64_t frame) const;
+    size_t size() const { return _events.size(); }
+    int64_t lastFrame() const { return _events.empty() ? -1 : _events.back().frame; }
+
+    /// Other devices (the gamepad) handle event kinds of their own: key -> handler.
+    using Handler = std::function<void(const nlohmann::json& event)>;
+    using Validator = std::function<bool(const nlohmann::json& event, std::string& error)>;
+    static void RegisterKind(const std::string& key, Validator validate, Handler apply);
+
+private:
+    std::vector<Event> _events;
+};
+
+} // namespace engine

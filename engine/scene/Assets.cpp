@@ -1,0 +1,157 @@
+#include "engine/scene/Assets.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/scene/Reflect.h"
+#include "engine/scene/Template.h"
+
+#include <filesystem>
+#include <map>
+
+namespace engine {
+
+namespace {
+struct LoaderEntry {
+    std::vector<std::string> extensions;
+    Assets::RawLoader load;
+};
+struct AssetStore {
+    std::map<std::type_index, LoaderEntry> loaders;
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> raw;
+    std::map<std::string, std::shared_ptr<DataAsset>> data;
+    std::vector<std::string> loading; // cycle guard
+};
+AssetStore& Store() {
+    static AssetStore s;
+    return s;
+}
+
+std::string Normalise(const std::string& path) {
+    return std::filesystem::path(path).lexically_normal().generic_string();
+}
+
+// Templates are parsed once and built from their JSON each time they are instantiated.
+const bool g_templateLoader = [] {
+    Assets::RegisterLoader<Template>(
+        {".template.json"}, [](const std::string& abs, std::string& error) -> std::shared_ptr<void> {
+            std::string text;
+            if (!Paths::ReadFile(abs, text)) {
+                error = abs + ": cannot read the file";
+                return nullptr;
+            }
+            auto t = std::make_shared<Template>();
+            t->path = abs;
+            t->root = json::parse(text, nullptr, false);
+            if (t->root.is_discarded()) {
+                error = abs + ": not valid JSON";
+                return nullptr;
+            }
+            if (!t->root.is_object() || !t->root.contains("object") || !t->root["object"].is_object()) {
+                error = abs + ": a template holds one \"object\"";
+                return nullptr;
+            }
+            return t;
+        });
+    return true;
+}();
+} // namespace
+
+void Assets::RegisterRaw(std::type_index type, std::vector<std::string> extensions, RawLoader loader) {
+    Store().loaders[type] = {std::move(extensions), std::move(loader)};
+}
+
+bool Assets::HasLoader(std::type_index type) {
+    return Store().loaders.count(type) > 0;
+}
+
+std::shared_ptr<void> Assets::LoadRaw(std::type_index type, const std::string& path, std::string& error) {
+    auto& s = Store();
+    std::string key = Normalise(path);
+    auto it = s.raw.find({type, key});
+    if (it != s.raw.end()) return it->second;
+    auto l = s.loaders.find(type);
+    if (l == s.loaders.end()) {
+        error = path + ": no loader for this kind of asset";
+        return nullptr;
+    }
+    std::string abs = std::filesystem::path(key).is_absolute() ? key : Paths::Asset(key);
+    if (!std::filesystem::exists(abs)) {
+        error = path + ": no such asset";
+        return nullptr;
+    }
+    auto out = l->second.load(abs, error);
+    if (out) s.raw[{type, key}] = out;
+    return out;
+}
+
+std::shared_ptr<DataAsset> Assets::LoadDataAsset(const std::string& path, std::string& error) {
+    auto& s = Store();
+    std::string key = Normalise(path);
+    if (auto it = s.data.find(key); it != s.data.end()) return it->second;
+    for (const auto& l : s.loading)
+        if (l == key) {
+            error = path + ": the asset refers to itself";
+            return nullptr;
+        }
+    std::string abs = std::filesystem::path(key).is_absolute() ? key : Paths::Asset(key);
+    std::string text;
+    if (!Paths::ReadFile(abs, text)) {
+        error = path + ": no such asset";
+        return nullptr;
+    }
+    json j = json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        error = path + ": not a JSON object";
+        return nullptr;
+    }
+    if (!j.contains("type") || !j["type"].is_string()) {
+        error = path + ": an asset needs a \"type\"";
+        return nullptr;
+    }
+    const TypeInfo* t = TypeRegistry::Find(j["type"].get<std::string>());
+    if (!t || t->kind != TypeKind::DataAsset || !t->createObject) {
+        error = path + ": field 'type': unknown data asset type \"" + j["type"].get<std::string>() + "\"";
+        return nullptr;
+    }
+    std::shared_ptr<DataAsset> asset(dynamic_cast<DataAsset*>(t->createObject()));
+    if (!asset) {
+        error = path + ": not a data asset";
+        return nullptr;
+    }
+    asset->_path = key;
+    asset->SetName(std::filesystem::path(key).filename().string());
+    std::vector<LoadError> errors;
+    LoadContext ctx;
+    ctx.file = path;
+    ctx.errors = &errors;
+    ctx.allowObjectRefs = false;
+    s.loading.push_back(key);
+    ReadFields(*t, t->selfFromObject(asset.get()), j, ctx, {"type"});
+    s.loading.pop_back();
+    if (!errors.empty()) {
+        error = errors.front().ToString();
+        for (size_t i = 1; i < errors.size(); ++i)
+            Log::Error(errors[i].ToString());
+        return nullptr;
+    }
+    asset->OnLoaded();
+    s.data[key] = asset;
+    return asset;
+}
+
+std::string Assets::ResourcePath(std::type_index type, const std::string& name) {
+    std::vector<std::string> exts{".asset.json"};
+    if (auto it = Store().loaders.find(type); it != Store().loaders.end()) exts = it->second.extensions;
+    for (const auto& e : exts) {
+        std::string rel = "resources/" + name + e;
+        if (std::filesystem::exists(Paths::Asset(rel))) return rel;
+    }
+    return "";
+}
+
+void Assets::ClearCache() {
+    Store().raw.clear();
+    Store().data.clear();
+}
+
+} // namespace engine

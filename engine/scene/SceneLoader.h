@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/core/Quaternion.h"
+#include "engine/scene/LoadContext.h"
+#include "engine/scene/Template.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Scene;
+class SceneObject;
+class Transform;
+
+/// Builds objects from scene and template files. Objects come out not yet live; a file with any
+/// error builds nothing at all.
+class SceneLoader {
+public:
+    /// The roots of the scene file at `path` (absolute), built into `scene`.
+    static bool BuildScene(const std::string& path, Scene* scene, std::vector<SceneObject*>& roots,
+                           std::vector<LoadError>& errors);
+    /// One instance of a template, built into `scene`.
+    static SceneObject* BuildTemplate(const Template& t, Scene* scene, std::vector<LoadError>& errors);
+};
+
+/// A live copy of a template, placed under `parent` (or at the root of the active scene).
+SceneObject* Instantiate(const Template& t, Transform* parent = nullptr);
+SceneObject* Instantiate(const Template& t, Vector3 position, Quaternion rotation,
+                         Transform* parent = nullptr);
+/// A live deep copy of an object tree; references inside the tree point into the copy.
+SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr);
+SceneObject* Instantiate(const SceneObject& original, Vector3 position, Quaternion rotation,
+                         Transform* parent = nullptr);
+
+} // namespace engine

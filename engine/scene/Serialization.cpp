@@ -1,0 +1,216 @@
+#include "engine/scene/Reflect.h"
+
+namespace engine {
+
+const char* JsonTypeName(const json& j) {
+    switch (j.type()) {
+    case json::value_t::null:
+        return "null";
+    case json::value_t::boolean:
+        return "a boolean";
+    case json::value_t::number_integer:
+    case json::value_t::number_unsigned:
+        return "an integer";
+    case json::value_t::number_float:
+        return "a number";
+    case json::value_t::string:
+        return "a string";
+    case json::value_t::array:
+        return "a list";
+    case json::value_t::object:
+        return "an object";
+    default:
+        return "something else";
+    }
+}
+
+bool ReadFloats(const json& j, float* out, int n, LoadContext& ctx) {
+    if (!j.is_array() || static_cast<int>(j.size()) != n) {
+        ctx.Error(fmt::format("expected a list of {} numbers, found {}", n, JsonTypeName(j)));
+        return false;
+    }
+    for (int i = 0; i < n; ++i) {
+        if (!j[static_cast<size_t>(i)].is_number()) {
+            ctx.Error(fmt::format("expected a list of {} numbers", n));
+            return false;
+        }
+        out[i] = j[static_cast<size_t>(i)].get<float>();
+    }
+    return true;
+}
+
+void ReadObjectRef(const json& j, LoadContext& ctx, std::string& path, std::string& component, int& id,
+                   bool& isNull, bool& ok) {
+    ok = true;
+    isNull = j.is_null();
+    if (isNull) return;
+    if (!j.is_object() || !j.contains("ref") || !j["ref"].is_number_integer()) {
+        ctx.Error("expected {\"ref\": id} or null");
+        ok = false;
+        return;
+    }
+    for (auto& [k, v] : j.items())
+        if (k != "ref" && k != "path" && k != "component") {
+            ctx.Error(fmt::format("unknown key \"{}\" in a reference", k));
+            ok = false;
+            return;
+        }
+    id = j["ref"].get<int>();
+    if (j.contains("path")) {
+        if (!j["path"].is_string()) {
+            ctx.Error("reference \"path\" must be a string");
+            ok = false;
+            return;
+        }
+        path = j["path"].get<std::string>();
+    }
+    if (j.contains("component")) {
+        if (!j["component"].is_string()) {
+            ctx.Error("reference \"component\" must be a string");
+            ok = false;
+            return;
+        }
+        component = j["component"].get<std::string>();
+        if (component != "engine::Transform" && !TypeRegistry::Find(component)) {
+            ctx.Error(fmt::format("unknown component type \"{}\"", component));
+            ok = false;
+        }
+    }
+}
+
+void ReadSceneEvent(SceneEvent& out, const json& j, LoadContext& ctx) {
+    out.calls.clear();
+    if (j.is_null()) return;
+    if (!j.is_array()) return ctx.Error("expected a list of calls");
+    out.calls.resize(j.size());
+    std::string base = ctx.field;
+    for (size_t i = 0; i < j.size(); ++i) {
+        ctx.field = fmt::format("{}[{}]", base, i);
+        const json& c = j[i];
+        SceneEventCall& call = out.calls[i];
+        if (!c.is_object()) {
+            ctx.Error("expected a call {\"target\", \"component\", \"operation\", \"argument\"}");
+            continue;
+        }
+        for (auto& [k, v] : c.items())
+            if (k != "target" && k != "component" && k != "operation" && k != "argument")
+                ctx.Error(fmt::format("unknown key \"{}\" in a call", k));
+        if (!c.contains("operation") || !c["operation"].is_string()) {
+            ctx.Error("a call needs an \"operation\" name");
+            continue;
+        }
+        call.operation = c["operation"].get<std::string>();
+        if (c.contains("component")) {
+            if (!c["component"].is_string())
+                ctx.Error("\"component\" must be a type name");
+            else
+                call.component = c["component"].get<std::string>();
+            const TypeInfo* t = TypeRegistry::Find(call.component);
+            if (!t)
+                ctx.Error(fmt::format("unknown component type \"{}\"", call.component));
+            else if (call.operation != "SetEnabled" && !t->FindOperation(call.operation, nullptr, nullptr))
+                ctx.Error(fmt::format("{} has no operation \"{}\"", call.component, call.operation));
+        }
+        if (c.contains("argument")) {
+            const json& a = c["argument"];
+            call.hasArgument = true;
+            if (a.is_boolean())
+                call.argument = Value(a.get<bool>());
+            else if (a.is_number_integer())
+                call.argument = Value(a.get<int>());
+            else if (a.is_number())
+                call.argument = Value(a.get<float>());
+            else if (a.is_string())
+                call.argument = Value(a.get<std::string>());
+            else if (a.is_object() && a.contains("ref")) {
+                std::string path, comp;
+                int id = 0;
+                bool isNull = false, ok = true;
+                ReadObjectRef(a, ctx, path, comp, id, isNull, ok);
+                if (ok && !isNull)
+                    ctx.AddRef(id, path, comp,
+                               [&call](SceneObject* o, const std::string& cn, std::string& err) {
+                                   Object* target = o;
+                                   if (!cn.empty()) {
+                                       target = o->GetComponent(cn);
+                                       if (!target) {
+                                           err = fmt::format("object \"{}\" has no {}", o->name(), cn);
+                                           return false;
+                                       }
+                                   }
+                                   call.argument = Value(target);
+                                   return true;
+                               });
+            } else
+                ctx.Error("an argument is a boolean, number, string or reference");
+        }
+        if (!c.contains("target")) {
+            ctx.Error("a call needs a \"target\" reference");
+            continue;
+        }
+        std::string path, comp;
+        int id = 0;
+        bool isNull = false, ok = true;
+        ReadObjectRef(c["target"], ctx, path, comp, id, isNull, ok);
+        if (ok && !isNull)
+            ctx.AddRef(id, path, "", [&call](SceneObject* o, const std::string&, std::string&) {
+                call.target = Ref<SceneObject>(o);
+                return true;
+            });
+    }
+    ctx.field = base;
+}
+
+json WriteSceneEvent(const SceneEvent& e) {
+    json a = json::array();
+    for (const auto& c : e.calls)
+        a.push_back({{"target", c.target ? json(c.target->name()) : json(nullptr)},
+                     {"component", c.component},
+                     {"operation", c.operation},
+                     {"argument", c.hasArgument ? c.argument.Describe() : std::string()}});
+    return a;
+}
+
+void ReadFields(const TypeInfo& type, void* self, const json& j, LoadContext& ctx,
+                std::initializer_list<const char*> skip) {
+    std::string base = ctx.field;
+    for (auto& [key, value] : j.items()) {
+        bool skipped = false;
+        for (const char* s : skip)
+            if (key == s) skipped = true;
+        if (skipped || (!key.empty() && key[0] == '$')) continue; // "$comment" and friends
+        void* owner = nullptr;
+        const FieldInfo* f = type.FindField(key, self, &owner);
+        ctx.field = base.empty() ? key : base + "." + key;
+        if (!f) {
+            ctx.Error(fmt::format("{} has no field \"{}\"", type.name, key));
+            continue;
+        }
+        f->read(owner, value, ctx);
+    }
+    ctx.field = base;
+}
+
+void CopyFields(const TypeInfo& type, void* dst, const void* src, CloneContext& ctx) {
+    // Walk the type and its bases with both pointers adjusted alike.
+    for (const auto& b : type.bases)
+        if (const TypeInfo* bt = TypeRegistry::Find(b.type))
+            CopyFields(*bt, b.adjust(dst), b.adjust(const_cast<void*>(src)), ctx);
+    for (const auto& f : type.fields)
+        f.copy(dst, src, ctx);
+}
+
+json WriteFields(const TypeInfo& type, const void* self) {
+    json out = json::object();
+    for (const auto& b : type.bases)
+        if (const TypeInfo* bt = TypeRegistry::Find(b.type)) {
+            json inner = WriteFields(*bt, b.adjust(const_cast<void*>(self)));
+            for (auto& [k, v] : inner.items())
+                out[k] = v;
+        }
+    for (const auto& f : type.fields)
+        out[f.name] = f.write(self);
+    return out;
+}
+
+} // namespace engine
