@@ -17,7 +17,7 @@ int HexDigit(char c) {
 std::optional<Color> Color::FromHex(std::string_view hex) {
     if (hex.empty() || hex[0] != '#') return std::nullopt;
     hex.remove_prefix(1);
-    int digits[8];
+    int digits[8] = {};
     if (hex.size() != 3 && hex.size() != 4 && hex.size() != 6 && hex.size() != 8) return std::nullopt;
     for (size_t i = 0; i < hex.size(); ++i)
         if ((digits[i] = HexDigit(hex[i])) < 0) return std::nullopt;

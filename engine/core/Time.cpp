@@ -12,6 +12,7 @@ void Time::SetTimeScale(float value) {
 }
 
 void Time::BeginFrame(double realDelta) {
+    _inFrame = true;
     double capped = realDelta > MaximumDeltaTime ? MaximumDeltaTime : (realDelta < 0 ? 0 : realDelta);
     _unscaledDeltaTime = static_cast<float>(capped);
     _deltaTime = static_cast<float>(capped * _timeScale);
@@ -26,6 +27,7 @@ void Time::Reset() {
     _time = _unscaledTime = 0;
     _frameCount = 0;
     _inPhysicsStep = false;
+    _inFrame = false;
 }
 
 } // namespace engine

@@ -23,12 +23,17 @@ public:
     static void SetTimeScale(float value);
     static int64_t frameCount() { return _frameCount; }
     static bool inPhysicsStep() { return _inPhysicsStep; }
+    /// True between the start and the end of a frame.
+    static bool inFrame() { return _inFrame; }
 
     static constexpr float MaximumDeltaTime = 1.0f / 3.0f;
 
     // Driven by the engine's frame loop.
     static void BeginFrame(double realDelta);
-    static void EndFrame() { ++_frameCount; }
+    static void EndFrame() {
+        ++_frameCount;
+        _inFrame = false;
+    }
     static void SetInPhysicsStep(bool v) { _inPhysicsStep = v; }
     static void Reset();
 
@@ -37,6 +42,7 @@ private:
     static inline double _time = 0, _unscaledTime = 0;
     static inline int64_t _frameCount = 0;
     static inline bool _inPhysicsStep = false;
+    static inline bool _inFrame = false;
 };
 
 } // namespace engine

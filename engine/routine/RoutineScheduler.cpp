@@ -158,9 +158,7 @@ void RoutineScheduler::ResumeFrameWaiters() {
         case WaitKind::NextFrame:
             due = true;
             break;
-        case WaitKind::Seconds:
-            due = now >= e->resumeAt;
-            break;
+        case WaitKind::Seconds: due = now + 1e-7 >= e->resumeAt; break; // float noise must not cost a frame
         case WaitKind::RealSeconds:
             due = real >= e->resumeAt;
             break;
@@ -227,14 +225,14 @@ void RoutineScheduler::RunDueInvokes() {
     const double now = Time::timeAsDouble();
     std::vector<DelayedCall> due;
     for (auto& c : _calls)
-        if (!c.cancelled && c.due <= now) due.push_back(c);
+        if (!c.cancelled && c.due <= now + 1e-7) due.push_back(c);
     if (due.empty()) return;
     std::sort(due.begin(), due.end(), [](const DelayedCall& a, const DelayedCall& b) {
         return a.due != b.due ? a.due < b.due : a.seq < b.seq;
     });
     // Remove the due ones (repeating calls come back with their next time).
     _calls.erase(std::remove_if(_calls.begin(), _calls.end(),
-                                [&](const DelayedCall& c) { return c.cancelled || c.due <= now; }),
+                                [&](const DelayedCall& c) { return c.cancelled || c.due <= now + 1e-7; }),
                  _calls.end());
     for (auto& c : due) {
         Component* comp = c.owner.Get();
@@ -270,19 +268,21 @@ namespace {
 RoutineEntry* EntryOf(Routine::Handle h) {
     return h.promise().entry;
 }
+// A wait set between frames ends in the very next frame.
+int64_t WaitFrame() { return Time::inFrame() ? Time::frameCount() : Time::frameCount() - 1; }
 } // namespace
 
 void NextFrame::await_suspend(Routine::Handle h) const {
     if (auto e = EntryOf(h)) {
         e->wait = WaitKind::NextFrame;
-        e->waitFrame = Time::frameCount();
+        e->waitFrame = WaitFrame();
     }
 }
 
 void WaitForSeconds::await_suspend(Routine::Handle h) const {
     if (auto e = EntryOf(h)) {
         e->wait = WaitKind::Seconds;
-        e->waitFrame = Time::frameCount();
+        e->waitFrame = WaitFrame();
         e->resumeAt = Time::timeAsDouble() + seconds;
     }
 }
@@ -290,7 +290,7 @@ void WaitForSeconds::await_suspend(Routine::Handle h) const {
 void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
     if (auto e = EntryOf(h)) {
         e->wait = WaitKind::RealSeconds;
-        e->waitFrame = Time::frameCount();
+        e->waitFrame = WaitFrame();
         e->resumeAt = Time::unscaledTime() + seconds;
     }
 }
@@ -298,7 +298,7 @@ void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
 void WaitUntil::await_suspend(Routine::Handle h) const {
     if (auto e = EntryOf(h)) {
         e->wait = WaitKind::Condition;
-        e->waitFrame = Time::frameCount();
+        e->waitFrame = WaitFrame();
         e->condition = condition;
         e->conditionWhile = false;
     }
@@ -307,7 +307,7 @@ void WaitUntil::await_suspend(Routine::Handle h) const {
 void WaitWhile::await_suspend(Routine::Handle h) const {
     if (auto e = EntryOf(h)) {
         e->wait = WaitKind::Condition;
-        e->waitFrame = Time::frameCount();
+        e->waitFrame = WaitFrame();
         e->condition = condition;
         e->conditionWhile = true;
     }

@@ -414,6 +414,13 @@ SceneObject* World::Find(std::string_view name) {
     return found;
 }
 
+size_t World::ObjectCount() const {
+    size_t n = 0;
+    for (auto& o : _objects)
+        if (!o->_removed) ++n;
+    return n;
+}
+
 void World::Reset() {
     _routines.Clear();
     // Remove roots first so every object goes with its tree; run hooks as a normal unload would.

@@ -47,7 +47,8 @@ public:
     SceneObject* Find(std::string_view name);
     template <class T> T* FindObjectOfType(bool includeInactive = false);
     template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false);
-    size_t ObjectCount() const { return _objects.size(); }
+    /// Objects that exist (not yet removed).
+    size_t ObjectCount() const;
 
     /// Runs a hook, turning an exception into a logged error naming the component type.
     void SafeCall(Component& c, const char* hook, const std::function<void()>& fn);

@@ -1,0 +1,137 @@
+// Scene files with mistakes: every problem names the file, the object path and the field, nothing
+// is built, nothing crashes; the program refuses to start such a scene with a non-zero status.
+#include "engine/core/Paths.h"
+#include "engine/scene/Reflect.h"
+#include "engine/scene/SceneLoader.h"
+#include "support/EngineTest.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+using namespace engine;
+
+namespace loading_test {
+enum class Mood { Calm = 0, Angry = 3 };
+class Knobs : public Component {
+public:
+    float speed = 1;
+    Mood mood = Mood::Calm;
+    Ref<Transform> target;
+    std::vector<Vector3> points;
+};
+} // namespace loading_test
+
+ENGINE_REFLECT(loading_test::Mood) {
+    type.Value("Calm", loading_test::Mood::Calm);
+    type.Value("Angry", loading_test::Mood::Angry);
+}
+ENGINE_REFLECT(loading_test::Knobs) {
+    using loading_test::Knobs;
+    type.Field("speed", &Knobs::speed);
+    type.Field("mood", &Knobs::mood);
+    type.Field("target", &Knobs::target);
+    type.Field("points", &Knobs::points);
+}
+
+namespace {
+
+class SceneLoading : public testing_support::EngineTest {
+protected:
+    std::string dir;
+    void SetUp() override {
+        EngineTest::SetUp();
+        dir = TempDir();
+        std::filesystem::create_directories(dir + "/scenes");
+        Paths::SetAssetRoot(dir);
+        SceneManager::ReloadBuildIndex();
+    }
+    void Write(const std::string& name, const std::string& text) {
+        std::ofstream(dir + "/scenes/" + name + ".scene.json") << text;
+    }
+    static std::string Scene(const std::string& components) {
+        return R"({"objects": [{"id": 1, "name": "Root", "children": [{"id": 2, "name": "Child", "components": [)" +
+               components + "]}]}]}";
+    }
+};
+
+TEST_F(SceneLoading, GoodFileBuildsFieldsEnumsReferencesAndLists) {
+    Write("Good", Scene(R"({"type": "loading_test::Knobs", "speed": 2.5, "mood": "Angry", "target": {"ref": 1},
+                           "points": [[1,2,3],[4,5,6]]})"));
+    ASSERT_TRUE(SceneManager::LoadFirstScene("Good"));
+    auto* k = FindObjectOfType<loading_test::Knobs>();
+    ASSERT_NE(k, nullptr);
+    EXPECT_FLOAT_EQ(k->speed, 2.5f);
+    EXPECT_EQ(k->mood, loading_test::Mood::Angry);
+    ASSERT_TRUE(k->target);
+    EXPECT_EQ(k->target->sceneObject().name(), "Root");
+    ASSERT_EQ(k->points.size(), 2u);
+    EXPECT_TRUE(k->points[1] == Vector3(4, 5, 6));
+}
+
+struct BadCase {
+    const char* label;
+    const char* components;
+    const char* expected; // fragment of the error
+};
+
+class BadScenes : public SceneLoading, public testing::WithParamInterface<BadCase> {};
+
+TEST_P(BadScenes, ErrorNamesFileObjectAndFieldAndBuildsNothing) {
+    const BadCase c = GetParam();
+    Write("Bad", Scene(c.components));
+    EXPECT_FALSE(SceneManager::LoadFirstScene("Bad"));
+    EXPECT_EQ(World::Get().ObjectCount(), 0u) << "nothing is built from a bad file";
+    bool found = false;
+    for (auto& [level, m] : rec.logs)
+        if (level == LogLevel::Error && m.find("Bad.scene.json") != std::string::npos &&
+            m.find("Root/Child") != std::string::npos && m.find(c.expected) != std::string::npos)
+            found = true;
+    EXPECT_TRUE(found) << c.label << ": no error mentioning file, object and " << c.expected;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadScenes,
+    testing::Values(BadCase{"unknown type", R"({"type": "loading_test::Nope"})", "unknown component type"},
+                    BadCase{"unknown field", R"({"type": "loading_test::Knobs", "sped": 1})", "field 'loading_test::Knobs.sped'"},
+                    BadCase{"wrong type", R"({"type": "loading_test::Knobs", "speed": "fast"})", "expected a number"},
+                    BadCase{"unknown enum", R"({"type": "loading_test::Knobs", "mood": "Sleepy"})", "\"Sleepy\" is not a value"},
+                    BadCase{"dangling ref", R"({"type": "loading_test::Knobs", "target": {"ref": 99}})", "unknown object id 99"},
+                    BadCase{"bad list", R"({"type": "loading_test::Knobs", "points": [[1,2]]})", "points[0]"}),
+    [](const testing::TestParamInfo<BadCase>& i) {
+        std::string s = i.param.label;
+        for (auto& ch : s)
+            if (ch == ' ') ch = '_';
+        return s;
+    });
+
+TEST_F(SceneLoading, BrokenJsonAndMissingFilesAreErrorsNotCrashes) {
+    Write("Broken", R"({"objects": [ {"name": "A" )");
+    EXPECT_FALSE(SceneManager::LoadFirstScene("Broken"));
+    EXPECT_TRUE(rec.Logged("not valid JSON"));
+    EXPECT_FALSE(SceneManager::LoadFirstScene("Missing"));
+    EXPECT_TRUE(rec.Logged("\"Missing\" does not exist"));
+    EXPECT_FALSE(SceneManager::LoadFirstScene("../etc/passwd")) << "scene names never leave the scenes folder";
+}
+
+TEST_F(SceneLoading, TemplateThatContainsItselfIsAnError) {
+    std::filesystem::create_directories(dir + "/templates");
+    std::ofstream(dir + "/templates/Loop.template.json")
+        << R"({"object": {"name": "L", "children": [{"template": "templates/Loop.template.json"}]}})";
+    Write("Loop", R"({"objects": [{"template": "templates/Loop.template.json"}]})");
+    EXPECT_FALSE(SceneManager::LoadFirstScene("Loop"));
+    EXPECT_TRUE(rec.Logged("nest too deeply"));
+}
+
+TEST_F(SceneLoading, ProgramExitsNonZeroForABadStartScene) {
+    Write("Bad", Scene(R"({"type": "loading_test::Knobs", "sped": 1})"));
+    std::string cmd = std::string(VANTORO_BINARY_DIR) + "/vantoro --headless --frames 5 --assets '" + dir +
+                      "' --scene Bad > /dev/null 2>&1";
+    int status = std::system(cmd.c_str());
+    EXPECT_NE(status, 0);
+    Write("Empty", R"({"objects": []})");
+    cmd = std::string(VANTORO_BINARY_DIR) + "/vantoro --headless --frames 5 --assets '" + dir + "' --scene Empty > /dev/null 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+}
+
+} // namespace
