@@ -9,6 +9,7 @@
 #include "engine/scene/World.h"
 
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 
 #include <filesystem>
 #include <fstream>
@@ -40,7 +41,7 @@ static void BM_FrameThousandObjects(benchmark::State& state) {
     Log::SetEcho(false);
     Engine::Reset();
     for (int i = 0; i < 1000; ++i) {
-        auto* o = SceneObject::Create("O" + std::to_string(i));
+        auto* o = SceneObject::Create(fmt::format("O{}", i));
         o->AddComponent<bench_core::Mover>();
         o->AddComponent<bench_core::Counter>();
         o->AddComponent<bench_core::Idle>();
