@@ -11,8 +11,6 @@ public:
     static std::int32_t Prime(std::int32_t min);
     /// The bucket count after growing a full dictionary of count entries.
     static std::int32_t Expanded(std::int32_t count);
-    /// The bucket count of a dictionary that gained count entries one by one from empty (0 for none).
-    static std::int32_t ForCount(std::int32_t count);
 };
 
 } // namespace CommonUI::Nrbf

@@ -58,9 +58,9 @@ struct Decimal {
 /// One primitive value with its exact stream type.
 class Primitive {
 public:
-    using Storage = std::variant<bool, std::uint8_t, char16_t, Decimal, double, std::int16_t, std::int32_t,
-                                 std::int64_t, std::int8_t, float, TimeSpan, DateTime, std::uint16_t,
-                                 std::uint32_t, std::uint64_t>;
+    using Storage =
+        std::variant<bool, std::uint8_t, char16_t, Decimal, double, std::int16_t, std::int32_t, std::int64_t,
+                     std::int8_t, float, TimeSpan, DateTime, std::uint16_t, std::uint32_t, std::uint64_t>;
 
     template <class T, std::size_t... I> static constexpr bool IsAlternative(std::index_sequence<I...>) {
         return (std::is_same_v<T, std::variant_alternative_t<I, Storage>> || ...);
@@ -69,8 +69,8 @@ public:
     Primitive() : _value(std::int32_t{0}) {}
     /// Only the exact alternative types convert, so Primitive(1) is an Int32 and Primitive(true) a Boolean.
     template <class T>
-        requires(IsAlternative<T>(std::make_index_sequence<std::variant_size_v<Storage>>{}))
-    Primitive(T value) : _value(std::in_place_type<T>, std::move(value)) {}
+    requires(IsAlternative<T>(std::make_index_sequence<std::variant_size_v<Storage>>{})) Primitive(T value)
+        : _value(std::in_place_type<T>, std::move(value)) {}
 
     PrimitiveType Type() const;
     template <class T> const T* Get() const { return std::get_if<T>(&_value); }

@@ -20,9 +20,13 @@ struct Failure {
     std::string message;
 };
 
-[[noreturn]] void Fail(std::size_t offset, std::string message) { throw Failure{offset, std::move(message)}; }
+[[noreturn]] void Fail(std::size_t offset, std::string message) {
+    throw Failure{offset, std::move(message)};
+}
 
-std::string Num(std::int64_t value) { return std::to_string(value); }
+std::string Num(std::int64_t value) {
+    return std::to_string(value);
+}
 
 std::string KindText(std::uint8_t kind) {
     const auto name = RecordKindName(kind);
@@ -35,16 +39,20 @@ constexpr std::int64_t kMaxDateTimeTicks = 3155378975999999999;
 std::size_t MinEncodedSize(PrimitiveType type) {
     switch (type) {
     case PrimitiveType::Int16:
-    case PrimitiveType::UInt16: return 2;
+    case PrimitiveType::UInt16:
+        return 2;
     case PrimitiveType::Int32:
     case PrimitiveType::UInt32:
-    case PrimitiveType::Single: return 4;
+    case PrimitiveType::Single:
+        return 4;
     case PrimitiveType::Int64:
     case PrimitiveType::UInt64:
     case PrimitiveType::Double:
     case PrimitiveType::TimeSpan:
-    case PrimitiveType::DateTime: return 8;
-    default: return 1;
+    case PrimitiveType::DateTime:
+        return 8;
+    default:
+        return 1;
     }
 }
 
@@ -57,8 +65,9 @@ public:
 
     void Need(std::size_t count, const char* what) const {
         if (count > Remaining())
-            Fail(_pos, std::string("data ends inside ") + what + " (needs " + Num(static_cast<std::int64_t>(count)) +
-                           " bytes, " + Num(static_cast<std::int64_t>(Remaining())) + " left)");
+            Fail(_pos, std::string("data ends inside ") + what + " (needs " +
+                           Num(static_cast<std::int64_t>(count)) + " bytes, " +
+                           Num(static_cast<std::int64_t>(Remaining())) + " left)");
     }
 
     std::uint8_t U8(const char* what) {
@@ -77,7 +86,8 @@ public:
         for (int i = 0;; ++i) {
             const std::uint8_t byte = U8(what);
             if (i == 4) {
-                if (byte > 0x07) Fail(start, std::string("length of ") + what + " is not a valid 31-bit number");
+                if (byte > 0x07)
+                    Fail(start, std::string("length of ") + what + " is not a valid 31-bit number");
                 length |= static_cast<std::uint32_t>(byte) << 28;
                 break;
             }
@@ -96,7 +106,8 @@ private:
     std::uint64_t Little(std::size_t size, const char* what) {
         Need(size, what);
         std::uint64_t value = 0;
-        for (std::size_t i = 0; i < size; ++i) value |= static_cast<std::uint64_t>(_bytes[_pos + i]) << (8 * i);
+        for (std::size_t i = 0; i < size; ++i)
+            value |= static_cast<std::uint64_t>(_bytes[_pos + i]) << (8 * i);
         _pos += size;
         return value;
     }
@@ -116,8 +127,10 @@ bool IsObjectRecord(std::uint8_t kind) {
     case RecordKind::BinaryArray:
     case RecordKind::ArraySinglePrimitive:
     case RecordKind::ArraySingleObject:
-    case RecordKind::ArraySingleString: return true;
-    default: return false;
+    case RecordKind::ArraySingleString:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -143,11 +156,13 @@ public:
             ReadObject(kind, offset, false);
         }
         if (_in.Remaining() > 0)
-            Fail(_in.Offset(), Num(static_cast<std::int64_t>(_in.Remaining())) + " bytes follow the message end");
+            Fail(_in.Offset(),
+                 Num(static_cast<std::int64_t>(_in.Remaining())) + " bytes follow the message end");
         for (const Fixup& fixup : _fixups) {
             const auto found = _objects.find(fixup.id);
             if (found == _objects.end())
-                Fail(fixup.offset, "reference to object id " + Num(fixup.id) + ", which the stream never defines");
+                Fail(fixup.offset,
+                     "reference to object id " + Num(fixup.id) + ", which the stream never defines");
             Slot(fixup.object, fixup.slot) = ObjectRef{found->second};
         }
         const auto root = _objects.find(_rootId);
@@ -193,14 +208,16 @@ private:
 
     const std::string& Library(std::int32_t id, std::size_t offset) {
         const auto found = _libraries.find(id);
-        if (found == _libraries.end()) Fail(offset, "library id " + Num(id) + " is not declared before its use");
+        if (found == _libraries.end())
+            Fail(offset, "library id " + Num(id) + " is not declared before its use");
         return found->second;
     }
 
     PrimitiveType ReadPrimitiveType(const char* what) {
         const std::size_t offset = _in.Offset();
         const std::uint8_t code = _in.U8(what);
-        if (!IsPrimitiveType(code)) Fail(offset, std::string(what) + " " + Num(code) + " is not a primitive type");
+        if (!IsPrimitiveType(code))
+            Fail(offset, std::string(what) + " " + Num(code) + " is not a primitive type");
         return static_cast<PrimitiveType>(code);
     }
 
@@ -212,23 +229,35 @@ private:
             if (byte > 1) Fail(offset, "Boolean byte " + Num(byte) + " is neither 0 nor 1");
             return byte == 1;
         }
-        case PrimitiveType::Byte: return _in.U8("a Byte");
-        case PrimitiveType::SByte: return static_cast<std::int8_t>(_in.U8("an SByte"));
-        case PrimitiveType::Char: return ReadChar();
+        case PrimitiveType::Byte:
+            return _in.U8("a Byte");
+        case PrimitiveType::SByte:
+            return static_cast<std::int8_t>(_in.U8("an SByte"));
+        case PrimitiveType::Char:
+            return ReadChar();
         case PrimitiveType::Decimal: {
             std::string text = _in.String("a Decimal");
             if (!IsDecimalText(text)) Fail(offset, "Decimal text \"" + text + "\" is not a number");
             return Decimal{std::move(text)};
         }
-        case PrimitiveType::Double: return std::bit_cast<double>(_in.U64("a Double"));
-        case PrimitiveType::Single: return std::bit_cast<float>(_in.U32("a Single"));
-        case PrimitiveType::Int16: return static_cast<std::int16_t>(_in.U16("an Int16"));
-        case PrimitiveType::Int32: return _in.I32("an Int32");
-        case PrimitiveType::Int64: return static_cast<std::int64_t>(_in.U64("an Int64"));
-        case PrimitiveType::UInt16: return _in.U16("a UInt16");
-        case PrimitiveType::UInt32: return _in.U32("a UInt32");
-        case PrimitiveType::UInt64: return _in.U64("a UInt64");
-        case PrimitiveType::TimeSpan: return TimeSpan{static_cast<std::int64_t>(_in.U64("a TimeSpan"))};
+        case PrimitiveType::Double:
+            return std::bit_cast<double>(_in.U64("a Double"));
+        case PrimitiveType::Single:
+            return std::bit_cast<float>(_in.U32("a Single"));
+        case PrimitiveType::Int16:
+            return static_cast<std::int16_t>(_in.U16("an Int16"));
+        case PrimitiveType::Int32:
+            return _in.I32("an Int32");
+        case PrimitiveType::Int64:
+            return static_cast<std::int64_t>(_in.U64("an Int64"));
+        case PrimitiveType::UInt16:
+            return _in.U16("a UInt16");
+        case PrimitiveType::UInt32:
+            return _in.U32("a UInt32");
+        case PrimitiveType::UInt64:
+            return _in.U64("a UInt64");
+        case PrimitiveType::TimeSpan:
+            return TimeSpan{static_cast<std::int64_t>(_in.U64("a TimeSpan"))};
         case PrimitiveType::DateTime: {
             const DateTime value{_in.U64("a DateTime")};
             if (value.Ticks() > kMaxDateTimeTicks) Fail(offset, "DateTime ticks beyond the year 9999");
@@ -277,15 +306,20 @@ private:
         type.kind = kind;
         switch (kind) {
         case BinaryType::Primitive:
-        case BinaryType::PrimitiveArray: type.primitive = ReadPrimitiveType("the primitive type"); break;
-        case BinaryType::SystemClass: type.className = _in.String("a class name"); break;
+        case BinaryType::PrimitiveArray:
+            type.primitive = ReadPrimitiveType("the primitive type");
+            break;
+        case BinaryType::SystemClass:
+            type.className = _in.String("a class name");
+            break;
         case BinaryType::Class: {
             type.className = _in.String("a class name");
             const std::size_t offset = _in.Offset();
             type.library = Library(_in.I32("a library id"), offset);
             break;
         }
-        default: break;
+        default:
+            break;
         }
         return type;
     }
@@ -302,12 +336,15 @@ private:
             Fail(countOffset, "class " + info->name + " declares " + Num(count) + " members but only " +
                                   Num(static_cast<std::int64_t>(_in.Remaining())) + " bytes are left");
         info->members.resize(static_cast<std::size_t>(count));
-        for (MemberInfo& member : info->members) member.name = _in.String("a member name");
-        info->hasMemberTypes =
-            kind == RecordKind::SystemClassWithMembersAndTypes || kind == RecordKind::ClassWithMembersAndTypes;
+        for (MemberInfo& member : info->members)
+            member.name = _in.String("a member name");
+        info->hasMemberTypes = kind == RecordKind::SystemClassWithMembersAndTypes ||
+                               kind == RecordKind::ClassWithMembersAndTypes;
         if (info->hasMemberTypes) {
-            for (MemberInfo& member : info->members) member.type.kind = ReadBinaryType();
-            for (MemberInfo& member : info->members) member.type = ReadAdditionalInfo(member.type.kind);
+            for (MemberInfo& member : info->members)
+                member.type.kind = ReadBinaryType();
+            for (MemberInfo& member : info->members)
+                member.type = ReadAdditionalInfo(member.type.kind);
         }
         if (kind == RecordKind::ClassWithMembers || kind == RecordKind::ClassWithMembersAndTypes) {
             const std::size_t offset = _in.Offset();
@@ -335,7 +372,8 @@ private:
                              std::string(PrimitiveTypeName(type)) + " values, more than the bytes left");
     }
 
-    ObjectRef AddClass(std::shared_ptr<const ClassInfo> info, std::int32_t id, bool inPlace, std::size_t offset) {
+    ObjectRef AddClass(std::shared_ptr<const ClassInfo> info, std::int32_t id, bool inPlace,
+                       std::size_t offset) {
         const std::size_t count = info->members.size();
         // Each member value takes at least one byte.
         if (count > _in.Remaining())
@@ -354,7 +392,8 @@ private:
         if (primitive) {
             CheckPrimitiveRoom(count, array.elementType.primitive, offset);
             array.elements.reserve(static_cast<std::size_t>(count));
-            for (std::uint64_t i = 0; i < count; ++i) array.elements.emplace_back(ReadPrimitive(array.elementType.primitive));
+            for (std::uint64_t i = 0; i < count; ++i)
+                array.elements.emplace_back(ReadPrimitive(array.elementType.primitive));
         } else {
             ChargeSlots(count, offset);
             array.elements.resize(static_cast<std::size_t>(count));
@@ -381,7 +420,8 @@ private:
             Fail(shapeOffset, "array shape " + Num(shapeCode) + " is not known");
         ArrayObject array;
         array.shape = static_cast<ArrayShape>(shapeCode);
-        const bool offsets = array.shape == ArrayShape::SingleOffset || array.shape == ArrayShape::JaggedOffset ||
+        const bool offsets = array.shape == ArrayShape::SingleOffset ||
+                             array.shape == ArrayShape::JaggedOffset ||
                              array.shape == ArrayShape::RectangularOffset;
         const std::size_t rankOffset = _in.Offset();
         const std::int32_t rank = _in.I32("an array record");
@@ -399,7 +439,8 @@ private:
         }
         if (offsets) {
             array.lowerBounds.resize(static_cast<std::size_t>(rank));
-            for (std::int32_t& bound : array.lowerBounds) bound = _in.I32("an array lower bound");
+            for (std::int32_t& bound : array.lowerBounds)
+                bound = _in.I32("an array lower bound");
         }
         array.elementType = ReadAdditionalInfo(ReadBinaryType());
         return AddArray(std::move(array), id, count, offset);
@@ -414,7 +455,8 @@ private:
             const std::int32_t metadataId = _in.I32("a ClassWithId record");
             const auto found = _metadata.find(metadataId);
             if (found == _metadata.end())
-                Fail(metadataOffset, "ClassWithId refers to class metadata " + Num(metadataId) + ", not seen before");
+                Fail(metadataOffset,
+                     "ClassWithId refers to class metadata " + Num(metadataId) + ", not seen before");
             return AddClass(found->second, id, inPlace, offset);
         }
         case RecordKind::SystemClassWithMembers:
@@ -432,7 +474,8 @@ private:
             Register(id, ref, offset);
             return ref;
         }
-        case RecordKind::BinaryArray: return ReadBinaryArray(offset);
+        case RecordKind::BinaryArray:
+            return ReadBinaryArray(offset);
         case RecordKind::ArraySinglePrimitive: {
             const std::int32_t id = _in.I32("an array record");
             const std::int32_t length = ReadLength("an array length");
@@ -446,11 +489,13 @@ private:
             const std::int32_t id = _in.I32("an array record");
             const std::int32_t length = ReadLength("an array length");
             ArrayObject array;
-            array.elementType = kind == RecordKind::ArraySingleString ? TypeInfo::String() : TypeInfo::Object();
+            array.elementType =
+                kind == RecordKind::ArraySingleString ? TypeInfo::String() : TypeInfo::Object();
             array.lengths = {length};
             return AddArray(std::move(array), id, static_cast<std::uint64_t>(length), offset);
         }
-        default: Fail(offset, KindText(kindByte) + " is not an object record");
+        default:
+            Fail(offset, KindText(kindByte) + " is not an object record");
         }
     }
 
@@ -483,8 +528,12 @@ private:
         const std::size_t offset = _in.Offset();
         const std::uint8_t kind = _in.U8("a member value");
         switch (static_cast<RecordKind>(kind)) {
-        case RecordKind::BinaryLibrary: ReadLibrary(offset); return; // declares a library, the value follows
-        case RecordKind::ObjectNull: ++top.next; return;
+        case RecordKind::BinaryLibrary:
+            ReadLibrary(offset);
+            return; // declares a library, the value follows
+        case RecordKind::ObjectNull:
+            ++top.next;
+            return;
         case RecordKind::ObjectNullMultiple256:
         case RecordKind::ObjectNullMultiple: {
             if (top.classInfo) Fail(offset, "a run of nulls stands for " + SlotName(top));
@@ -509,8 +558,10 @@ private:
             ++top.next;
             return;
         }
-        case RecordKind::MessageEnd: Fail(offset, "the message ends inside " + SlotName(top));
-        default: break;
+        case RecordKind::MessageEnd:
+            Fail(offset, "the message ends inside " + SlotName(top));
+        default:
+            break;
         }
         if (!IsObjectRecord(kind)) Fail(offset, KindText(kind) + " cannot stand for " + SlotName(top));
         ++top.next; // before ReadObject: it may push a frame and move the stack

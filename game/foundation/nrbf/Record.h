@@ -19,8 +19,8 @@ namespace CommonUI::Nrbf {
 class Record {
 public:
     /// Primitive fields and enumerations hold a Primitive (an enumeration its Int32 value).
-    using Field = std::variant<Primitive, std::optional<std::string>, std::optional<std::vector<std::int32_t>>,
-                               std::optional<std::vector<Record>>>;
+    using Field = std::variant<Primitive, std::optional<std::string>,
+                               std::optional<std::vector<std::int32_t>>, std::optional<std::vector<Record>>>;
 
     explicit Record(std::shared_ptr<const RecordType> type);
 

@@ -21,9 +21,12 @@ Value AddRecord(Graph& graph, const Record& record) {
         const FieldDecl& field = type.Fields()[i];
         const Record::Field& stored = record.Fields()[i];
         switch (field.kind) {
-        case FieldKind::Primitive: object.values.emplace_back(std::get<Primitive>(stored)); break;
+        case FieldKind::Primitive:
+            object.values.emplace_back(std::get<Primitive>(stored));
+            break;
         case FieldKind::Enum:
-            object.values.push_back(graph.AddClass(ClassObject{field.enumLayout, {std::get<Primitive>(stored)}, true}));
+            object.values.push_back(
+                graph.AddClass(ClassObject{field.enumLayout, {std::get<Primitive>(stored)}, true}));
             break;
         case FieldKind::String: {
             const auto& text = std::get<std::optional<std::string>>(stored);
@@ -53,7 +56,8 @@ Value AddRecord(Graph& graph, const Record& record) {
             for (const Record& item : *items) {
                 if (!(item.Type() == itemType))
                     throw Failure{"field " + field.name + " of " + type.ClassName() + " holds a " +
-                                  item.Type().ClassName() + " that is not its declared " + itemType.ClassName()};
+                                  item.Type().ClassName() + " that is not its declared " +
+                                  itemType.ClassName()};
                 elements.push_back(AddRecord(graph, item));
             }
             object.values.push_back(graph.AddArray(ArrayObject::Single(
@@ -85,7 +89,8 @@ Record Bind(const Graph& graph, const ClassObject& object, const std::shared_ptr
         case FieldKind::Primitive: {
             const Primitive* primitive = value->AsPrimitive();
             if (!primitive || primitive->Type() != field.primitive)
-                throw Failure{Where(field, *type) + " is not a " + std::string(PrimitiveTypeName(field.primitive))};
+                throw Failure{Where(field, *type) + " is not a " +
+                              std::string(PrimitiveTypeName(field.primitive))};
             record.SetPrimitive(field.name, *primitive);
             break;
         }
@@ -93,7 +98,8 @@ Record Bind(const Graph& graph, const ClassObject& object, const std::shared_ptr
             const ClassObject* boxed = graph.Class(*value);
             const Value* inner = boxed ? boxed->Member("value__") : nullptr;
             const Primitive* primitive = inner ? inner->AsPrimitive() : nullptr;
-            if (!primitive || !primitive->AsInt32()) throw Failure{Where(field, *type) + " is not an Int32 enumeration"};
+            if (!primitive || !primitive->AsInt32())
+                throw Failure{Where(field, *type) + " is not an Int32 enumeration"};
             record.SetEnum(field.name, *primitive->AsInt32());
             break;
         }
@@ -112,7 +118,8 @@ Record Bind(const Graph& graph, const ClassObject& object, const std::shared_ptr
                 throw Failure{Where(field, *type) + " is not an Int32 array"};
             std::vector<std::int32_t> numbers;
             numbers.reserve(array->elements.size());
-            for (const Value& element : array->elements) numbers.push_back(*element.AsPrimitive()->AsInt32());
+            for (const Value& element : array->elements)
+                numbers.push_back(*element.AsPrimitive()->AsInt32());
             record.SetInt32Array(field.name, std::move(numbers));
             break;
         }
@@ -125,7 +132,8 @@ Record Bind(const Graph& graph, const ClassObject& object, const std::shared_ptr
             for (std::size_t i = 0; i < array->elements.size(); ++i) {
                 const ClassObject* item = graph.Class(array->elements[i]);
                 if (!item)
-                    throw Failure{"element " + std::to_string(i) + " of " + Where(field, *type) + " is not a record"};
+                    throw Failure{"element " + std::to_string(i) + " of " + Where(field, *type) +
+                                  " is not a record"};
                 items.push_back(Bind(graph, *item, field.itemType));
             }
             record.SetRecords(field.name, std::move(items));
@@ -148,7 +156,8 @@ Result<std::vector<std::uint8_t>> EncodeRecord(const Record& record) {
     }
 }
 
-Result<Record> DecodeRecord(std::span<const std::uint8_t> bytes, const std::shared_ptr<const RecordType>& type) {
+Result<Record> DecodeRecord(std::span<const std::uint8_t> bytes,
+                            const std::shared_ptr<const RecordType>& type) {
     auto graph = Decode(bytes);
     if (!graph) return graph.GetError();
     const ClassObject* root = graph->Class(graph->root);

@@ -9,17 +9,26 @@ RecordType::RecordType(std::string className, std::string library)
       _layout(std::make_shared<const ClassInfo>(ClassInfo{_className, _library, {}, true})) {}
 
 TypeInfo RecordType::ClassType(std::string name, const std::string& library) {
-    return library.empty() ? TypeInfo::SystemClass(std::move(name)) : TypeInfo::Class(std::move(name), library);
+    return library.empty() ? TypeInfo::SystemClass(std::move(name))
+                           : TypeInfo::Class(std::move(name), library);
 }
 
 RecordType& RecordType::Add(FieldDecl field) {
     if (FindField(field.name)) throw std::invalid_argument("field " + field.name + " is declared twice");
     TypeInfo type;
     switch (field.kind) {
-    case FieldKind::Primitive: type = TypeInfo::Of(field.primitive); break;
-    case FieldKind::String: type = TypeInfo::String(); break;
-    case FieldKind::Int32Array: type = TypeInfo::PrimitiveArray(PrimitiveType::Int32); break;
-    case FieldKind::Enum: type = ClassType(field.enumType, field.enumLibrary); break;
+    case FieldKind::Primitive:
+        type = TypeInfo::Of(field.primitive);
+        break;
+    case FieldKind::String:
+        type = TypeInfo::String();
+        break;
+    case FieldKind::Int32Array:
+        type = TypeInfo::PrimitiveArray(PrimitiveType::Int32);
+        break;
+    case FieldKind::Enum:
+        type = ClassType(field.enumType, field.enumLibrary);
+        break;
     case FieldKind::RecordArray:
         type = ClassType(field.itemType->ClassName() + "[]", field.itemType->Library());
         break;
@@ -52,15 +61,16 @@ RecordType& RecordType::AddInt32Array(std::string name) {
     return Add(std::move(field));
 }
 
-RecordType& RecordType::AddEnum(std::string name, std::string enumType, std::optional<std::string> enumLibrary) {
+RecordType& RecordType::AddEnum(std::string name, std::string enumType,
+                                std::optional<std::string> enumLibrary) {
     FieldDecl field;
     field.name = std::move(name);
     field.kind = FieldKind::Enum;
     field.enumType = std::move(enumType);
     field.enumLibrary = enumLibrary ? std::move(*enumLibrary) : _library;
     // Enumerations are stored as a record with the one member value__.
-    field.enumLayout = std::make_shared<const ClassInfo>(
-        ClassInfo{field.enumType, field.enumLibrary, {{"value__", TypeInfo::Of(PrimitiveType::Int32)}}, true});
+    field.enumLayout = std::make_shared<const ClassInfo>(ClassInfo{
+        field.enumType, field.enumLibrary, {{"value__", TypeInfo::Of(PrimitiveType::Int32)}}, true});
     return Add(std::move(field));
 }
 

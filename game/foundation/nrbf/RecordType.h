@@ -49,7 +49,8 @@ public:
     RecordType& AddString(std::string name);
     RecordType& AddInt32Array(std::string name);
     /// The enumeration's type lives in this record's library unless another library is given.
-    RecordType& AddEnum(std::string name, std::string enumType, std::optional<std::string> enumLibrary = std::nullopt);
+    RecordType& AddEnum(std::string name, std::string enumType,
+                        std::optional<std::string> enumLibrary = std::nullopt);
     /// itemType is copied as it is now.
     RecordType& AddRecordArray(std::string name, const RecordType& itemType);
     /// A struct is written in place where it is used instead of being referenced.

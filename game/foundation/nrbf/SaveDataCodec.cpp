@@ -68,7 +68,9 @@ Value AddComparer(Graph& graph) {
     return graph.AddClass(ClassObject{info, {}, false});
 }
 
-Value PairValue(Graph&, std::int32_t value) { return Primitive(value); }
+Value PairValue(Graph&, std::int32_t value) {
+    return Primitive(value);
+}
 Value PairValue(Graph& graph, const std::optional<std::string>& value) {
     return value ? graph.AddString(*value) : Value();
 }
@@ -92,16 +94,18 @@ template <class V> Value AddDictionary(Graph& graph, const SaveTable<V>& table, 
 }
 
 const std::shared_ptr<const ClassInfo>& SaveDataInfo() {
-    static const auto info = std::make_shared<const ClassInfo>(ClassInfo{
-        std::string(kSaveDataClass),
-        std::string(kGameLibrary),
-        {{"Ints", TypeInfo::SystemClass(LayoutFor<std::int32_t>().typeName)},
-         {"Strings", TypeInfo::SystemClass(LayoutFor<std::optional<std::string>>().typeName)}},
-        true});
+    static const auto info = std::make_shared<const ClassInfo>(
+        ClassInfo{std::string(kSaveDataClass),
+                  std::string(kGameLibrary),
+                  {{"Ints", TypeInfo::SystemClass(LayoutFor<std::int32_t>().typeName)},
+                   {"Strings", TypeInfo::SystemClass(LayoutFor<std::optional<std::string>>().typeName)}},
+                  true});
     return info;
 }
 
-Error Malformed(std::string message) { return Error{ErrorCode::Malformed, 0, std::move(message)}; }
+Error Malformed(std::string message) {
+    return Error{ErrorCode::Malformed, 0, std::move(message)};
+}
 
 std::optional<std::int32_t> Int32Member(const ClassObject& object, std::string_view name) {
     const Value* value = object.Member(name);
@@ -120,7 +124,8 @@ std::optional<std::optional<std::string>> PairString(const Graph& graph, const V
 }
 
 // Reads a dictionary by member names, as the runtime rebuilds one (the comparer's type is not looked at).
-template <class V> Result<SaveTable<V>> ReadDictionary(const Graph& graph, const Value* value, std::string_view what) {
+template <class V>
+Result<SaveTable<V>> ReadDictionary(const Graph& graph, const Value* value, std::string_view what) {
     const ClassObject* dictionary = value ? graph.Class(*value) : nullptr;
     if (!dictionary) return Malformed(std::string(what) + " is not a dictionary");
     const auto version = Int32Member(*dictionary, "Version");
@@ -132,28 +137,36 @@ template <class V> Result<SaveTable<V>> ReadDictionary(const Graph& graph, const
     if (*hashSize > 0) {
         const Value* pairsValue = dictionary->Member("KeyValuePairs");
         const ArrayObject* pairs = pairsValue ? graph.Array(*pairsValue) : nullptr;
-        if (!pairs || pairs->lengths.size() != 1) return Malformed(std::string(what) + " has no KeyValuePairs array");
+        if (!pairs || pairs->lengths.size() != 1)
+            return Malformed(std::string(what) + " has no KeyValuePairs array");
         entries.reserve(pairs->elements.size());
         for (const Value& element : pairs->elements) {
             const ClassObject* pair = graph.Class(element);
             const Value* key = pair ? pair->Member("key") : nullptr;
             const Value* item = pair ? pair->Member("value") : nullptr;
             const std::string* keyText = key ? graph.String(*key) : nullptr;
-            if (!keyText || !item) return Malformed(std::string(what) + " holds a pair without a string key and a value");
+            if (!keyText || !item)
+                return Malformed(std::string(what) + " holds a pair without a string key and a value");
             std::optional<V> stored;
-            if constexpr (std::is_same_v<V, std::int32_t>) stored = PairInt(graph, *item);
-            else stored = PairString(graph, *item);
+            if constexpr (std::is_same_v<V, std::int32_t>)
+                stored = PairInt(graph, *item);
+            else
+                stored = PairString(graph, *item);
             if (!stored)
-                return Malformed(std::string(what) + " holds a value of the wrong type under key \"" + *keyText + "\"");
+                return Malformed(std::string(what) + " holds a value of the wrong type under key \"" +
+                                 *keyText + "\"");
             entries.push_back({*keyText, std::move(*stored)});
         }
         std::vector<const std::string*> keys;
         keys.reserve(entries.size());
-        for (const auto& entry : entries) keys.push_back(&entry.key);
-        std::sort(keys.begin(), keys.end(), [](const std::string* a, const std::string* b) { return *a < *b; });
-        const auto duplicate =
-            std::adjacent_find(keys.begin(), keys.end(), [](const std::string* a, const std::string* b) { return *a == *b; });
-        if (duplicate != keys.end()) return Malformed(std::string(what) + " holds the key \"" + **duplicate + "\" twice");
+        for (const auto& entry : entries)
+            keys.push_back(&entry.key);
+        std::sort(keys.begin(), keys.end(),
+                  [](const std::string* a, const std::string* b) { return *a < *b; });
+        const auto duplicate = std::adjacent_find(
+            keys.begin(), keys.end(), [](const std::string* a, const std::string* b) { return *a == *b; });
+        if (duplicate != keys.end())
+            return Malformed(std::string(what) + " holds the key \"" + **duplicate + "\" twice");
     }
     return SaveTable<V>::Restore(*hashSize, *version, std::move(entries));
 }
@@ -186,8 +199,9 @@ Result<std::vector<std::uint8_t>> EncodeSaveData(const SaveTables& tables) {
     return Encode(graph);
 }
 
-Result<std::vector<std::uint8_t>> EncodeSaveData(const std::map<std::string, std::int32_t>& ints,
-                                                 const std::map<std::string, std::optional<std::string>>& strings) {
+Result<std::vector<std::uint8_t>>
+EncodeSaveData(const std::map<std::string, std::int32_t>& ints,
+               const std::map<std::string, std::optional<std::string>>& strings) {
     return EncodeSaveData(SaveTables{IntTable::FromMap(ints), StringTable::FromMap(strings)});
 }
 
@@ -199,13 +213,18 @@ Result<SaveTables> DecodeSaveData(std::span<const std::uint8_t> bytes) {
         return Error{ErrorCode::WrongType, 0, "the root is not a " + std::string(kSaveDataClass)};
     auto ints = ReadDictionary<std::int32_t>(*graph, root->Member("Ints"), "member Ints");
     if (!ints) return ints.GetError();
-    auto strings = ReadDictionary<std::optional<std::string>>(*graph, root->Member("Strings"), "member Strings");
+    auto strings =
+        ReadDictionary<std::optional<std::string>>(*graph, root->Member("Strings"), "member Strings");
     if (!strings) return strings.GetError();
     return SaveTables{std::move(*ints), std::move(*strings)};
 }
 
-Result<std::vector<std::uint8_t>> EncodeDictionary(const IntTable& table) { return EncodeRootDictionary(table); }
-Result<std::vector<std::uint8_t>> EncodeDictionary(const StringTable& table) { return EncodeRootDictionary(table); }
+Result<std::vector<std::uint8_t>> EncodeDictionary(const IntTable& table) {
+    return EncodeRootDictionary(table);
+}
+Result<std::vector<std::uint8_t>> EncodeDictionary(const StringTable& table) {
+    return EncodeRootDictionary(table);
+}
 Result<IntTable> DecodeIntDictionary(std::span<const std::uint8_t> bytes) {
     return DecodeRootDictionary<std::int32_t>(bytes);
 }

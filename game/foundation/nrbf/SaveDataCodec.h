@@ -19,8 +19,9 @@ inline constexpr std::string_view kSaveDataClass = "CommonUI.SaveSystem+SaveData
 /// runtime's generic dictionaries (both share the one default string comparer, as in the game).
 Result<std::vector<std::uint8_t>> EncodeSaveData(const SaveTables& tables);
 /// Same, with each map's entries taken in ascending key order, version = entry count.
-Result<std::vector<std::uint8_t>> EncodeSaveData(const std::map<std::string, std::int32_t>& ints,
-                                                 const std::map<std::string, std::optional<std::string>>& strings);
+Result<std::vector<std::uint8_t>>
+EncodeSaveData(const std::map<std::string, std::int32_t>& ints,
+               const std::map<std::string, std::optional<std::string>>& strings);
 /// Binds the root record by class name and its two members by name. A stream whose root is
 /// another type is a WrongType error; a damaged one is Malformed.
 Result<SaveTables> DecodeSaveData(std::span<const std::uint8_t> bytes);

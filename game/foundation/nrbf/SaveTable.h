@@ -26,7 +26,8 @@ public:
     /// The map's entries added in its iteration order (ascending keys for a std::map).
     template <class Map> static SaveTable FromMap(const Map& map) {
         SaveTable table;
-        for (const auto& [key, value] : map) table.Set(key, value);
+        for (const auto& [key, value] : map)
+            table.Set(key, value);
         return table;
     }
 
@@ -37,7 +38,8 @@ public:
         SaveTable table;
         table._hashSize = hashSize;
         for (std::size_t count = 0; count < entries.size(); ++count) {
-            if (table._hashSize == 0) table._hashSize = Nrbf::HashSize::Prime(0);
+            if (table._hashSize == 0)
+                table._hashSize = Nrbf::HashSize::Prime(0);
             else if (static_cast<std::int64_t>(count) == table._hashSize)
                 table._hashSize = Nrbf::HashSize::Expanded(table._hashSize);
         }
@@ -63,8 +65,10 @@ public:
             }
         }
         const auto count = static_cast<std::int32_t>(_entries.size());
-        if (_hashSize == 0) _hashSize = Nrbf::HashSize::Prime(0);
-        else if (count == _hashSize) _hashSize = Nrbf::HashSize::Expanded(count);
+        if (_hashSize == 0)
+            _hashSize = Nrbf::HashSize::Prime(0);
+        else if (count == _hashSize)
+            _hashSize = Nrbf::HashSize::Expanded(count);
         _entries.push_back(Entry{std::move(key), std::move(value)});
     }
 

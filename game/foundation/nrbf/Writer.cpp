@@ -18,7 +18,9 @@ struct Failure {
     std::string message;
 };
 
-[[noreturn]] void Fail(std::string message) { throw Failure{std::move(message)}; }
+[[noreturn]] void Fail(std::string message) {
+    throw Failure{std::move(message)};
+}
 
 class ByteWriter {
 public:
@@ -27,7 +29,8 @@ public:
     void U8(std::uint8_t value) { _bytes.push_back(value); }
     void Kind(RecordKind kind) { U8(static_cast<std::uint8_t>(kind)); }
     void Little(std::uint64_t value, int size) {
-        for (int i = 0; i < size; ++i) _bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+        for (int i = 0; i < size; ++i)
+            _bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
     }
     void I32(std::int32_t value) { Little(static_cast<std::uint32_t>(value), 4); }
 
@@ -61,16 +64,23 @@ public:
         std::visit(
             [this](const auto& v) {
                 using T = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<T, bool>) U8(v ? 1 : 0);
-                else if constexpr (std::is_same_v<T, char16_t>) Char(v);
+                if constexpr (std::is_same_v<T, bool>)
+                    U8(v ? 1 : 0);
+                else if constexpr (std::is_same_v<T, char16_t>)
+                    Char(v);
                 else if constexpr (std::is_same_v<T, Decimal>) {
                     if (!IsDecimalText(v.text)) Fail("Decimal text \"" + v.text + "\" is not a number");
                     String(v.text);
-                } else if constexpr (std::is_same_v<T, double>) Little(std::bit_cast<std::uint64_t>(v), 8);
-                else if constexpr (std::is_same_v<T, float>) Little(std::bit_cast<std::uint32_t>(v), 4);
-                else if constexpr (std::is_same_v<T, TimeSpan>) Little(static_cast<std::uint64_t>(v.ticks), 8);
-                else if constexpr (std::is_same_v<T, DateTime>) Little(v.raw, 8);
-                else Little(static_cast<std::uint64_t>(static_cast<std::make_unsigned_t<T>>(v)), sizeof(T));
+                } else if constexpr (std::is_same_v<T, double>)
+                    Little(std::bit_cast<std::uint64_t>(v), 8);
+                else if constexpr (std::is_same_v<T, float>)
+                    Little(std::bit_cast<std::uint32_t>(v), 4);
+                else if constexpr (std::is_same_v<T, TimeSpan>)
+                    Little(static_cast<std::uint64_t>(v.ticks), 8);
+                else if constexpr (std::is_same_v<T, DateTime>)
+                    Little(v.raw, 8);
+                else
+                    Little(static_cast<std::uint64_t>(static_cast<std::make_unsigned_t<T>>(v)), sizeof(T));
             },
             value.Raw());
     }
@@ -97,7 +107,8 @@ bool HasOffsets(ArrayShape shape) {
 
 class Writer {
 public:
-    explicit Writer(const Graph& graph) : _graph(graph), _ids(graph.Size(), 0), _placed(graph.Size(), false) {}
+    explicit Writer(const Graph& graph)
+        : _graph(graph), _ids(graph.Size(), 0), _placed(graph.Size(), false) {}
 
     std::vector<std::uint8_t> Run() {
         const auto root = _graph.root.AsObject();
@@ -132,7 +143,8 @@ private:
     };
 
     std::int32_t NextId() {
-        if (_nextId == std::numeric_limits<std::int32_t>::max()) Fail("the graph needs more ids than the format has");
+        if (_nextId == std::numeric_limits<std::int32_t>::max())
+            Fail("the graph needs more ids than the format has");
         return _nextId++;
     }
 
@@ -152,13 +164,18 @@ private:
     void WriteAdditionalInfo(const TypeInfo& type) {
         switch (type.kind) {
         case BinaryType::Primitive:
-        case BinaryType::PrimitiveArray: _out.U8(static_cast<std::uint8_t>(type.primitive)); break;
-        case BinaryType::SystemClass: _out.String(type.className); break;
+        case BinaryType::PrimitiveArray:
+            _out.U8(static_cast<std::uint8_t>(type.primitive));
+            break;
+        case BinaryType::SystemClass:
+            _out.String(type.className);
+            break;
         case BinaryType::Class:
             _out.String(type.className);
             _out.I32(LibraryId(type.library));
             break;
-        default: break;
+        default:
+            break;
         }
     }
 
@@ -187,8 +204,8 @@ private:
         if (!object.info) Fail("a class object has no class layout");
         const ClassInfo& info = *object.info;
         if (object.values.size() != info.members.size())
-            Fail("an object of " + info.name + " has " + std::to_string(object.values.size()) + " values for " +
-                 std::to_string(info.members.size()) + " members");
+            Fail("an object of " + info.name + " has " + std::to_string(object.values.size()) +
+                 " values for " + std::to_string(info.members.size()) + " members");
         std::string key = info.name;
         key.push_back('\0');
         key += info.library;
@@ -203,16 +220,20 @@ private:
             if (info.hasMemberTypes)
                 for (const MemberInfo& member : info.members)
                     if (member.type.kind == BinaryType::Class) LibraryId(member.type.library);
-            _out.Kind(info.hasMemberTypes ? (system ? RecordKind::SystemClassWithMembersAndTypes
-                                                    : RecordKind::ClassWithMembersAndTypes)
-                                          : (system ? RecordKind::SystemClassWithMembers : RecordKind::ClassWithMembers));
+            _out.Kind(info.hasMemberTypes
+                          ? (system ? RecordKind::SystemClassWithMembersAndTypes
+                                    : RecordKind::ClassWithMembersAndTypes)
+                          : (system ? RecordKind::SystemClassWithMembers : RecordKind::ClassWithMembers));
             _out.I32(id);
             _out.String(info.name);
             _out.I32(static_cast<std::int32_t>(info.members.size()));
-            for (const MemberInfo& member : info.members) _out.String(member.name);
+            for (const MemberInfo& member : info.members)
+                _out.String(member.name);
             if (info.hasMemberTypes) {
-                for (const MemberInfo& member : info.members) WriteTypeKinds(member.type);
-                for (const MemberInfo& member : info.members) WriteAdditionalInfo(member.type);
+                for (const MemberInfo& member : info.members)
+                    WriteTypeKinds(member.type);
+                for (const MemberInfo& member : info.members)
+                    WriteAdditionalInfo(member.type);
             }
             if (!system) _out.I32(libraryId);
             _classes[key] = WrittenClass{&info, id};
@@ -237,7 +258,8 @@ private:
             _out.I32(array.lengths[0]);
             _out.U8(static_cast<std::uint8_t>(array.elementType.primitive));
         } else if (single && (kind == BinaryType::String || kind == BinaryType::Object)) {
-            _out.Kind(kind == BinaryType::String ? RecordKind::ArraySingleString : RecordKind::ArraySingleObject);
+            _out.Kind(kind == BinaryType::String ? RecordKind::ArraySingleString
+                                                 : RecordKind::ArraySingleObject);
             _out.I32(id);
             _out.I32(array.lengths[0]);
         } else {
@@ -246,8 +268,10 @@ private:
             _out.I32(id);
             _out.U8(static_cast<std::uint8_t>(array.shape));
             _out.I32(static_cast<std::int32_t>(array.lengths.size()));
-            for (const std::int32_t length : array.lengths) _out.I32(length);
-            for (const std::int32_t bound : array.lowerBounds) _out.I32(bound);
+            for (const std::int32_t length : array.lengths)
+                _out.I32(length);
+            for (const std::int32_t bound : array.lowerBounds)
+                _out.I32(bound);
             WriteTypeKinds(array.elementType);
             WriteAdditionalInfo(array.elementType);
         }
@@ -263,7 +287,7 @@ private:
     void WritePrimitiveSlot(const Value& value, PrimitiveType type) {
         const Primitive* primitive = value.AsPrimitive();
         if (!primitive || primitive->Type() != type)
-            Fail(Where() + " must hold a " + std::string(PrimitiveTypeName(type)));
+            Fail(Where() + " must hold a value of type " + std::string(PrimitiveTypeName(type)));
         _out.Primitive(*primitive);
     }
 
@@ -324,7 +348,8 @@ private:
     // A value in a slot that is not declared primitive; may start an object written in place.
     void WriteRecordValue(const Value& value, const TypeInfo* type) {
         if (const Primitive* primitive = value.AsPrimitive()) {
-            if (type && type->kind != BinaryType::Object) Fail(Where() + " holds a primitive but is not typed Object");
+            if (type && type->kind != BinaryType::Object)
+                Fail(Where() + " holds a primitive but is not typed Object");
             _out.Kind(RecordKind::MemberPrimitiveTyped);
             _out.U8(static_cast<std::uint8_t>(primitive->Type()));
             _out.Primitive(*primitive);

@@ -53,7 +53,8 @@ const Primitive& PrimitiveMember(const ClassObject& object, const char* name) {
 
 std::vector<std::int32_t> Ints(const ArrayObject& array) {
     std::vector<std::int32_t> numbers;
-    for (const Value& element : array.elements) numbers.push_back(*element.AsPrimitive()->AsInt32());
+    for (const Value& element : array.elements)
+        numbers.push_back(*element.AsPrimitive()->AsInt32());
     return numbers;
 }
 
@@ -67,13 +68,17 @@ const ContentCase kContentCases[] = {
     {"int32_min_root.bin",
      [](const Graph& g) {
          EXPECT_EQ(RootClass(g).info->name, "System.Int32");
-         EXPECT_EQ(PrimitiveMember(RootClass(g), "m_value"), Primitive(std::numeric_limits<std::int32_t>::min()));
+         EXPECT_EQ(PrimitiveMember(RootClass(g), "m_value"),
+                   Primitive(std::numeric_limits<std::int32_t>::min()));
      }},
-    {"bool_true_root.bin", [](const Graph& g) { EXPECT_EQ(PrimitiveMember(RootClass(g), "m_value"), Primitive(true)); }},
+    {"bool_true_root.bin",
+     [](const Graph& g) { EXPECT_EQ(PrimitiveMember(RootClass(g), "m_value"), Primitive(true)); }},
     {"string_cjk_root.bin", [](const Graph& g) { EXPECT_EQ(*g.String(g.root), "\xE4\xBD\xA0\xE5\xA5\xBD"); }},
     {"string_empty_root.bin", [](const Graph& g) { EXPECT_EQ(*g.String(g.root), ""); }},
     {"int32_array_root.bin",
-     [](const Graph& g) { EXPECT_EQ(Ints(*g.Array(g.root)), (std::vector<std::int32_t>{1, 2, 3, 4, 5})); }},
+     [](const Graph& g) {
+         EXPECT_EQ(Ints(*g.Array(g.root)), (std::vector<std::int32_t>{1, 2, 3, 4, 5}));
+     }},
     {"string_array_root.bin",
      [](const Graph& g) {
          const ArrayObject& array = *g.Array(g.root);
@@ -111,7 +116,8 @@ const ContentCase kContentCases[] = {
     {"font_netfx.bin",
      [](const Graph& g) {
          const ClassObject& root = RootClass(g);
-         EXPECT_EQ(root.info->library, "System.Drawing, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b03f5f7f11d50a3a");
+         EXPECT_EQ(root.info->library,
+                   "System.Drawing, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b03f5f7f11d50a3a");
          EXPECT_EQ(PrimitiveMember(root, "Size"), Primitive(8.5f));
          const ClassObject& style = *g.Class(*root.Member("Style"));
          EXPECT_TRUE(style.valueType);
@@ -135,7 +141,8 @@ const ContentCase kContentCases[] = {
          const ArrayObject& items = *g.Array(*list.Member("_items"));
          ASSERT_EQ(items.elements.size(), 4u);
          EXPECT_EQ(g.Class(items.elements[0])->info->name, "System.Net.Cookie");
-         for (int i = 1; i < 4; ++i) EXPECT_TRUE(items.elements[i].IsNull());
+         for (int i = 1; i < 4; ++i)
+             EXPECT_TRUE(items.elements[i].IsNull());
      }},
     {"transition_time_core.bin",
      [](const Graph& g) {

@@ -15,7 +15,9 @@ namespace NrbfTest {
 
 using Bytes = std::vector<std::uint8_t>;
 
-inline std::filesystem::path InteropDir() { return std::filesystem::path(VANTORO_SHARED_DIR) / "interop" / "nrbf"; }
+inline std::filesystem::path InteropDir() {
+    return std::filesystem::path(VANTORO_SHARED_DIR) / "interop" / "nrbf";
+}
 
 /// A payload the runtime wrote, from the shared interop folder.
 inline Bytes Payload(const std::string& name) {
@@ -39,7 +41,8 @@ struct StreamBuilder {
         return *this;
     }
     StreamBuilder& I32(std::int32_t value) {
-        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * i)));
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * i)));
         return *this;
     }
     StreamBuilder& Str(const std::string& text) {
@@ -63,7 +66,8 @@ inline bool SameGraph(const CommonUI::Nrbf::Graph& a, const CommonUI::Nrbf::Grap
         work.pop_back();
         if (va.IsNull() != vb.IsNull()) return false;
         if (va.AsPrimitive() || vb.AsPrimitive()) {
-            if (!va.AsPrimitive() || !vb.AsPrimitive() || !(*va.AsPrimitive() == *vb.AsPrimitive())) return false;
+            if (!va.AsPrimitive() || !vb.AsPrimitive() || !(*va.AsPrimitive() == *vb.AsPrimitive()))
+                return false;
             continue;
         }
         if (va.IsNull()) continue;
@@ -83,14 +87,16 @@ inline bool SameGraph(const CommonUI::Nrbf::Graph& a, const CommonUI::Nrbf::Grap
         } else if (const auto* ca = std::get_if<ClassObject>(&oa)) {
             const auto& cb = std::get<ClassObject>(ob);
             if (!(*ca->info == *cb.info) || ca->values.size() != cb.values.size()) return false;
-            for (std::size_t i = 0; i < ca->values.size(); ++i) work.emplace_back(ca->values[i], cb.values[i]);
+            for (std::size_t i = 0; i < ca->values.size(); ++i)
+                work.emplace_back(ca->values[i], cb.values[i]);
         } else {
             const auto& xa = std::get<ArrayObject>(oa);
             const auto& xb = std::get<ArrayObject>(ob);
-            if (xa.shape != xb.shape || !(xa.elementType == xb.elementType) || xa.lengths != xb.lengths || xa.lowerBounds != xb.lowerBounds ||
-                xa.elements.size() != xb.elements.size())
+            if (xa.shape != xb.shape || !(xa.elementType == xb.elementType) || xa.lengths != xb.lengths ||
+                xa.lowerBounds != xb.lowerBounds || xa.elements.size() != xb.elements.size())
                 return false;
-            for (std::size_t i = 0; i < xa.elements.size(); ++i) work.emplace_back(xa.elements[i], xb.elements[i]);
+            for (std::size_t i = 0; i < xa.elements.size(); ++i)
+                work.emplace_back(xa.elements[i], xb.elements[i]);
         }
     }
     return true;
