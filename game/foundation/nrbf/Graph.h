@@ -26,9 +26,10 @@ public:
     Value AddClass(ClassObject object) { return Add(std::move(object)); }
     Value AddArray(ArrayObject array) { return Add(std::move(array)); }
 
-    std::size_t Size() const { return _objects.size(); }
-    const Object& At(ObjectRef ref) const { return _objects.at(ref.index); }
-    Object& At(ObjectRef ref) { return _objects.at(ref.index); }
+    std::size_t Size() const { return _size; }
+    /// Throws std::out_of_range for a handle of another graph.
+    const Object& At(ObjectRef ref) const;
+    Object& At(ObjectRef ref) { return const_cast<Object&>(static_cast<const Graph*>(this)->At(ref)); }
 
     /// The object a value points at when it is of that kind; null otherwise (also for a null value).
     const ClassObject* Class(const Value& value) const { return Find<ClassObject>(value); }
@@ -43,14 +44,22 @@ public:
 private:
     template <class T> const T* Find(const Value& value) const {
         const auto ref = value.AsObject();
-        if (!ref || ref->index >= _objects.size()) return nullptr;
-        return std::get_if<T>(&_objects[ref->index]);
+        if (!ref || ref->index >= _size) return nullptr;
+        return std::get_if<T>(&Slot(ref->index));
     }
     template <class T> T* Find(const Value& value) {
         return const_cast<T*>(static_cast<const Graph*>(this)->Find<T>(value));
     }
 
-    std::vector<Object> _objects;
+    // Fixed-size chunks: a growing graph never copies all its objects.
+    static constexpr std::uint32_t kChunkBits = 6;
+    static constexpr std::uint32_t kChunkSize = 1u << kChunkBits;
+    const Object& Slot(std::uint32_t index) const {
+        return _chunks[index >> kChunkBits][index & (kChunkSize - 1)];
+    }
+
+    std::vector<std::vector<Object>> _chunks;
+    std::size_t _size = 0;
 };
 
 } // namespace CommonUI::Nrbf

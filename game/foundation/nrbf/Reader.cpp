@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -134,9 +135,47 @@ bool IsObjectRecord(std::uint8_t kind) {
     }
 }
 
+// Stream id -> graph index. The ids a writer hands out stay near zero, so those live in a table
+// (sized by the input, about one byte per input byte); any others in a hash map.
+class IdTable {
+public:
+    explicit IdTable(std::size_t inputSize)
+        : _limit(static_cast<std::int64_t>(inputSize / 8)),
+          _near(static_cast<std::size_t>(2 * _limit + 1), kNone) {}
+
+    bool Insert(std::int32_t id, std::uint32_t index) {
+        if (std::uint32_t* slot = Near(id)) {
+            if (*slot != kNone) return false;
+            *slot = index;
+            return true;
+        }
+        return _far.emplace(id, index).second;
+    }
+
+    std::optional<std::uint32_t> Find(std::int32_t id) const {
+        if (const std::uint32_t* slot = const_cast<IdTable*>(this)->Near(id))
+            return *slot == kNone ? std::nullopt : std::optional<std::uint32_t>(*slot);
+        const auto found = _far.find(id);
+        return found == _far.end() ? std::nullopt : std::optional<std::uint32_t>(found->second);
+    }
+
+private:
+    static constexpr std::uint32_t kNone = 0xFFFFFFFF;
+
+    std::uint32_t* Near(std::int32_t id) {
+        if (id < -_limit || id > _limit) return nullptr;
+        return &_near[static_cast<std::size_t>(id + _limit)];
+    }
+
+    std::int64_t _limit;
+    std::vector<std::uint32_t> _near;
+    std::unordered_map<std::int32_t, std::uint32_t> _far;
+};
+
 class Reader {
 public:
-    explicit Reader(std::span<const std::uint8_t> bytes) : _in(bytes), _slotBudget(bytes.size()) {}
+    explicit Reader(std::span<const std::uint8_t> bytes)
+        : _in(bytes), _objects(bytes.size()), _slotBudget(bytes.size()) {}
 
     Graph Run() {
         ReadHeader();
@@ -159,15 +198,15 @@ public:
             Fail(_in.Offset(),
                  Num(static_cast<std::int64_t>(_in.Remaining())) + " bytes follow the message end");
         for (const Fixup& fixup : _fixups) {
-            const auto found = _objects.find(fixup.id);
-            if (found == _objects.end())
+            const auto found = _objects.Find(fixup.id);
+            if (!found)
                 Fail(fixup.offset,
                      "reference to object id " + Num(fixup.id) + ", which the stream never defines");
-            Slot(fixup.object, fixup.slot) = ObjectRef{found->second};
+            Slot(fixup.object, fixup.slot) = ObjectRef{*found};
         }
-        const auto root = _objects.find(_rootId);
-        if (root == _objects.end()) Fail(1, "the root object id " + Num(_rootId) + " is not in the stream");
-        _graph.root = ObjectRef{root->second};
+        const auto root = _objects.Find(_rootId);
+        if (!root) Fail(1, "the root object id " + Num(_rootId) + " is not in the stream");
+        _graph.root = ObjectRef{*root};
         return std::move(_graph);
     }
 
@@ -355,7 +394,7 @@ private:
 
     void Register(std::int32_t id, ObjectRef ref, std::size_t offset) {
         if (id == 0) Fail(offset, "object id 0 is not valid");
-        if (!_objects.emplace(id, ref.index).second) Fail(offset, "object id " + Num(id) + " appears twice");
+        if (!_objects.Insert(id, ref.index)) Fail(offset, "object id " + Num(id) + " appears twice");
     }
 
     // Reserves room for an array's record-valued elements; their total is held to the input size.
@@ -574,7 +613,7 @@ private:
     std::int32_t _rootId = 0;
     std::vector<Frame> _stack;
     std::vector<Fixup> _fixups;
-    std::unordered_map<std::int32_t, std::uint32_t> _objects;
+    IdTable _objects;
     std::unordered_map<std::int32_t, std::shared_ptr<const ClassInfo>> _metadata;
     std::unordered_map<std::int32_t, std::string> _libraries;
     std::size_t _slotBudget;

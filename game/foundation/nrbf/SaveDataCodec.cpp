@@ -5,6 +5,7 @@
 #include "game/foundation/nrbf/Writer.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <type_traits>
 
@@ -13,7 +14,9 @@ namespace CommonUI::Nrbf {
 namespace {
 
 std::string Qualified(std::string_view type) {
-    return "[" + std::string(type) + ", " + std::string(kCoreLibrary) + "]";
+    std::string name = "[";
+    name.append(type).append(", ").append(kCoreLibrary).append("]");
+    return name;
 }
 
 std::string StringKeyed(std::string_view generic, std::string_view valueType) {
@@ -157,16 +160,23 @@ Result<SaveTable<V>> ReadDictionary(const Graph& graph, const Value* value, std:
                                  *keyText + "\"");
             entries.push_back({*keyText, std::move(*stored)});
         }
-        std::vector<const std::string*> keys;
+        // Sorted by hash first, so that most comparisons need not look at the text.
+        struct Key {
+            std::size_t hash;
+            const std::string* text;
+        };
+        std::vector<Key> keys;
         keys.reserve(entries.size());
         for (const auto& entry : entries)
-            keys.push_back(&entry.key);
-        std::sort(keys.begin(), keys.end(),
-                  [](const std::string* a, const std::string* b) { return *a < *b; });
-        const auto duplicate = std::adjacent_find(
-            keys.begin(), keys.end(), [](const std::string* a, const std::string* b) { return *a == *b; });
+            keys.push_back({std::hash<std::string>{}(entry.key), &entry.key});
+        std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+            return a.hash != b.hash ? a.hash < b.hash : *a.text < *b.text;
+        });
+        const auto duplicate = std::adjacent_find(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+            return a.hash == b.hash && *a.text == *b.text;
+        });
         if (duplicate != keys.end())
-            return Malformed(std::string(what) + " holds the key \"" + **duplicate + "\" twice");
+            return Malformed(std::string(what) + " holds the key \"" + *duplicate->text + "\" twice");
     }
     return SaveTable<V>::Restore(*hashSize, *version, std::move(entries));
 }

@@ -5,6 +5,7 @@
 #include <bit>
 #include <deque>
 #include <limits>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -200,20 +201,32 @@ private:
         _out.String(text);
     }
 
+    static std::string ClassKey(const ClassInfo& info) {
+        std::string key = info.name;
+        key.push_back('\0');
+        key += info.library;
+        return key;
+    }
+
+    // The id of a record already written with this layout, found by layout object first.
+    std::optional<std::int32_t> WrittenMetadata(const ClassInfo& info) {
+        if (const auto known = _metadataOf.find(&info); known != _metadataOf.end()) return known->second;
+        const auto found = _classes.find(ClassKey(info));
+        if (found == _classes.end() || !(*found->second.info == info)) return std::nullopt;
+        _metadataOf.emplace(&info, found->second.id);
+        return found->second.id;
+    }
+
     void StartClass(std::uint32_t index, const ClassObject& object, std::int32_t id) {
         if (!object.info) Fail("a class object has no class layout");
         const ClassInfo& info = *object.info;
         if (object.values.size() != info.members.size())
             Fail("an object of " + info.name + " has " + std::to_string(object.values.size()) +
                  " values for " + std::to_string(info.members.size()) + " members");
-        std::string key = info.name;
-        key.push_back('\0');
-        key += info.library;
-        const auto found = _classes.find(key);
-        if (found != _classes.end() && (found->second.info == &info || *found->second.info == info)) {
+        if (const auto metadata = WrittenMetadata(info)) {
             _out.Kind(RecordKind::ClassWithId);
             _out.I32(id);
-            _out.I32(found->second.id);
+            _out.I32(*metadata);
         } else {
             const bool system = info.library.empty();
             const std::int32_t libraryId = system ? 0 : LibraryId(info.library);
@@ -236,7 +249,8 @@ private:
                     WriteAdditionalInfo(member.type);
             }
             if (!system) _out.I32(libraryId);
-            _classes[key] = WrittenClass{&info, id};
+            _classes[ClassKey(info)] = WrittenClass{&info, id};
+            _metadataOf[&info] = id;
         }
         if (!object.values.empty())
             _stack.push_back(Frame{index, 0, static_cast<std::uint32_t>(object.values.size()), 0});
@@ -404,6 +418,7 @@ private:
     std::vector<Frame> _stack;
     std::unordered_map<std::string, std::int32_t> _libraries;
     std::unordered_map<std::string, WrittenClass> _classes;
+    std::unordered_map<const ClassInfo*, std::int32_t> _metadataOf;
     std::uint32_t _whereObject = std::numeric_limits<std::uint32_t>::max();
     std::uint32_t _whereSlot = 0;
 };

@@ -28,7 +28,7 @@ IntTable Ints(std::initializer_list<std::pair<const char*, std::int32_t>> entrie
 TEST(NrbfSaveData, DictionariesMatchTheRuntimeByteForByte) {
     IntTable five;
     for (int i = 0; i < 5; ++i)
-        five.Set("Test" + std::to_string(i + 1), i);
+        five.Set(NrbfTest::Numbered("Test", i + 1), i);
     StringTable two;
     two.Set("a", "1");
     two.Set("b", "2");
@@ -42,7 +42,7 @@ TEST(NrbfSaveData, DictionariesMatchTheRuntimeByteForByte) {
 TEST(NrbfSaveData, RuntimeDictionariesReadByMemberNames) {
     IntTable five;
     for (int i = 0; i < 5; ++i)
-        five.Set("Test" + std::to_string(i + 1), i);
+        five.Set(NrbfTest::Numbered("Test", i + 1), i);
     // The second file's comparer has another type name: it is not looked at.
     for (const char* name : {"dict_string_int_5_genericcmp.bin", "dict_string_int_5_nonrandomcmp.bin"}) {
         SCOPED_TRACE(name);
@@ -119,10 +119,10 @@ TEST(NrbfSaveData, MainFileHasTheRuntimeLayout) {
 TEST(NrbfSaveData, MainFileRoundTrips) {
     SaveTables many;
     for (int i = 0; i < 100; ++i)
-        many.ints.Set("key" + std::to_string(i), i * 7 - 300);
+        many.ints.Set(NrbfTest::Numbered("key", i), i * 7 - 300);
     for (int i = 0; i < 20; ++i)
-        many.strings.Set("s" + std::to_string(i),
-                         i % 5 == 0 ? std::nullopt : std::optional<std::string>("v" + std::to_string(i)));
+        many.strings.Set(NrbfTest::Numbered("s", i),
+                         i % 5 == 0 ? std::nullopt : std::optional<std::string>(NrbfTest::Numbered("v", i)));
     SaveTables shared;
     shared.ints.Set("x", 1);
     shared.strings.Set("x", "a");
@@ -163,7 +163,7 @@ TEST(NrbfSaveData, HashSizeFollowsTheRuntimeGrowth) {
     int added = 0;
     for (const auto& [count, hashSize] : expected) {
         while (added < count)
-            table.Set("k" + std::to_string(added++), 0);
+            table.Set(NrbfTest::Numbered("k", added++), 0);
         EXPECT_EQ(table.HashSize(), hashSize) << count << " entries";
     }
     // Beyond the table: the next prime, skipping those one above a multiple of 101 (7200493).

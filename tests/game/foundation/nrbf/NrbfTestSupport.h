@@ -15,6 +15,13 @@ namespace NrbfTest {
 
 using Bytes = std::vector<std::uint8_t>;
 
+/// prefix followed by the number (built by appending: g++ 12 misreads "text" + std::string at -O3).
+inline std::string Numbered(const char* prefix, std::size_t number) {
+    std::string text(prefix);
+    text += std::to_string(number);
+    return text;
+}
+
 inline std::filesystem::path InteropDir() {
     return std::filesystem::path(VANTORO_SHARED_DIR) / "interop" / "nrbf";
 }

@@ -136,14 +136,15 @@ TEST(NrbfWriter, EveryPrimitiveRoundTrips) {
     std::vector<MemberInfo> members;
     std::vector<Value> inPlace;
     for (std::size_t i = 0; i < values.size(); ++i) {
-        members.push_back({"m" + std::to_string(i), TypeInfo::Of(values[i].Type())});
+        members.push_back({NrbfTest::Numbered("m", i), TypeInfo::Of(values[i].Type())});
         inPlace.emplace_back(values[i]);
     }
     // The same values boxed in an object array (MemberPrimitiveTyped) and in typed single arrays.
     members.push_back({"boxed", TypeInfo::ObjectArray()});
     inPlace.push_back(graph.AddArray(ArrayObject::Single(TypeInfo::Object(), inPlace)));
     for (const Primitive& value : values) {
-        members.push_back({"array" + std::to_string(members.size()), TypeInfo::PrimitiveArray(value.Type())});
+        members.push_back(
+            {NrbfTest::Numbered("array", members.size()), TypeInfo::PrimitiveArray(value.Type())});
         inPlace.push_back(graph.AddArray(ArrayObject::Single(TypeInfo::Of(value.Type()), {value, value})));
     }
     graph.root = graph.AddClass(
