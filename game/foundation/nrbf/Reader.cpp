@@ -65,10 +65,8 @@ public:
     std::size_t Remaining() const { return _bytes.size() - _pos; }
 
     void Need(std::size_t count, const char* what) const {
-        if (count > Remaining())
-            Fail(_pos, std::string("data ends inside ") + what + " (needs " +
-                           Num(static_cast<std::int64_t>(count)) + " bytes, " +
-                           Num(static_cast<std::int64_t>(Remaining())) + " left)");
+        if (count > Remaining()) [[unlikely]]
+            Short(count, what);
     }
 
     std::uint8_t U8(const char* what) {
@@ -104,6 +102,13 @@ public:
     }
 
 private:
+    // Kept out of line so that the checks above stay small enough to inline.
+    [[noreturn, gnu::noinline, gnu::cold]] void Short(std::size_t count, const char* what) const {
+        Fail(_pos, std::string("data ends inside ") + what + " (needs " +
+                       Num(static_cast<std::int64_t>(count)) + " bytes, " +
+                       Num(static_cast<std::int64_t>(Remaining())) + " left)");
+    }
+
     std::uint64_t Little(std::size_t size, const char* what) {
         Need(size, what);
         std::uint64_t value = 0;
