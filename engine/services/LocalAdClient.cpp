@@ -55,8 +55,11 @@ public:
             failure.error = AdErrorCode::InvalidRequest;
             failure.message = "The ad unit id is empty";
         } else if (mode == AdMode::FailLoad) {
-            failure.error = AdErrorCode::NoFill;
-            failure.message = "No fill";
+            failure.error = _core->settings.loadFailure == AdErrorCode::None ? AdErrorCode::NoFill
+                                                                             : _core->settings.loadFailure;
+            failure.message = failure.error == AdErrorCode::NetworkError    ? "Network error"
+                              : failure.error == AdErrorCode::InternalError ? "Internal error"
+                                                                            : "No fill";
         }
         double delay = mode == AdMode::Instant || failure.error == AdErrorCode::InvalidRequest
                            ? 0.0

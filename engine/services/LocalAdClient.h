@@ -27,6 +27,8 @@ public:
         std::optional<AdMode> mode;
         /// Real seconds from Load to the loaded (or failed) callback in "ok" and "fail-load" modes.
         double loadSeconds = 1.0;
+        /// What "fail-load" answers: NoFill, NetworkError or InternalError.
+        AdErrorCode loadFailure = AdErrorCode::NoFill;
         /// Countdowns of the presented ads, real seconds ("instant": none).
         double interstitialSeconds = 5.0;
         double rewardedSeconds = 10.0;

@@ -131,6 +131,7 @@ TEST_F(LocalAds, RewardOnlyWhenWatchedToTheEnd) {
 
 TEST_F(LocalAds, FailedLoadsAreRetriedAsTheCallerAsksAndNeverReenter) {
     client->settings().mode = AdMode::FailLoad;
+    client->settings().loadFailure = AdErrorCode::NetworkError;
     std::shared_ptr<InterstitialAd> ad;
     int64_t loadFrame = -1;
     int failures = 0;
@@ -140,7 +141,7 @@ TEST_F(LocalAds, FailedLoadsAreRetriedAsTheCallerAsksAndNeverReenter) {
         ad = client->CreateInterstitial("house-interstitial");
         ad->onAdFailedToLoad.AddListener(this, [&](const AdEventArgs& a) {
             ++failures;
-            EXPECT_EQ(a.error, AdErrorCode::NoFill);
+            EXPECT_EQ(a.error, AdErrorCode::NetworkError);
             sameFrame = sameFrame || Time::frameCount() == loadFrame;
             request();
         });
