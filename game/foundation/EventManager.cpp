@@ -5,9 +5,13 @@
 
 namespace CommonUI {
 
-void EventManager::OnCreate() { engine::DontDestroyOnLoad(&sceneObject()); }
+void EventManager::OnCreate() {
+    engine::DontDestroyOnLoad(&sceneObject());
+}
 
-void EventManager::RemoveAllEvents() { _eventDict = Dict(); }
+void EventManager::RemoveAllEvents() {
+    _eventDict = Dict();
+}
 
 } // namespace CommonUI
 

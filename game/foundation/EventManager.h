@@ -127,9 +127,7 @@ private:
     struct ListBase {
         virtual ~ListBase() = default;
     };
-    template <class T> struct List final : ListBase {
-        std::vector<EventCallback<T>> callbacks;
-    };
+    template <class T> struct List final : ListBase { std::vector<EventCallback<T>> callbacks; };
     using Dict = std::unordered_map<std::type_index, std::unique_ptr<ListBase>>;
 
     template <class T> static std::vector<EventCallback<T>>& Callbacks(ListBase& list) {

@@ -27,7 +27,9 @@ Vector3 MathHelpers::AddVectorLength(Vector3 vector, float size) {
     return vector.Normalized() * (vector.Magnitude() + size);
 }
 
-Vector3 MathHelpers::SetVectorLength(Vector3 vector, float size) { return vector.Normalized() * size; }
+Vector3 MathHelpers::SetVectorLength(Vector3 vector, float size) {
+    return vector.Normalized() * size;
+}
 
 Vector3 MathHelpers::LinePlaneIntersection(Vector3 point1, Vector3 point2, Vector3 planeNormal,
                                            Vector3 planeOrigin) {
@@ -36,15 +38,25 @@ Vector3 MathHelpers::LinePlaneIntersection(Vector3 point1, Vector3 point2, Vecto
     return point1 + direction * d;
 }
 
-float MathHelpers::Lerp(float a, float b, float t) { return (1.0f - t) * a + t * b; }
+float MathHelpers::Lerp(float a, float b, float t) {
+    return (1.0f - t) * a + t * b;
+}
 
-Vector2 MathHelpers::Lerp(Vector2 a, Vector2 b, float t) { return (1.0f - t) * a + t * b; }
+Vector2 MathHelpers::Lerp(Vector2 a, Vector2 b, float t) {
+    return (1.0f - t) * a + t * b;
+}
 
-Vector3 MathHelpers::Lerp(Vector3 a, Vector3 b, float t) { return (1.0f - t) * a + t * b; }
+Vector3 MathHelpers::Lerp(Vector3 a, Vector3 b, float t) {
+    return (1.0f - t) * a + t * b;
+}
 
-float MathHelpers::Pow2(float a) { return a * a; }
+float MathHelpers::Pow2(float a) {
+    return a * a;
+}
 
-float MathHelpers::Pow3(float a) { return a * a * a; }
+float MathHelpers::Pow3(float a) {
+    return a * a * a;
+}
 
 Vector3 MathHelpers::QuadraticCurve(Vector3 p0, Vector3 p1, Vector3 p2, float t) {
     float u = 1.0f - t;
@@ -56,7 +68,8 @@ Vector3 MathHelpers::CubicCurve(Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, 
     return u * u * u * p0 + 3.0f * u * u * t * p1 + 3.0f * u * t * t * p2 + t * t * t * p3;
 }
 
-bool MathHelpers::IsStraightLine(Vector2 start, Vector2 end, const std::vector<Vector2>& points, int epsilon) {
+bool MathHelpers::IsStraightLine(Vector2 start, Vector2 end, const std::vector<Vector2>& points,
+                                 int epsilon) {
     if (points.empty()) throw std::out_of_range("IsStraightLine needs at least one point");
     if ((points[0] - start).SqrMagnitude() >= 9.9999994e-11f) return false;
     const size_t n = points.size();
@@ -71,7 +84,8 @@ bool MathHelpers::IsStraightLine(Vector2 start, Vector2 end, const std::vector<V
 
 bool MathHelpers::IsLineStraight(const std::vector<Vector2>& points) {
     if (points.size() < 2)
-        throw std::out_of_range("IsLineStraight needs at least two points, got " + std::to_string(points.size()));
+        throw std::out_of_range("IsLineStraight needs at least two points, got " +
+                                std::to_string(points.size()));
     const float a = points[0].x, b = points[0].y, c = points[1].x, d = points[1].y;
     for (const Vector2& p : points)
         if ((c - a) * (p.y - d) != (d - b) * (p.x - c)) return false;

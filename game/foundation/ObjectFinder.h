@@ -11,7 +11,8 @@ public:
     /// order (not `obj` itself): a child carrying a T ends the walk with it; a child without one is
     /// searched the same way and the walk goes on, so a later sibling carrying a T replaces a deeper
     /// find.
-    template <class T> static void FindComponentInChildren(engine::Ref<T>& component, const engine::Transform& obj) {
+    template <class T>
+    static void FindComponentInChildren(engine::Ref<T>& component, const engine::Transform& obj) {
         if (component) return;
         for (engine::Transform* child : obj.children()) {
             if (T* found = child->sceneObject().GetComponent<T>()) {

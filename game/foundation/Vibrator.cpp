@@ -7,7 +7,9 @@ namespace CommonUI {
 
 void Vibrator::Vibrate(VibrationLength /*length*/) {}
 
-void Vibrator::Vibrate(int64_t /*milliseconds*/) { engine::Vibration::Vibrate(defaultVibrationMilliseconds); }
+void Vibrator::Vibrate(int64_t /*milliseconds*/) {
+    engine::Vibration::Vibrate(defaultVibrationMilliseconds);
+}
 
 } // namespace CommonUI
 

@@ -7,9 +7,13 @@
 
 namespace CommonUI::FSM {
 
-StateMachine* State::Machine() const { return _machine.Get(); }
+StateMachine* State::Machine() const {
+    return _machine.Get();
+}
 
-void State::SetMachine(StateMachine* machine) { _machine = engine::Ref<StateMachine>(machine); }
+void State::SetMachine(StateMachine* machine) {
+    _machine = engine::Ref<StateMachine>(machine);
+}
 
 void State::Initialize() {
     if (_stateName.empty()) _stateName = TypeNames::Short(typeid(*this));

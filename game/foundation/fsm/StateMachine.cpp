@@ -6,7 +6,9 @@
 
 namespace CommonUI::FSM {
 
-void StateMachine::OnStart() { Initialize(); }
+void StateMachine::OnStart() {
+    Initialize();
+}
 
 // Each pass keeps the state alive for the call: a state may change (or remove) itself meanwhile.
 void StateMachine::OnUpdate() {

@@ -92,7 +92,8 @@ private:
     template <class T> static T* As(const std::shared_ptr<State>& state, const char* which) {
         if (!state) return nullptr;
         if (auto* t = dynamic_cast<T*>(state.get())) return t;
-        throw std::invalid_argument("The " + std::string(which) + " state " + TypeNames::Full(typeid(*state)) +
+        const State& s = *state;
+        throw std::invalid_argument("The " + std::string(which) + " state " + TypeNames::Full(typeid(s)) +
                                     " is not a " + TypeNames::Full(typeid(T)));
     }
 
@@ -106,8 +107,8 @@ template <class T> T* State::GetMachine() const {
     StateMachine* machine = Machine();
     if (!machine) return nullptr;
     if (auto* t = dynamic_cast<T*>(machine)) return t;
-    throw std::invalid_argument("The machine " + TypeNames::Full(typeid(*machine)) + " of state " + StateName() +
-                                " is not a " + TypeNames::Full(typeid(T)));
+    throw std::invalid_argument("The machine " + TypeNames::Full(typeid(*machine)) + " of state " +
+                                StateName() + " is not a " + TypeNames::Full(typeid(T)));
 }
 
 } // namespace CommonUI::FSM

@@ -82,9 +82,15 @@ public:
 
 } // namespace fsm_test
 
-ENGINE_REFLECT(fsm_test::TwoStateMachine) { type.Base<CommonUI::FSM::StateMachine>(); }
-ENGINE_REFLECT(fsm_test::SubclassMachine) { type.Base<CommonUI::FSM::StateMachine>(); }
-ENGINE_REFLECT(fsm_test::NoInitialMachine) { type.Base<CommonUI::FSM::StateMachine>(); }
+ENGINE_REFLECT(fsm_test::TwoStateMachine) {
+    type.Base<CommonUI::FSM::StateMachine>();
+}
+ENGINE_REFLECT(fsm_test::SubclassMachine) {
+    type.Base<CommonUI::FSM::StateMachine>();
+}
+ENGINE_REFLECT(fsm_test::NoInitialMachine) {
+    type.Base<CommonUI::FSM::StateMachine>();
+}
 
 namespace {
 using namespace fsm_test;
