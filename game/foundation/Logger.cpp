@@ -24,13 +24,17 @@ void Logger::Log(std::string_view s) {
     if (LOGGING_ON) engine::Log::Info(Prefixed(s));
 }
 
-void Logger::LogForce(std::string_view s) { engine::Log::Info(Prefixed(s)); }
+void Logger::LogForce(std::string_view s) {
+    engine::Log::Info(Prefixed(s));
+}
 
 void Logger::LogError(std::string_view s) {
     if (LOGGING_ON) engine::Log::Error(Prefixed(s));
 }
 
-void Logger::LogErrorForce(std::string_view s) { engine::Log::Error(Prefixed(s)); }
+void Logger::LogErrorForce(std::string_view s) {
+    engine::Log::Error(Prefixed(s));
+}
 
 void Logger::Log(std::string_view s, std::string_view className, std::string_view method,
                  std::string_view note) {
