@@ -81,7 +81,8 @@ std::optional<std::string> DurableFile::Replace(const std::string& folder, const
 
 std::optional<std::string> DurableFile::Read(const std::string& path, std::vector<std::uint8_t>& out) {
     out.clear();
-    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking, so that a pipe standing where a save file belongs is refused, not waited on.
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.Get() < 0) return Reason("cannot open", path, errno);
     struct stat info {};
     if (::fstat(file.Get(), &info) != 0) return Reason("cannot read", path, errno);

@@ -112,9 +112,12 @@ private:
             if (record->info && !record->info->library.empty()) out["library"] = record->info->library;
             Json members = Json::object();
             for (std::size_t i = 0; i < record->values.size(); ++i) {
-                const std::string name = record->info && i < record->info->members.size()
-                                             ? record->info->members[i].name
-                                             : "#" + std::to_string(i);
+                // Appended, not "#" + text: g++ 12 misreads that at -O3 (-Wrestrict).
+                std::string name = "#";
+                if (record->info && i < record->info->members.size())
+                    name = record->info->members[i].name;
+                else
+                    name += std::to_string(i);
                 members[name] = Render(record->values[i], depth + 1);
             }
             out["members"] = std::move(members);
