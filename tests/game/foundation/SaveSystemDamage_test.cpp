@@ -112,18 +112,31 @@ TEST_F(SaveSystemDamage, KilledWhileSavingLeavesAWholeFile) {
     std::int32_t last = 0;
     for (int round = 0; round < 50; ++round) {
         SCOPED_TRACE(round);
+        int started[2];
+        ASSERT_EQ(pipe(started), 0);
         const pid_t child = fork();
         ASSERT_NE(child, -1);
         if (child == 0) {
-            // A fresh store that goes on from the stored value, saving as fast as it can.
+            // A fresh store that goes on from the stored value, saving as fast as it can; it says
+            // when its first save is done, so that the kill lands inside the loop.
+            close(started[0]);
             SaveSystem::ResetForTests();
-            for (std::int32_t i = SaveSystem::GetInt("k") + 1;; ++i)
-                SaveSystem::SetInt("k", i);
+            std::int32_t i = SaveSystem::GetInt("k") + 1;
+            SaveSystem::SetInt("k", i);
+            const char ready = 1;
+            if (write(started[1], &ready, 1) != 1) _exit(1);
+            for (;;)
+                SaveSystem::SetInt("k", ++i);
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(500 + random() % 15000));
+        close(started[1]);
+        char ready = 0;
+        const bool running = read(started[0], &ready, 1) == 1;
+        close(started[0]);
+        if (running) std::this_thread::sleep_for(std::chrono::microseconds(random() % 8000));
         ASSERT_EQ(kill(child, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(running);
         ASSERT_TRUE(WIFSIGNALED(status));
 
         const auto tables = Nrbf::DecodeSaveData(Read("Prefs"));
@@ -131,13 +144,11 @@ TEST_F(SaveSystemDamage, KilledWhileSavingLeavesAWholeFile) {
         ASSERT_EQ(tables->ints.Size(), 1u);
         ASSERT_TRUE(tables->strings.Empty());
         const std::int32_t value = *tables->ints.Find("k");
-        // Either the value before this child or one it wrote: the child writes last+1, last+2, ...
-        EXPECT_GE(value, last);
+        // A value this child wrote: it wrote last + 1 before saying so, then last + 2, ...
+        EXPECT_GT(value, last);
         last = value;
     }
     EXPECT_FALSE(Exists("Prefs.damaged"));
-    // The children did save, so the kills landed among writes.
-    EXPECT_GT(last, 50);
 }
 
 } // namespace
