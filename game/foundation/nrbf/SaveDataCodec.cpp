@@ -200,11 +200,15 @@ template <class V> Result<std::vector<std::uint8_t>> EncodeRootDictionary(const 
 } // namespace
 
 Result<std::vector<std::uint8_t>> EncodeSaveData(const SaveTables& tables) {
+    return EncodeSaveData(tables.ints, tables.strings);
+}
+
+Result<std::vector<std::uint8_t>> EncodeSaveData(const IntTable& intTable, const StringTable& stringTable) {
     Graph graph;
     // Both dictionaries use the runtime's one default string comparer, so the second refers to the first's.
     const Value comparer = AddComparer(graph);
-    const Value ints = AddDictionary(graph, tables.ints, comparer);
-    const Value strings = AddDictionary(graph, tables.strings, comparer);
+    const Value ints = AddDictionary(graph, intTable, comparer);
+    const Value strings = AddDictionary(graph, stringTable, comparer);
     graph.root = graph.AddClass(ClassObject{SaveDataInfo(), {ints, strings}, false});
     return Encode(graph);
 }

@@ -18,6 +18,8 @@ inline constexpr std::string_view kSaveDataClass = "CommonUI.SaveSystem+SaveData
 /// The main file: a CommonUI.SaveSystem+SaveData record whose members Ints and Strings are the
 /// runtime's generic dictionaries (both share the one default string comparer, as in the game).
 Result<std::vector<std::uint8_t>> EncodeSaveData(const SaveTables& tables);
+/// Same, for tables kept apart (the store writes its live tables without copying them).
+Result<std::vector<std::uint8_t>> EncodeSaveData(const IntTable& ints, const StringTable& strings);
 /// Same, with each map's entries taken in ascending key order, version = entry count.
 Result<std::vector<std::uint8_t>>
 EncodeSaveData(const std::map<std::string, std::int32_t>& ints,
