@@ -44,9 +44,11 @@ void BM_SynthesizeAllShippedClips(benchmark::State& state) {
     const auto& recipes = ShippedRecipes();
     double seconds = 0.0;
     for (auto _ : state) {
+        // As a clip library does: one synthesiser for a whole load.
+        engine::Synthesizer synthesizer;
         seconds = 0.0;
         for (const Shipped& s : recipes) {
-            engine::AudioClip clip = engine::Synthesizer::Render(s.recipe, s.name);
+            engine::AudioClip clip = synthesizer.Render(s.recipe, s.name);
             seconds += clip.Duration();
             benchmark::DoNotOptimize(clip.samples.data());
         }
@@ -59,8 +61,9 @@ BENCHMARK(BM_SynthesizeAllShippedClips)->Unit(benchmark::kMillisecond);
 void BM_SynthesizeClip(benchmark::State& state) {
     const Shipped& s = ShippedRecipes().at(static_cast<std::size_t>(state.range(0)));
     state.SetLabel(s.name);
+    engine::Synthesizer synthesizer;
     for (auto _ : state) {
-        engine::AudioClip clip = engine::Synthesizer::Render(s.recipe, s.name);
+        engine::AudioClip clip = synthesizer.Render(s.recipe, s.name);
         benchmark::DoNotOptimize(clip.samples.data());
     }
 }

@@ -1,7 +1,6 @@
 #include "engine/audio/ClipLibrary.h"
 
 #include "engine/audio/SoundRecipeParser.h"
-#include "engine/audio/Synthesizer.h"
 
 #include <fstream>
 #include <sstream>
@@ -46,13 +45,13 @@ ClipLibrary::Result ClipLibrary::LoadPath(std::string_view relativePath) {
 
 ClipLibrary::Result ClipLibrary::Load(const std::string& relative, const std::string& clipName) {
     if (const auto it = _cache.find(relative); it != _cache.end()) return it->second;
-    Result result = LoadFile(_root / relative, relative, clipName);
+    Result result = LoadFile(_root / relative, relative, clipName, _synthesizer);
     _cache.emplace(relative, result);
     return result;
 }
 
 ClipLibrary::Result ClipLibrary::LoadFile(const std::filesystem::path& file, const std::string& display,
-                                          const std::string& clipName) {
+                                          const std::string& clipName, Synthesizer& synthesizer) {
     try {
         std::error_code ec;
         if (!std::filesystem::is_regular_file(file, ec)) return Error(display + ": no such recipe file");
@@ -69,7 +68,7 @@ ClipLibrary::Result ClipLibrary::LoadFile(const std::filesystem::path& file, con
         SoundRecipeParser::Result parsed = SoundRecipeParser::Parse(text.str(), display);
         if (!parsed.recipe) return Error(std::move(parsed.error));
         Result result;
-        result.clip = std::make_shared<const AudioClip>(Synthesizer::Render(*parsed.recipe, clipName));
+        result.clip = std::make_shared<const AudioClip>(synthesizer.Render(*parsed.recipe, clipName));
         return result;
     } catch (const std::exception& e) {
         // Out of memory or a file system surprise: report it like any other bad recipe.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/Synthesizer.h"
 
 #include <filesystem>
 #include <memory>
@@ -34,18 +35,21 @@ public:
 
     /// Reads and renders one recipe file without caching; display names it in errors.
     static Result LoadFile(const std::filesystem::path& file, const std::string& display,
-                           const std::string& clipName);
+                           const std::string& clipName, Synthesizer& synthesizer);
 
     const std::filesystem::path& AssetRoot() const { return _root; }
     /// Loaded clips and remembered failures.
     std::size_t CachedCount() const { return _cache.size(); }
     /// Forgets everything, so edited recipes are read again.
     void Clear() { _cache.clear(); }
+    /// Gives back the synthesiser's working memory, e.g. once a scene has loaded its sounds.
+    void ReleaseScratch() { _synthesizer.ReleaseScratch(); }
 
 private:
     Result Load(const std::string& relative, const std::string& clipName);
 
     std::filesystem::path _root;
+    Synthesizer _synthesizer;
     std::unordered_map<std::string, Result> _cache;
 };
 } // namespace engine

@@ -1,74 +1,102 @@
 #include "engine/audio/Oscillator.h"
 
-#include <array>
+#include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace engine {
 namespace {
-constexpr int kTableSize = 4096;
+// Blocks are worked in chunks small enough to live on the stack.
+constexpr std::size_t kChunk = 64;
 
-struct SineTable {
-    std::array<float, kTableSize + 1> values{};
-    SineTable() {
-        for (int i = 0; i <= kTableSize; ++i)
-            values[i] = static_cast<float>(std::sin(2.0 * std::numbers::pi * i / kTableSize));
-    }
-};
-// Built before main, so lookups need no guard.
-const SineTable gSine;
+// Only for x >= 0: truncation is the floor there, and compiles to one vector instruction.
+inline float Fraction(float x) {
+    return x - static_cast<float>(static_cast<int>(x));
+}
+
+// 1 or 0. Choices are made by multiplying with these: a select between two computed values would
+// keep the compiler from vectorising (it may not evaluate both sides), a select of constants does not.
+inline float Mask(bool condition) {
+    return condition ? 1.0f : 0.0f;
+}
+
+// sin(2 pi p) for p in [0, 1): folded (with min and max) to a quarter cycle, then a ninth-order polynomial
+// (error below 4e-6). Branch-free, so whole blocks vectorise.
+inline float SinePoly(float p) {
+    float x = p - 0.5f;
+    x = std::max(std::min(x, 0.5f - x), -0.5f - x);
+    const float t = 6.28318531f * x;
+    const float t2 = t * t;
+    const float s =
+        t * (1.0f +
+             t2 * (-1.0f / 6.0f + t2 * (1.0f / 120.0f + t2 * (-1.0f / 5040.0f + t2 * (1.0f / 362880.0f)))));
+    return -s;
+}
+
+// polyBLEP: smooths the unit step of a naive wave at phase 0 (t is the phase since the step).
+inline float Blep(float t, float dt, float invDt) {
+    const float a = t * invDt;
+    const float b = (t - 1.0f) * invDt;
+    const float early = Mask(t < dt);
+    const float late = Mask(t > 1.0f - dt) * (1.0f - early);
+    return (a + a - a * a - 1.0f) * early + (b * b + b + b + 1.0f) * late;
+}
 } // namespace
 
 Oscillator::Oscillator(SoundRecipe::Waveform wave, double duty, double phase)
     : _wave(wave), _duty(duty), _dcOffset(2.0 * duty - 1.0), _phase(phase - std::floor(phase)) {}
 
 void Oscillator::AddBlock(float* out, std::size_t count, double increment, float gain, float gainStep) {
-    double phase = _phase;
-    auto advance = [&phase, increment] {
-        phase += increment;
-        if (phase >= 1.0) phase -= 1.0;
-    };
-    switch (_wave) {
-    case SoundRecipe::Waveform::Sine:
-        for (std::size_t i = 0; i < count; ++i, gain += gainStep) {
-            out[i] += Sine(phase) * gain;
-            advance();
+    if (_wave == SoundRecipe::Waveform::Noise) return;
+    const float dt = static_cast<float>(increment);
+    const float invDt = dt > 0.0f ? 1.0f / dt : 0.0f;
+    const float duty = static_cast<float>(_duty);
+    const float dc = static_cast<float>(_dcOffset);
+    float phase[kChunk];
+    for (std::size_t begin = 0; begin < count; begin += kChunk) {
+        const int n = static_cast<int>(std::min(kChunk, count - begin));
+        float* o = out + begin;
+        // Each phase from the chunk's start, not from the previous sample: no carried dependency.
+        const float start = static_cast<float>(_phase);
+        for (int i = 0; i < n; ++i)
+            phase[i] = Fraction(start + dt * static_cast<float>(i));
+        switch (_wave) {
+        case SoundRecipe::Waveform::Sine:
+            for (int i = 0; i < n; ++i)
+                o[i] += SinePoly(phase[i]) * (gain + gainStep * static_cast<float>(i));
+            break;
+        case SoundRecipe::Waveform::Saw:
+            for (int i = 0; i < n; ++i) {
+                const float t = phase[i];
+                o[i] += (t + t - 1.0f - Blep(t, dt, invDt)) * (gain + gainStep * static_cast<float>(i));
+            }
+            break;
+        case SoundRecipe::Waveform::Square:
+            for (int i = 0; i < n; ++i) {
+                const float t = phase[i];
+                const float high = Mask(t < duty);
+                const float falling = t - duty + high;
+                const float v = (high + high - 1.0f) + Blep(t, dt, invDt) - Blep(falling, dt, invDt);
+                o[i] += (v - dc) * (gain + gainStep * static_cast<float>(i));
+            }
+            break;
+        case SoundRecipe::Waveform::Triangle:
+            for (int i = 0; i < n; ++i) {
+                const float t = phase[i];
+                o[i] += (1.0f - 4.0f * std::fabs(t - 0.5f)) * (gain + gainStep * static_cast<float>(i));
+            }
+            break;
+        case SoundRecipe::Waveform::Noise:
+            break;
         }
-        break;
-    case SoundRecipe::Waveform::Saw:
-        for (std::size_t i = 0; i < count; ++i, gain += gainStep) {
-            out[i] += static_cast<float>(2.0 * phase - 1.0 - Blep(phase, increment)) * gain;
-            advance();
-        }
-        break;
-    case SoundRecipe::Waveform::Square:
-        for (std::size_t i = 0; i < count; ++i, gain += gainStep) {
-            double falling = phase - _duty;
-            if (falling < 0.0) falling += 1.0;
-            const double v = (phase < _duty ? 1.0 : -1.0) + Blep(phase, increment) - Blep(falling, increment);
-            out[i] += static_cast<float>(v - _dcOffset) * gain;
-            advance();
-        }
-        break;
-    case SoundRecipe::Waveform::Triangle:
-        for (std::size_t i = 0; i < count; ++i, gain += gainStep) {
-            out[i] += static_cast<float>(phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase) * gain;
-            advance();
-        }
-        break;
-    case SoundRecipe::Waveform::Noise:
-        break;
+        gain += gainStep * static_cast<float>(n);
+        _phase += increment * static_cast<double>(n);
+        _phase -= std::floor(_phase);
     }
-    // An increment of a whole cycle or more (only from extreme sweeps) must still leave [0, 1).
-    _phase = phase - std::floor(phase);
 }
 
 float Oscillator::Sine(double phase) {
-    const auto& table = gSine.values;
-    const double position = phase * kTableSize;
-    const int whole = static_cast<int>(position);
-    const int index = whole & (kTableSize - 1);
-    const float fraction = static_cast<float>(position - whole);
-    return table[index] + (table[index + 1] - table[index]) * fraction;
+    const double whole = static_cast<double>(static_cast<long long>(phase));
+    const double fraction = phase - whole;
+    return SinePoly(static_cast<float>(fraction < 0.0 ? fraction + 1.0 : fraction));
 }
 } // namespace engine

@@ -24,8 +24,45 @@ std::size_t Samples(double seconds, int sampleRate) {
 
 // Cutoff sweeps recompute coefficients this often; fine enough to be inaudible.
 constexpr std::size_t kFilterBlock = 64;
-// Vibrato and tremolo are worked out once per this many samples (about 2.8 kHz).
-constexpr std::size_t kControlBlock = 16;
+// Vibrato, tremolo and pitch sweeps are worked out once per this many samples (about 1.4 kHz).
+constexpr std::size_t kControlBlock = 32;
+
+void AddScaled(float* out, const float* in, std::size_t count, float gain) {
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] += in[i] * gain;
+}
+
+// Into the clip: what runs past the end of a loop comes round again at its start, a one-off's is cut.
+void MixInto(Buffer& mix, std::size_t at, const float* in, std::size_t count, float gain, bool wrap) {
+    const std::size_t length = mix.size();
+    if (length == 0 || (!wrap && at >= length)) return;
+    for (std::size_t i = 0; i < count;) {
+        const std::size_t position = (at + i) % length;
+        const std::size_t run = std::min(count - i, length - position);
+        AddScaled(mix.data() + position, in + i, run, gain);
+        i += run;
+        if (!wrap) break;
+    }
+}
+
+// Where a layer's notes go: its own buffer when the layer is filtered as a whole, else straight
+// into the clip, which saves a pass over the clip's whole length.
+struct Destination {
+    Buffer* buffer = nullptr;
+    bool direct = false;
+    std::size_t offset = 0;
+    float gain = 1.0f;
+    bool wrap = false;
+
+    void Add(std::size_t start, const float* in, std::size_t count, float scale) const {
+        if (direct) {
+            MixInto(*buffer, offset + start, in, count, scale * gain, wrap);
+            return;
+        }
+        if (buffer->size() < start + count) buffer->resize(start + count, 0.0f);
+        AddScaled(buffer->data() + start, in, count, scale);
+    }
+};
 
 // Local copies let the compiler keep every stage's state in registers.
 template <std::size_t N> void RunChain(Biquad* chain, float* samples, std::size_t count) {
@@ -42,49 +79,124 @@ template <std::size_t N> void RunChain(Biquad* chain, float* samples, std::size_
         chain[k] = local[k];
 }
 
-// Runs the whole chain in one pass: the stages' recursions overlap instead of waiting on each other.
-void ApplyFilters(const std::vector<Recipe::Filter>& filters, Buffer& buffer, std::size_t sweepLength,
-                  int sampleRate) {
-    if (filters.empty()) return;
-    const std::size_t stages = filters.size();
-    std::vector<Biquad> chain(stages);
-    std::vector<double> sweep(stages, 0.0);
+void RunChain(std::vector<Biquad>& chain, float* samples, std::size_t count) {
+    switch (chain.size()) {
+    case 1:
+        RunChain<1>(chain.data(), samples, count);
+        break;
+    case 2:
+        RunChain<2>(chain.data(), samples, count);
+        break;
+    case 3:
+        RunChain<3>(chain.data(), samples, count);
+        break;
+    default:
+        for (std::size_t j = 0; j < count; ++j) {
+            float x = samples[j];
+            for (Biquad& stage : chain)
+                x = stage.Process(x);
+            samples[j] = x;
+        }
+    }
+}
+
+// The whole chain in one pass, so the stages' recursions overlap instead of waiting on each other.
+// A cutoff with an end glides exponentially over sweepLength samples.
+void ApplyFilters(const std::vector<Recipe::Filter>& filters, float* samples, std::size_t count,
+                  std::size_t sweepLength, int sampleRate) {
+    if (filters.empty() || count == 0) return;
+    std::vector<Biquad> chain(filters.size());
+    std::vector<double> sweep(filters.size(), 0.0);
     bool sweeping = false;
-    for (std::size_t k = 0; k < stages; ++k) {
+    for (std::size_t k = 0; k < filters.size(); ++k) {
         chain[k].Set(filters[k].type, filters[k].cutoff, filters[k].q, sampleRate);
         if (filters[k].cutoffEnd && sweepLength > 0) {
             sweep[k] = std::log(*filters[k].cutoffEnd / filters[k].cutoff);
             sweeping = true;
         }
     }
-    for (std::size_t i = 0; i < buffer.size(); i += kFilterBlock) {
-        if (sweeping && i > 0 && i <= sweepLength + kFilterBlock) {
+    if (!sweeping) {
+        RunChain(chain, samples, count);
+        return;
+    }
+    for (std::size_t i = 0; i < count; i += kFilterBlock) {
+        if (i > 0 && i <= sweepLength + kFilterBlock) {
             const double p = std::min(1.0, static_cast<double>(i) / static_cast<double>(sweepLength));
-            for (std::size_t k = 0; k < stages; ++k)
+            for (std::size_t k = 0; k < filters.size(); ++k)
                 if (sweep[k] != 0.0)
                     chain[k].Set(filters[k].type, filters[k].cutoff * std::exp(sweep[k] * p), filters[k].q,
                                  sampleRate);
         }
-        const std::size_t end = std::min(buffer.size(), i + kFilterBlock);
-        switch (stages) {
-        case 1:
-            RunChain<1>(chain.data(), buffer.data() + i, end - i);
-            break;
-        case 2:
-            RunChain<2>(chain.data(), buffer.data() + i, end - i);
-            break;
-        case 3:
-            RunChain<3>(chain.data(), buffer.data() + i, end - i);
-            break;
-        default:
-            for (std::size_t j = i; j < end; ++j) {
-                float x = buffer[j];
-                for (Biquad& stage : chain)
-                    x = stage.Process(x);
-                buffer[j] = x;
-            }
-        }
+        RunChain(chain, samples + i, std::min(count - i, kFilterBlock));
     }
+}
+
+// The echo line is worked a delay at a time: within one delay nothing depends on anything else,
+// so the loops vectorise. wet is scratch.
+void ApplyEcho(const Recipe::Echo& echo, Buffer& buffer, Buffer& wet, std::size_t tailSamples,
+               int sampleRate) {
+    const std::size_t delay = std::max<std::size_t>(1, Samples(echo.time, sampleRate));
+    buffer.resize(buffer.size() + tailSamples, 0.0f);
+    const std::size_t n = buffer.size();
+    wet.resize(n);
+    const float feedback = static_cast<float>(echo.feedback);
+    std::fill(wet.begin(), wet.begin() + static_cast<std::ptrdiff_t>(std::min(delay, n)), 0.0f);
+    for (std::size_t start = delay; start < n; start += delay) {
+        const std::size_t count = std::min(delay, n - start);
+        const float* dry = buffer.data() + start - delay;
+        const float* before = wet.data() + start - delay;
+        float* out = wet.data() + start;
+        for (std::size_t j = 0; j < count; ++j)
+            out[j] = dry[j] + feedback * before[j];
+    }
+    AddScaled(buffer.data(), wet.data(), n, static_cast<float>(echo.mix));
+}
+
+// Doubles the rate: the samples halfway between come from a four-point interpolator, which keeps
+// the images of anything below a tenth of the rate some 40 dB down.
+void Upsample2(const Buffer& low, float* out, std::size_t count) {
+    const std::size_t n = low.size();
+    auto at = [&low, n](std::size_t i) { return i < n ? low[i] : 0.0f; };
+    auto edge = [&](std::size_t i) {
+        out[2 * i] = at(i);
+        if (2 * i + 1 < count)
+            out[2 * i + 1] =
+                (9.0f * (at(i) + at(i + 1)) - ((i > 0 ? low[i - 1] : 0.0f) + at(i + 2))) * (1.0f / 16.0f);
+    };
+    const std::size_t pairs = (count + 1) / 2;
+    // The inside has all four neighbours and no checks.
+    const std::size_t inner = std::min(pairs, n >= 2 ? n - 2 : 0);
+    if (pairs > 0) edge(0);
+    std::size_t i = 1;
+    for (; i < inner && 2 * i + 1 < count; ++i) {
+        out[2 * i] = low[i];
+        out[2 * i + 1] = (9.0f * (low[i] + low[i + 1]) - (low[i - 1] + low[i + 2])) * (1.0f / 16.0f);
+    }
+    for (; i < pairs; ++i)
+        edge(i);
+}
+
+// A voice with nothing above a tenth of the sample rate loses nothing at half the rate.
+bool HalfRateIsEnough(const Recipe::Voice& voice, double frequency, int sampleRate) {
+    if (sampleRate % 2 != 0) return false;
+    const double limit = sampleRate / 10.0;
+    for (const Recipe::Filter& f : voice.filters)
+        if (f.type == Recipe::FilterType::LowPass && f.cutoff <= limit &&
+            f.cutoffEnd.value_or(f.cutoff) <= limit)
+            return true;
+    if (voice.wave != Recipe::Waveform::Sine || voice.drive > 0.0) return false;
+    double highest = frequency;
+    if (voice.sweep)
+        highest = std::max(highest, voice.sweep->to ? *voice.sweep->to
+                                                    : frequency * std::exp2(voice.sweep->semitones / 12.0));
+    return highest * std::exp2(voice.vibrato.depth / 1200.0) <= limit;
+}
+
+// A one-shot voice lasts its duration: the gate closes so that the release ends right at it.
+std::size_t OneShotGate(const Recipe::Voice& voice, int sampleRate, Recipe::Envelope& shape) {
+    shape = voice.envelope;
+    shape.release = std::min(shape.release, voice.duration);
+    return Samples(voice.duration - shape.release, sampleRate);
 }
 
 struct VoiceParams {
@@ -94,11 +206,16 @@ struct VoiceParams {
     double phase = 0.0;
 };
 
-// Renders one voice: oscillator (with pitch sweep, vibrato, tremolo) -> filters -> envelope -> drive.
-Buffer RenderVoice(const Recipe::Voice& voice, const VoiceParams& params, int sampleRate) {
-    const std::size_t length = AdsrEnvelope(voice.envelope, params.gate, sampleRate).Length();
-    Buffer out(length, 0.0f);
-    if (length == 0) return out;
+std::size_t VoiceLength(const Recipe::Voice& voice, const VoiceParams& params, int sampleRate) {
+    return AdsrEnvelope(voice.envelope, params.gate, sampleRate).Length();
+}
+
+// One voice into out[0..VoiceLength): oscillator (pitch sweep, vibrato, tremolo) -> filters ->
+// envelope -> drive.
+void RenderVoiceAt(const Recipe::Voice& voice, const VoiceParams& params, int sampleRate, Buffer& out) {
+    const std::size_t length = VoiceLength(voice, params, sampleRate);
+    out.assign(length, 0.0f);
+    if (length == 0) return;
 
     const double invRate = 1.0 / sampleRate;
     const bool noise = voice.wave == Recipe::Waveform::Noise;
@@ -114,10 +231,17 @@ Buffer RenderVoice(const Recipe::Voice& voice, const VoiceParams& params, int sa
             sweepSamples = std::max<std::size_t>(1, Samples(voice.sweep->time, sampleRate));
     }
     const bool exponentialSweep = !voice.sweep || voice.sweep->curve == Recipe::Curve::Exponential;
-    const double vibratoIncrement = voice.vibrato.rate * invRate;
+    const double vibratoIncrement = voice.vibrato.rate * invRate * kControlBlock;
     const double vibratoFade = voice.vibrato.fadeIn * sampleRate;
     const double tremoloIncrement = voice.tremolo.rate * invRate;
     const double tremoloFade = voice.tremolo.fadeIn * sampleRate;
+    auto tremoloAt = [&](std::size_t i) {
+        double depth = voice.tremolo.depth;
+        if (tremoloFade > 0.0 && i < tremoloFade) depth *= i / tremoloFade;
+        double phase = tremoloIncrement * static_cast<double>(i);
+        phase -= std::floor(phase);
+        return static_cast<float>(1.0 - depth * (0.5 + 0.5 * Oscillator::Sine(phase)));
+    };
 
     for (int c = 0; c < copies; ++c) {
         const double detuneCents =
@@ -127,272 +251,271 @@ Buffer RenderVoice(const Recipe::Voice& voice, const VoiceParams& params, int sa
         NoiseGenerator noiseSource(voice.noise, params.seed + static_cast<std::uint32_t>(c) * 7919u);
 
         double frequency = params.frequency * detune;
-        const double target = sweepEnd * detune;
         double step = 0.0;
         if (voice.sweep) {
+            const double target = sweepEnd * detune;
             step = exponentialSweep ? std::pow(target / frequency, 1.0 / static_cast<double>(sweepSamples))
                                     : (target - frequency) / static_cast<double>(sweepSamples);
         }
         const double blockStep = exponentialSweep ? std::pow(step, static_cast<double>(kControlBlock))
                                                   : step * static_cast<double>(kControlBlock);
         double vibratoPhase = 0.0;
-        double tremoloPhase = 0.0;
-        auto tremoloAt = [&](std::size_t i) {
-            double depth = voice.tremolo.depth;
-            if (tremoloFade > 0.0 && i < tremoloFade) depth *= i / tremoloFade;
-            double phase = tremoloPhase + tremoloIncrement * static_cast<double>(i);
-            phase -= std::floor(phase);
-            return static_cast<float>(1.0 - depth * (0.5 + 0.5 * Oscillator::Sine(phase)));
-        };
-        // Modulation runs at a control rate; the tremolo is interpolated so it never steps.
+        float tremolo = voice.tremolo.depth > 0.0 ? tremoloAt(0) : 1.0f;
+        // The tremolo is interpolated across each block so that it never steps.
         for (std::size_t block = 0; block < length; block += kControlBlock) {
             const std::size_t end = std::min(length, block + kControlBlock);
+            const std::size_t count = end - block;
             double bend = 1.0;
             if (voice.vibrato.depth > 0.0) {
                 double depth = voice.vibrato.depth;
                 if (vibratoFade > 0.0 && block < vibratoFade) depth *= block / vibratoFade;
                 bend = std::exp2(depth * Oscillator::Sine(vibratoPhase) / 1200.0);
-                vibratoPhase += vibratoIncrement * kControlBlock;
+                vibratoPhase += vibratoIncrement;
                 vibratoPhase -= std::floor(vibratoPhase);
             }
             float gain = copyGain;
             float gainStep = 0.0f;
             if (voice.tremolo.depth > 0.0) {
-                const float a = tremoloAt(block);
-                const float b = tremoloAt(end);
-                gain = copyGain * a;
-                gainStep = copyGain * (b - a) / static_cast<float>(end - block);
+                const float next = tremoloAt(end);
+                gain = copyGain * tremolo;
+                gainStep = copyGain * (next - tremolo) / static_cast<float>(count);
+                tremolo = next;
             }
-            const std::size_t count = end - block;
             if (noise) {
                 noiseSource.AddBlock(out.data() + block, count, gain, gainStep);
-            } else {
-                oscillator.AddBlock(out.data() + block, count, frequency * bend * invRate, gain, gainStep);
-                // Sweeps move in control-rate steps too; the phase stays continuous, so no clicks.
-                if (voice.sweep && block < sweepSamples) {
-                    const std::size_t n = std::min(end, sweepSamples) - block;
-                    if (n == kControlBlock)
-                        frequency = exponentialSweep ? frequency * blockStep : frequency + blockStep;
-                    else
-                        frequency = exponentialSweep ? frequency * std::pow(step, static_cast<double>(n))
-                                                     : frequency + step * n;
-                }
+                continue;
+            }
+            oscillator.AddBlock(out.data() + block, count, frequency * bend * invRate, gain, gainStep);
+            // The phase stays continuous, so stepping the sweep per block cannot click.
+            if (voice.sweep && block < sweepSamples) {
+                const std::size_t n = std::min(end, sweepSamples) - block;
+                if (n == kControlBlock)
+                    frequency = exponentialSweep ? frequency * blockStep : frequency + blockStep;
+                else
+                    frequency = exponentialSweep ? frequency * std::pow(step, static_cast<double>(n))
+                                                 : frequency + step * static_cast<double>(n);
             }
         }
     }
 
-    ApplyFilters(voice.filters, out, length, sampleRate);
-
-    AdsrEnvelope(voice.envelope, params.gate, sampleRate).Apply(out.data(), out.size());
+    ApplyFilters(voice.filters, out.data(), length, length, sampleRate);
+    AdsrEnvelope(voice.envelope, params.gate, sampleRate).Apply(out.data(), length);
     if (voice.drive > 0.0) {
         const float drive = static_cast<float>(voice.drive);
         const float norm = 1.0f / std::tanh(drive);
         for (float& s : out)
             s = std::tanh(drive * s) * norm;
     }
-    return out;
 }
+} // namespace
 
-// A one-shot voice lasts its duration: the gate closes so that the release ends right at it.
-std::size_t OneShotGate(const Recipe::Voice& voice, int sampleRate, Recipe::Envelope& shape) {
-    shape = voice.envelope;
-    shape.release = std::min(shape.release, voice.duration);
-    return Samples(voice.duration - shape.release, sampleRate);
-}
+struct Synthesizer::Scratch {
+    Buffer mix;
+    Buffer layer;
+    Buffer voice;
+    Buffer low;
+    Buffer crowd;
+    // Rendered notes of the current layer, back to back; index maps (pitch, gate) to a span.
+    Buffer notes;
+    std::map<std::pair<std::uint64_t, std::size_t>, std::pair<std::size_t, std::size_t>> index;
+    int rate = 44100;
 
-void AddInto(Buffer& target, std::size_t offset, const Buffer& source, float gain) {
-    if (target.size() < offset + source.size()) target.resize(offset + source.size(), 0.0f);
-    float* out = target.data() + offset;
-    for (std::size_t i = 0; i < source.size(); ++i)
-        out[i] += source[i] * gain;
-}
+    // A voice at the full rate into out, made at half the rate when that loses nothing.
+    void RenderVoice(const Recipe::Voice& voice, const VoiceParams& params, Buffer& out) {
+        if (!HalfRateIsEnough(voice, params.frequency, rate)) {
+            RenderVoiceAt(voice, params, rate, out);
+            return;
+        }
+        VoiceParams half = params;
+        half.gate = (params.gate + 1) / 2;
+        RenderVoiceAt(voice, half, rate / 2, low);
+        out.resize(VoiceLength(voice, params, rate));
+        Upsample2(low, out.data(), out.size());
+    }
 
-void ApplyEcho(const Recipe::Echo& echo, Buffer& buffer, std::size_t tailSamples, int sampleRate) {
-    const std::size_t delay = std::max<std::size_t>(1, Samples(echo.time, sampleRate));
-    buffer.resize(buffer.size() + tailSamples, 0.0f);
-    Buffer line(buffer.size(), 0.0f);
-    const float feedback = static_cast<float>(echo.feedback);
-    const float mix = static_cast<float>(echo.mix);
-    for (std::size_t i = delay; i < buffer.size(); ++i)
-        line[i] = buffer[i - delay] + feedback * line[i - delay];
-    for (std::size_t i = 0; i < buffer.size(); ++i)
-        buffer[i] += mix * line[i];
-}
+    // Notes that repeat (same pitch, same length) are rendered once per layer.
+    std::pair<std::size_t, std::size_t> Note(const Recipe::Voice& voiceSpec, double frequency,
+                                             std::size_t gate, std::uint32_t seed) {
+        const auto key = std::make_pair(std::bit_cast<std::uint64_t>(frequency), gate);
+        if (const auto it = index.find(key); it != index.end()) return it->second;
+        VoiceParams params;
+        params.frequency = frequency;
+        params.gate = gate;
+        params.seed = seed;
+        RenderVoice(voiceSpec, params, voice);
+        const std::pair<std::size_t, std::size_t> span{notes.size(), voice.size()};
+        notes.insert(notes.end(), voice.begin(), voice.end());
+        index.emplace(key, span);
+        return span;
+    }
 
-class LayerRenderer {
-public:
-    explicit LayerRenderer(int sampleRate) : _rate(sampleRate) {}
-
-    Buffer Render(const Recipe::Layer& layer) {
-        _cache.clear();
-        Buffer buffer;
-        switch (layer.kind) {
+    // Into the clip's mix, at the layer's start and gain.
+    void Render(const Recipe::Layer& spec, Buffer& mixBuffer, bool wrap) {
+        index.clear();
+        notes.clear();
+        const bool notesOnly =
+            spec.kind == Recipe::LayerKind::Sequence || spec.kind == Recipe::LayerKind::Pattern;
+        Destination to;
+        to.wrap = wrap;
+        to.offset = Samples(spec.start, rate);
+        to.gain = static_cast<float>(spec.gain);
+        to.direct = notesOnly && spec.filters.empty() && !spec.echo;
+        to.buffer = to.direct ? &mixBuffer : &layer;
+        if (!to.direct) layer.clear();
+        switch (spec.kind) {
         case Recipe::LayerKind::Tone:
-            buffer = RenderTone(layer);
+            RenderTone(spec);
             break;
         case Recipe::LayerKind::Sequence:
-            buffer = RenderSequence(layer);
+            RenderSequence(spec, to);
             break;
         case Recipe::LayerKind::Pattern:
-            buffer = RenderPattern(layer);
+            RenderPattern(spec, to);
             break;
         case Recipe::LayerKind::Crowd:
-            buffer = RenderCrowd(layer);
+            RenderCrowd(spec);
             break;
         }
-        // Room for the layer filters to ring out, so that looped clips wrap their whole response.
-        double ring = 0.0;
-        for (const Recipe::Filter& f : layer.filters)
-            ring = std::max(ring, 5.0 * f.q / (3.14159 * f.cutoff));
-        if (!layer.filters.empty())
-            buffer.resize(buffer.size() + Samples(std::min(0.5, ring) + 0.005, _rate), 0.0f);
-        ApplyFilters(layer.filters, buffer, Samples(layer.MusicalLength(), _rate), _rate);
-        if (layer.echo) {
+        if (to.direct) return;
+        if (!spec.filters.empty()) {
+            // Room for the filters to ring out, so that a looped clip wraps their whole response.
+            double ring = 0.0;
+            for (const Recipe::Filter& f : spec.filters)
+                ring = std::max(ring, 5.0 * f.q / (3.14159 * f.cutoff));
+            layer.resize(layer.size() + Samples(std::min(0.5, ring) + 0.005, rate), 0.0f);
+            ApplyFilters(spec.filters, layer.data(), layer.size(), Samples(spec.MusicalLength(), rate), rate);
+        }
+        if (spec.echo) {
             Recipe::Layer echoOnly;
-            echoOnly.echo = layer.echo;
-            ApplyEcho(*layer.echo, buffer, Samples(echoOnly.TailLength(), _rate), _rate);
+            echoOnly.echo = spec.echo;
+            ApplyEcho(*spec.echo, layer, voice, Samples(echoOnly.TailLength(), rate), rate);
         }
-        return buffer;
+        MixInto(mixBuffer, to.offset, layer.data(), layer.size(), to.gain, wrap);
     }
 
-private:
-    Buffer RenderTone(const Recipe::Layer& layer) const {
-        Recipe::Voice voice = layer.voice;
+    void RenderTone(const Recipe::Layer& spec) {
+        Recipe::Voice voiceSpec = spec.voice;
         VoiceParams params;
-        params.frequency = voice.frequency;
-        params.seed = layer.seed;
-        params.gate = OneShotGate(layer.voice, _rate, voice.envelope);
-        Buffer out = RenderVoice(voice, params, _rate);
-        out.resize(Samples(layer.voice.duration, _rate), 0.0f);
-        return out;
+        params.frequency = voiceSpec.frequency;
+        params.seed = spec.seed;
+        params.gate = OneShotGate(spec.voice, rate, voiceSpec.envelope);
+        RenderVoice(voiceSpec, params, layer);
+        layer.resize(Samples(spec.voice.duration, rate), 0.0f);
     }
 
-    // Notes that repeat (same pitch, same length) are rendered once.
-    const Buffer& Note(const Recipe::Voice& voice, double frequency, std::size_t gate, std::uint32_t seed) {
-        const auto key = std::make_pair(std::bit_cast<std::uint64_t>(frequency), gate);
-        auto it = _cache.find(key);
-        if (it == _cache.end()) {
-            VoiceParams params;
-            params.frequency = frequency;
-            params.gate = gate;
-            params.seed = seed;
-            it = _cache.emplace(key, RenderVoice(voice, params, _rate)).first;
-        }
-        return it->second;
-    }
-
-    Buffer RenderSequence(const Recipe::Layer& layer) {
-        Buffer out;
-        const double beat = 60.0 / layer.tempo;
+    void RenderSequence(const Recipe::Layer& spec, const Destination& to) {
+        const double beat = 60.0 / spec.tempo;
         double beats = 0.0;
-        for (int r = 0; r < layer.repeat; ++r) {
-            for (const Recipe::Note& note : layer.notes) {
-                const std::size_t start = Samples(beats * beat, _rate);
+        for (int r = 0; r < spec.repeat; ++r) {
+            for (const Recipe::Note& note : spec.notes) {
+                const std::size_t start = Samples(beats * beat, rate);
                 const std::size_t gate =
-                    std::max<std::size_t>(1, Samples(note.beats * beat * layer.legato, _rate));
-                for (const double frequency : note.frequencies)
-                    AddInto(out, start, Note(layer.voice, frequency, gate, layer.seed),
-                            static_cast<float>(note.velocity));
+                    std::max<std::size_t>(1, Samples(note.beats * beat * spec.legato, rate));
+                for (const double frequency : note.frequencies) {
+                    const auto [offset, count] = Note(spec.voice, frequency, gate, spec.seed);
+                    to.Add(start, notes.data() + offset, count, static_cast<float>(note.velocity));
+                }
                 beats += note.beats;
             }
         }
-        out.resize(std::max(out.size(), Samples(layer.MusicalLength(), _rate)), 0.0f);
-        return out;
     }
 
-    Buffer RenderPattern(const Recipe::Layer& layer) {
-        Recipe::Voice voice = layer.voice;
-        const std::size_t gate = OneShotGate(layer.voice, _rate, voice.envelope);
+    void RenderPattern(const Recipe::Layer& spec, const Destination& to) {
+        Recipe::Voice voiceSpec = spec.voice;
         VoiceParams params;
-        params.frequency = voice.frequency;
-        params.gate = gate;
-        params.seed = layer.seed;
-        Buffer hit = RenderVoice(voice, params, _rate);
-        hit.resize(Samples(layer.voice.duration, _rate), 0.0f);
+        params.frequency = voiceSpec.frequency;
+        params.seed = spec.seed;
+        params.gate = OneShotGate(spec.voice, rate, voiceSpec.envelope);
+        RenderVoice(voiceSpec, params, voice);
+        voice.resize(Samples(spec.voice.duration, rate), 0.0f);
 
-        Buffer out;
-        const double step = layer.stepBeats * 60.0 / layer.tempo;
+        const double step = spec.stepBeats * 60.0 / spec.tempo;
         std::size_t index = 0;
-        for (int r = 0; r < layer.repeat; ++r) {
-            for (const double velocity : layer.hits) {
-                if (velocity > 0.0)
-                    AddInto(out, Samples(static_cast<double>(index) * step, _rate), hit,
-                            static_cast<float>(velocity));
-                ++index;
+        for (int r = 0; r < spec.repeat; ++r) {
+            for (const double velocity : spec.hits) {
+                const std::size_t start = Samples(static_cast<double>(index++) * step, rate);
+                if (velocity > 0.0) to.Add(start, voice.data(), voice.size(), static_cast<float>(velocity));
             }
         }
-        out.resize(std::max(out.size(), Samples(layer.MusicalLength(), _rate)), 0.0f);
-        return out;
     }
 
     // Many voices, each with its own pitch, onset, length and glide drawn from the layer's seed.
-    // Crowd voices are many and long, so they are made at half the sample rate and interpolated
-    // up: the layer's filters keep a crowd well below the lowered Nyquist anyway.
-    Buffer RenderCrowd(const Recipe::Layer& layer) const {
-        const int rate = _rate / 2;
-        NoiseGenerator random(Recipe::NoiseColour::White, layer.seed);
-        auto draw = [&random](const Recipe::Range& range) {
-            return range.min + (range.max - range.min) * random.Uniform();
-        };
-        Buffer low(Samples(layer.onset.max + layer.length.max, rate) + 1, 0.0f);
-        for (int i = 0; i < layer.count; ++i) {
-            Recipe::Voice voice = layer.voice;
-            const double pitchRatio = layer.pitch.min > 0.0 ? layer.pitch.max / layer.pitch.min : 1.0;
+    // They are many and long, so they are made at half the rate: a crowd sits well below that
+    // Nyquist anyway.
+    void RenderCrowd(const Recipe::Layer& spec) {
+        const int lowRate = rate / 2;
+        NoiseGenerator random(Recipe::NoiseColour::White, spec.seed);
+        auto draw = [&random](const Recipe::Range& r) { return r.min + (r.max - r.min) * random.Uniform(); };
+        crowd.assign(Samples(spec.onset.max + spec.length.max, lowRate) + 1, 0.0f);
+        for (int i = 0; i < spec.count; ++i) {
+            Recipe::Voice voiceSpec = spec.voice;
+            const double pitchRatio = spec.pitch.min > 0.0 ? spec.pitch.max / spec.pitch.min : 1.0;
             const double frequency =
-                std::min(layer.pitch.min * std::pow(pitchRatio, random.Uniform()), rate * 0.45);
-            const double onset = draw(layer.onset);
-            voice.duration = draw(layer.length);
-            const double glide = draw(layer.glide);
-            if (voice.wave != Recipe::Waveform::Noise && glide != 0.0) {
+                std::min(spec.pitch.min * std::pow(pitchRatio, random.Uniform()), lowRate * 0.45);
+            const double onset = draw(spec.onset);
+            voiceSpec.duration = draw(spec.length);
+            const double glide = draw(spec.glide);
+            if (voiceSpec.wave != Recipe::Waveform::Noise && glide != 0.0) {
                 Recipe::Sweep sweep;
                 sweep.semitones = glide;
-                voice.sweep = sweep;
+                voiceSpec.sweep = sweep;
             }
-            voice.vibrato.rate *= 0.75 + 0.5 * random.Uniform();
-            voice.tremolo.rate *= 0.75 + 0.5 * random.Uniform();
+            voiceSpec.vibrato.rate *= 0.75 + 0.5 * random.Uniform();
+            voiceSpec.tremolo.rate *= 0.75 + 0.5 * random.Uniform();
             const float gain = static_cast<float>(0.55 + 0.45 * random.Uniform());
 
             VoiceParams params;
             params.frequency = frequency;
-            params.seed = layer.seed + 1299709u * static_cast<std::uint32_t>(i + 1);
+            params.seed = spec.seed + 1299709u * static_cast<std::uint32_t>(i + 1);
             params.phase = random.Uniform();
-            params.gate = OneShotGate(voice, rate, voice.envelope);
-            AddInto(low, Samples(onset, rate), RenderVoice(voice, params, rate), gain);
+            params.gate = OneShotGate(voiceSpec, lowRate, voiceSpec.envelope);
+            RenderVoiceAt(voiceSpec, params, lowRate, voice);
+            const std::size_t start = Samples(onset, lowRate);
+            const std::size_t count = std::min(voice.size(), crowd.size() - std::min(crowd.size(), start));
+            AddScaled(crowd.data() + start, voice.data(), count, gain);
         }
-        Buffer out(low.size() * 2, 0.0f);
-        for (std::size_t i = 0; i + 1 < low.size(); ++i) {
-            out[2 * i] = low[i];
-            out[2 * i + 1] = 0.5f * (low[i] + low[i + 1]);
-        }
-        if (_rate % 2 != 0) out.resize(Samples(static_cast<double>(low.size()) / rate, _rate), 0.0f);
-        return out;
+        layer.resize(rate % 2 == 0 ? 2 * crowd.size()
+                                   : Samples(static_cast<double>(crowd.size()) / lowRate, rate));
+        Upsample2(crowd, layer.data(), layer.size());
     }
-
-    int _rate;
-    std::map<std::pair<std::uint64_t, std::size_t>, Buffer> _cache;
 };
-} // namespace
+
+Synthesizer::Synthesizer() : _scratch(std::make_unique<Scratch>()) {}
+Synthesizer::~Synthesizer() = default;
+Synthesizer::Synthesizer(Synthesizer&&) noexcept = default;
+Synthesizer& Synthesizer::operator=(Synthesizer&&) noexcept = default;
+
+void Synthesizer::ReleaseScratch() {
+    _scratch = std::make_unique<Scratch>();
+}
 
 AudioClip Synthesizer::Render(const SoundRecipe& recipe, std::string name) {
+    if (!_scratch) _scratch = std::make_unique<Scratch>();
+    Scratch& s = *_scratch;
+    s.rate = recipe.sampleRate;
     const int rate = recipe.sampleRate;
-    const std::size_t length = Samples(recipe.Length(), rate);
-    Buffer mix(length, 0.0f);
-    LayerRenderer renderer(rate);
-    for (const Recipe::Layer& layer : recipe.layers) {
-        const Buffer sound = renderer.Render(layer);
-        const std::size_t start = Samples(layer.start, rate);
-        const float gain = static_cast<float>(layer.gain);
-        for (std::size_t i = 0; i < sound.size(); ++i) {
-            std::size_t at = start + i;
-            if (at >= length) {
-                // A loop's tails come round again at its start; a one-off's are cut.
-                if (!recipe.loop || length == 0) break;
-                at %= length;
-            }
-            mix[at] += sound[i] * gain;
-        }
-    }
+    std::size_t length = Samples(recipe.Length(), rate);
+    Buffer& mix = s.mix;
+    mix.assign(length, 0.0f);
+    for (const Recipe::Layer& layer : recipe.layers)
+        s.Render(layer, mix, recipe.loop);
 
+    // Four lanes, so the search vectorises.
+    float lanes[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    std::size_t i = 0;
+    for (; i + 4 <= mix.size(); i += 4)
+        for (std::size_t k = 0; k < 4; ++k)
+            lanes[k] = std::max(lanes[k], std::fabs(mix[i + k]));
+    for (; i < mix.size(); ++i)
+        lanes[0] = std::max(lanes[0], std::fabs(mix[i]));
+    float peak = std::max(std::max(lanes[0], lanes[1]), std::max(lanes[2], lanes[3]));
+    if (!recipe.loop && recipe.duration <= 0.0 && peak > 0.0f) {
+        // Echoes and releases are given generous room; end where the sound has died (-80 dB).
+        const float floor = peak * 1e-4f;
+        while (length > 1 && std::fabs(mix[length - 1]) < floor)
+            --length;
+        length = std::min(mix.size(), length + Samples(0.005, rate));
+    }
     if (!recipe.loop) {
         // A cut tail must not end on a step.
         const std::size_t fade = std::min<std::size_t>(length, Samples(0.002, rate));
@@ -400,21 +523,16 @@ AudioClip Synthesizer::Render(const SoundRecipe& recipe, std::string name) {
             mix[length - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
     }
 
-    float peak = 0.0f;
-    for (float& s : mix) {
-        s *= static_cast<float>(recipe.gain);
-        peak = std::max(peak, std::fabs(s));
-    }
-    float scale = 1.0f;
+    // The peak target, when set, decides the level; otherwise the gain does.
+    float scale = static_cast<float>(recipe.gain);
     if (recipe.peakDb && peak > 0.0f)
         scale = static_cast<float>(std::pow(10.0, *recipe.peakDb / 20.0)) / peak;
     // Whatever the recipe asks, never past full scale.
     constexpr float kCeiling = 0.98f;
     if (peak * scale > kCeiling) scale = kCeiling / peak;
-    if (scale != 1.0f)
-        for (float& s : mix)
-            s *= scale;
-
-    return AudioClip(std::move(name), rate, 1, std::move(mix), recipe.loop);
+    std::vector<float> samples(length);
+    for (std::size_t i = 0; i < length; ++i)
+        samples[i] = mix[i] * scale;
+    return AudioClip(std::move(name), rate, 1, std::move(samples), recipe.loop);
 }
 } // namespace engine

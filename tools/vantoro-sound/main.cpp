@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
         }
     }
 
+    engine::Synthesizer synthesizer;
     int failures = 0;
     int clips = 0;
     double totalMs = 0.0;
@@ -82,7 +83,8 @@ int main(int argc, char** argv) {
                 fileName.substr(0, fileName.size() - engine::ClipLibrary::kRecipeSuffix.size());
             const std::string display = std::string(folder) + "/" + fileName;
             const auto begin = std::chrono::steady_clock::now();
-            const engine::ClipLibrary::Result result = engine::ClipLibrary::LoadFile(file, display, name);
+            const engine::ClipLibrary::Result result =
+                engine::ClipLibrary::LoadFile(file, display, name, synthesizer);
             const double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
             if (!result) {
