@@ -56,7 +56,12 @@ void BM_SynthesizeAllShippedClips(benchmark::State& state) {
     state.counters["clips"] = static_cast<double>(recipes.size());
     state.counters["audio_s"] = seconds;
 }
-BENCHMARK(BM_SynthesizeAllShippedClips)->Unit(benchmark::kMillisecond);
+// The fastest run says most about the code when the machine is shared.
+double Fastest(const std::vector<double>& v) {
+    return *std::min_element(v.begin(), v.end());
+}
+
+BENCHMARK(BM_SynthesizeAllShippedClips)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
 void BM_SynthesizeClip(benchmark::State& state) {
     const Shipped& s = ShippedRecipes().at(static_cast<std::size_t>(state.range(0)));
@@ -72,5 +77,8 @@ void EachClip(benchmark::internal::Benchmark* b) {
     for (std::size_t i = 0; i < ShippedRecipes().size(); ++i)
         b->Arg(static_cast<int>(i));
 }
-BENCHMARK(BM_SynthesizeClip)->Apply(EachClip)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SynthesizeClip)
+    ->Apply(EachClip)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Fastest);
 } // namespace

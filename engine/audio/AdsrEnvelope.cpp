@@ -34,26 +34,40 @@ float AdsrEnvelope::LevelAt(std::size_t i) const {
 }
 
 void AdsrEnvelope::Apply(float* out, std::size_t count) const {
-    // Segment by segment, so the inner loops carry no branches.
+    // Segment by segment with int counters, so the inner loops carry no branches and vectorise.
+    auto segment = [out](std::size_t from, std::size_t to, auto level) {
+        const int n = static_cast<int>(to > from ? to - from : 0);
+        float* o = out + from;
+        for (int i = 0; i < n; ++i)
+            o[i] *= level(static_cast<float>(i));
+    };
     const std::size_t attackEnd = std::min({_attack, _gate, count});
     const float attackStep = _attack > 0 ? 1.0f / static_cast<float>(_attack) : 0.0f;
-    for (std::size_t i = 0; i < attackEnd; ++i)
-        out[i] *= static_cast<float>(i + 1) * attackStep;
+    segment(0, attackEnd, [=](float i) { return (i + 1.0f) * attackStep; });
 
-    const std::size_t decayEnd = std::min({_attack + _decay, _gate, count});
+    const std::size_t decayEnd = std::max(attackEnd, std::min({_attack + _decay, _gate, count}));
     const float decayStep = _decay > 0 ? 1.0f / static_cast<float>(_decay) : 0.0f;
-    for (std::size_t i = attackEnd; i < decayEnd; ++i)
-        out[i] *= Shape(1.0f, _sustain, static_cast<float>(i - _attack + 1) * decayStep);
+    const float decayFirst = static_cast<float>(attackEnd - _attack + 1);
+    // Values, not members, in the loops: out is float too, so members would be reloaded each sample.
+    const float sustainLevel = _sustain;
+    const bool exponential = _exponential;
+    auto shape = [exponential](float from, float to, float p) {
+        const float q = 1.0f - p;
+        return exponential ? to + (from - to) * q * q * q : from + (to - from) * p;
+    };
+    segment(attackEnd, decayEnd,
+            [=](float i) { return shape(1.0f, sustainLevel, (i + decayFirst) * decayStep); });
 
-    const std::size_t sustainEnd = std::min(_gate, count);
-    for (std::size_t i = decayEnd; i < sustainEnd; ++i)
-        out[i] *= _sustain;
+    const std::size_t sustainEnd = std::max(decayEnd, std::min(_gate, count));
+    const float sustain = _sustain;
+    segment(decayEnd, sustainEnd, [=](float) { return sustain; });
 
-    const std::size_t releaseEnd = std::min(_gate + _release, count);
+    const std::size_t releaseEnd = std::max(sustainEnd, std::min(_gate + _release, count));
     const float held = _gate > 0 ? GateLevel(_gate - 1) : 0.0f;
     const float releaseStep = 1.0f / static_cast<float>(_release);
-    for (std::size_t i = sustainEnd; i < releaseEnd; ++i)
-        out[i] *= Shape(held, 0.0f, static_cast<float>(i - _gate + 1) * releaseStep);
+    const float releaseFirst = static_cast<float>(sustainEnd - _gate + 1);
+    segment(sustainEnd, releaseEnd,
+            [=](float i) { return shape(held, 0.0f, (i + releaseFirst) * releaseStep); });
 
     for (std::size_t i = releaseEnd; i < count; ++i)
         out[i] = 0.0f;

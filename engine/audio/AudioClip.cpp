@@ -3,7 +3,7 @@
 #include <utility>
 
 namespace engine {
-AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector<float> samples,
+AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector<std::int16_t> samples,
                      bool loopable)
     : name(std::move(name)), sampleRate(sampleRate), channels(channels), samples(std::move(samples)),
       loopable(loopable) {}

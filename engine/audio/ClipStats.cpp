@@ -1,6 +1,7 @@
 #include "engine/audio/ClipStats.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace engine {
@@ -13,8 +14,8 @@ double ToDb(double level) {
 ClipStats ClipStats::Measure(const AudioClip& clip) {
     ClipStats stats;
     double sum = 0.0;
-    for (const float s : clip.samples) {
-        const double a = std::fabs(static_cast<double>(s));
+    for (const std::int16_t s : clip.samples) {
+        const double a = std::fabs(static_cast<double>(s)) / 32767.0;
         if (a > stats.peak) stats.peak = a;
         sum += a * a;
     }

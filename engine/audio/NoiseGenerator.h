@@ -30,18 +30,18 @@ public:
         return white;
     }
 
-    /// Adds count samples into out, scaled by a gain that moves by gainStep per sample.
+    /// Adds count samples into out, scaled by a gain that moves by gainStep per sample. Works on a
+    /// copy of the state: out is float too, so the compiler would otherwise reload it every sample.
     void AddBlock(float* out, std::size_t count, float gain, float gainStep) {
-        switch (_colour) {
-        case SoundRecipe::NoiseColour::White:
+        NoiseGenerator local = *this;
+        if (_colour == SoundRecipe::NoiseColour::White) {
             for (std::size_t i = 0; i < count; ++i, gain += gainStep)
-                out[i] += White() * gain;
-            break;
-        default:
+                out[i] += local.White() * gain;
+        } else {
             for (std::size_t i = 0; i < count; ++i, gain += gainStep)
-                out[i] += Next() * gain;
-            break;
+                out[i] += local.Next() * gain;
         }
+        *this = local;
     }
 
     /// Uniform in [-1, 1).

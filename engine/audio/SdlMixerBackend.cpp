@@ -66,13 +66,13 @@ Mix_Chunk* SdlMixerBackend::ChunkFor(const std::shared_ptr<const AudioClip>& cli
         return nullptr;
     }
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, static_cast<Uint8>(clip->channels), clip->sampleRate, _format,
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip->channels), clip->sampleRate, _format,
                           static_cast<Uint8>(_deviceChannels), _frequency) < 0) {
         _lastError = "audio: cannot convert clip \"" + clip->name + "\" (" + SDL_GetError() + ")";
         return nullptr;
     }
     Converted converted;
-    const std::size_t bytes = clip->samples.size() * sizeof(float);
+    const std::size_t bytes = clip->samples.size() * sizeof(std::int16_t);
     converted.data.resize(bytes * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
     std::memcpy(converted.data.data(), clip->samples.data(), bytes);
     cvt.buf = converted.data.data();

@@ -192,6 +192,21 @@ bool HalfRateIsEnough(const Recipe::Voice& voice, double frequency, int sampleRa
     return highest * std::exp2(voice.vibrato.depth / 1200.0) <= limit;
 }
 
+// Room after a layer for its filters to ring out, so that a looped clip wraps their whole response.
+std::size_t RingSamples(const Recipe::Layer& layer, int sampleRate) {
+    double ring = 0.0;
+    for (const Recipe::Filter& f : layer.filters)
+        ring = std::max(ring, 5.0 * f.q / (3.14159 * f.cutoff));
+    return Samples(std::min(0.5, ring) + 0.005, sampleRate);
+}
+
+// 2^x; small bends (vibrato) from a short series, which is far cheaper than the library call.
+double Exp2(double x) {
+    if (std::fabs(x) > 0.25) return std::exp2(x);
+    const double y = x * 0.6931471805599453;
+    return 1.0 + y * (1.0 + y * (0.5 + y * (1.0 / 6.0 + y * (1.0 / 24.0))));
+}
+
 // A one-shot voice lasts its duration: the gate closes so that the release ends right at it.
 std::size_t OneShotGate(const Recipe::Voice& voice, int sampleRate, Recipe::Envelope& shape) {
     shape = voice.envelope;
@@ -269,7 +284,7 @@ void RenderVoiceAt(const Recipe::Voice& voice, const VoiceParams& params, int sa
             if (voice.vibrato.depth > 0.0) {
                 double depth = voice.vibrato.depth;
                 if (vibratoFade > 0.0 && block < vibratoFade) depth *= block / vibratoFade;
-                bend = std::exp2(depth * Oscillator::Sine(vibratoPhase) / 1200.0);
+                bend = Exp2(depth * Oscillator::Sine(vibratoPhase) / 1200.0);
                 vibratoPhase += vibratoIncrement;
                 vibratoPhase -= std::floor(vibratoPhase);
             }
@@ -315,10 +330,9 @@ struct Synthesizer::Scratch {
     Buffer voice;
     Buffer low;
     Buffer crowd;
-    // Rendered notes of the current layer, back to back; index maps (pitch, gate) to a span.
-    Buffer notes;
-    std::map<std::pair<std::uint64_t, std::size_t>, std::pair<std::size_t, std::size_t>> index;
     int rate = 44100;
+    // The crowd just rendered has had its layer filters already.
+    bool crowdFiltered = false;
 
     // A voice at the full rate into out, made at half the rate when that loses nothing.
     void RenderVoice(const Recipe::Voice& voice, const VoiceParams& params, Buffer& out) {
@@ -333,26 +347,8 @@ struct Synthesizer::Scratch {
         Upsample2(low, out.data(), out.size());
     }
 
-    // Notes that repeat (same pitch, same length) are rendered once per layer.
-    std::pair<std::size_t, std::size_t> Note(const Recipe::Voice& voiceSpec, double frequency,
-                                             std::size_t gate, std::uint32_t seed) {
-        const auto key = std::make_pair(std::bit_cast<std::uint64_t>(frequency), gate);
-        if (const auto it = index.find(key); it != index.end()) return it->second;
-        VoiceParams params;
-        params.frequency = frequency;
-        params.gate = gate;
-        params.seed = seed;
-        RenderVoice(voiceSpec, params, voice);
-        const std::pair<std::size_t, std::size_t> span{notes.size(), voice.size()};
-        notes.insert(notes.end(), voice.begin(), voice.end());
-        index.emplace(key, span);
-        return span;
-    }
-
     // Into the clip's mix, at the layer's start and gain.
     void Render(const Recipe::Layer& spec, Buffer& mixBuffer, bool wrap) {
-        index.clear();
-        notes.clear();
         const bool notesOnly =
             spec.kind == Recipe::LayerKind::Sequence || spec.kind == Recipe::LayerKind::Pattern;
         Destination to;
@@ -362,6 +358,7 @@ struct Synthesizer::Scratch {
         to.direct = notesOnly && spec.filters.empty() && !spec.echo;
         to.buffer = to.direct ? &mixBuffer : &layer;
         if (!to.direct) layer.clear();
+        crowdFiltered = false;
         switch (spec.kind) {
         case Recipe::LayerKind::Tone:
             RenderTone(spec);
@@ -377,12 +374,8 @@ struct Synthesizer::Scratch {
             break;
         }
         if (to.direct) return;
-        if (!spec.filters.empty()) {
-            // Room for the filters to ring out, so that a looped clip wraps their whole response.
-            double ring = 0.0;
-            for (const Recipe::Filter& f : spec.filters)
-                ring = std::max(ring, 5.0 * f.q / (3.14159 * f.cutoff));
-            layer.resize(layer.size() + Samples(std::min(0.5, ring) + 0.005, rate), 0.0f);
+        if (!spec.filters.empty() && !crowdFiltered) {
+            layer.resize(layer.size() + RingSamples(spec, rate), 0.0f);
             ApplyFilters(spec.filters, layer.data(), layer.size(), Samples(spec.MusicalLength(), rate), rate);
         }
         if (spec.echo) {
@@ -403,7 +396,13 @@ struct Synthesizer::Scratch {
         layer.resize(Samples(spec.voice.duration, rate), 0.0f);
     }
 
+    // Notes that repeat (same pitch, same length) are rendered once and added wherever they play.
     void RenderSequence(const Recipe::Layer& spec, const Destination& to) {
+        struct Play {
+            std::size_t start;
+            float velocity;
+        };
+        std::map<std::pair<std::uint64_t, std::size_t>, std::vector<Play>> plays;
         const double beat = 60.0 / spec.tempo;
         double beats = 0.0;
         for (int r = 0; r < spec.repeat; ++r) {
@@ -411,12 +410,20 @@ struct Synthesizer::Scratch {
                 const std::size_t start = Samples(beats * beat, rate);
                 const std::size_t gate =
                     std::max<std::size_t>(1, Samples(note.beats * beat * spec.legato, rate));
-                for (const double frequency : note.frequencies) {
-                    const auto [offset, count] = Note(spec.voice, frequency, gate, spec.seed);
-                    to.Add(start, notes.data() + offset, count, static_cast<float>(note.velocity));
-                }
+                for (const double frequency : note.frequencies)
+                    plays[{std::bit_cast<std::uint64_t>(frequency), gate}].push_back(
+                        {start, static_cast<float>(note.velocity)});
                 beats += note.beats;
             }
+        }
+        for (const auto& [key, where] : plays) {
+            VoiceParams params;
+            params.frequency = std::bit_cast<double>(key.first);
+            params.gate = key.second;
+            params.seed = spec.seed;
+            RenderVoice(spec.voice, params, voice);
+            for (const Play& play : where)
+                to.Add(play.start, voice.data(), voice.size(), play.velocity);
         }
     }
 
@@ -474,6 +481,16 @@ struct Synthesizer::Scratch {
             const std::size_t count = std::min(voice.size(), crowd.size() - std::min(crowd.size(), start));
             AddScaled(crowd.data() + start, voice.data(), count, gain);
         }
+        // The layer's filters cost half as much here, when they keep it below the lowered Nyquist.
+        Recipe::Voice layerFilters;
+        layerFilters.filters = spec.filters;
+        layerFilters.wave = Recipe::Waveform::Noise;
+        crowdFiltered = !spec.filters.empty() && HalfRateIsEnough(layerFilters, 0.0, rate);
+        if (crowdFiltered) {
+            crowd.resize(crowd.size() + RingSamples(spec, lowRate), 0.0f);
+            ApplyFilters(spec.filters, crowd.data(), crowd.size(), Samples(spec.MusicalLength(), lowRate),
+                         lowRate);
+        }
         layer.resize(rate % 2 == 0 ? 2 * crowd.size()
                                    : Samples(static_cast<double>(crowd.size()) / lowRate, rate));
         Upsample2(crowd, layer.data(), layer.size());
@@ -530,9 +547,11 @@ AudioClip Synthesizer::Render(const SoundRecipe& recipe, std::string name) {
     // Whatever the recipe asks, never past full scale.
     constexpr float kCeiling = 0.98f;
     if (peak * scale > kCeiling) scale = kCeiling / peak;
-    std::vector<float> samples(length);
+    std::vector<std::int16_t> samples(length);
+    const float toPcm = scale * 32767.0f;
+    // Rounds to nearest through truncation of a positive number, which vectorises.
     for (std::size_t i = 0; i < length; ++i)
-        samples[i] = mix[i] * scale;
+        samples[i] = static_cast<std::int16_t>(static_cast<int>(mix[i] * toPcm + 32768.5f) - 32768);
     return AudioClip(std::move(name), rate, 1, std::move(samples), recipe.loop);
 }
 } // namespace engine

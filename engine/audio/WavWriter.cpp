@@ -1,7 +1,5 @@
 #include "engine/audio/WavWriter.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <vector>
@@ -38,10 +36,8 @@ std::string WavWriter::Write(const AudioClip& clip, const std::filesystem::path&
     Put(out, 16, 2);
     Put(out, "data");
     Put(out, dataBytes, 4);
-    for (const float s : clip.samples) {
-        const long v = std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f);
-        Put(out, static_cast<std::uint32_t>(static_cast<std::int16_t>(v)) & 0xFFFF, 2);
-    }
+    for (const std::int16_t s : clip.samples)
+        Put(out, static_cast<std::uint32_t>(static_cast<std::uint16_t>(s)), 2);
     std::ofstream stream(file, std::ios::binary | std::ios::trunc);
     if (!stream) return "cannot write " + file.string();
     stream.write(out.data(), static_cast<std::streamsize>(out.size()));
