@@ -42,6 +42,10 @@ std::string Describe(double v) {
     return s;
 }
 
+// Smallest value of fields that must be greater than zero.
+constexpr double kPositive = 1e-9;
+constexpr double kHuge = std::numeric_limits<double>::max();
+
 // One JSON object being read: remembers where it sits and refuses keys it does not know.
 class ObjectReader {
 public:
@@ -109,6 +113,7 @@ public:
         if (!std::isfinite(d)) Fail(field, "expected a finite number");
         if (d < min) {
             if (min == 0.0) Fail(field, "must not be negative, got " + Describe(d));
+            if (min == kPositive) Fail(field, "must be greater than 0, got " + Describe(d));
             Fail(field, "must be at least " + Describe(min) + ", got " + Describe(d));
         }
         if (d > max) Fail(field, "must be at most " + Describe(max) + ", got " + Describe(d));
@@ -131,9 +136,6 @@ private:
     const json& _value;
     std::string _path;
 };
-
-constexpr double kPositive = 1e-9;
-constexpr double kHuge = std::numeric_limits<double>::max();
 
 class Parser {
 public:
