@@ -30,11 +30,15 @@ public:
         return white;
     }
 
-    /// Adds count samples into out, scaled by a gain that moves by gainStep per sample. Works on a
-    /// copy of the state: out is float too, so the compiler would otherwise reload it every sample.
-    void AddBlock(float* out, std::size_t count, float gain, float gainStep) {
+    /// Adds (or with replace, writes) count samples into out, scaled by a gain that moves by
+    /// gainStep per sample. Works on a copy of the state: out is float too, so the compiler would
+    /// otherwise reload the state every sample.
+    void AddBlock(float* out, std::size_t count, float gain, float gainStep, bool replace = false) {
         NoiseGenerator local = *this;
-        if (_colour == SoundRecipe::NoiseColour::White) {
+        if (replace) {
+            for (std::size_t i = 0; i < count; ++i, gain += gainStep)
+                out[i] = local.Next() * gain;
+        } else if (_colour == SoundRecipe::NoiseColour::White) {
             for (std::size_t i = 0; i < count; ++i, gain += gainStep)
                 out[i] += local.White() * gain;
         } else {

@@ -45,7 +45,49 @@ inline float Blep(float t, float dt, float invDt) {
 Oscillator::Oscillator(SoundRecipe::Waveform wave, double duty, double phase)
     : _wave(wave), _duty(duty), _dcOffset(2.0 * duty - 1.0), _phase(phase - std::floor(phase)) {}
 
-void Oscillator::AddBlock(float* out, std::size_t count, double increment, float gain, float gainStep) {
+namespace {
+// Writes (Replace) or adds one chunk of a wave from its phases.
+template <bool Replace>
+void Emit(SoundRecipe::Waveform wave, float* o, const float* phase, int n, float dt, float invDt, float duty,
+          float dc, float gain, float gainStep) {
+    auto put = [o](int i, float v) {
+        if constexpr (Replace)
+            o[i] = v;
+        else
+            o[i] += v;
+    };
+    switch (wave) {
+    case SoundRecipe::Waveform::Sine:
+        for (int i = 0; i < n; ++i)
+            put(i, SinePoly(phase[i]) * (gain + gainStep * static_cast<float>(i)));
+        break;
+    case SoundRecipe::Waveform::Saw:
+        for (int i = 0; i < n; ++i) {
+            const float t = phase[i];
+            put(i, (t + t - 1.0f - Blep(t, dt, invDt)) * (gain + gainStep * static_cast<float>(i)));
+        }
+        break;
+    case SoundRecipe::Waveform::Square:
+        for (int i = 0; i < n; ++i) {
+            const float t = phase[i];
+            const float high = Mask(t < duty);
+            const float falling = t - duty + high;
+            const float v = (high + high - 1.0f) + Blep(t, dt, invDt) - Blep(falling, dt, invDt);
+            put(i, (v - dc) * (gain + gainStep * static_cast<float>(i)));
+        }
+        break;
+    case SoundRecipe::Waveform::Triangle:
+        for (int i = 0; i < n; ++i)
+            put(i, (1.0f - 4.0f * std::fabs(phase[i] - 0.5f)) * (gain + gainStep * static_cast<float>(i)));
+        break;
+    case SoundRecipe::Waveform::Noise:
+        break;
+    }
+}
+} // namespace
+
+void Oscillator::AddBlock(float* out, std::size_t count, double increment, float gain, float gainStep,
+                          bool replace) {
     if (_wave == SoundRecipe::Waveform::Noise) return;
     const float dt = static_cast<float>(increment);
     const float invDt = dt > 0.0f ? 1.0f / dt : 0.0f;
@@ -54,40 +96,14 @@ void Oscillator::AddBlock(float* out, std::size_t count, double increment, float
     float phase[kChunk];
     for (std::size_t begin = 0; begin < count; begin += kChunk) {
         const int n = static_cast<int>(std::min(kChunk, count - begin));
-        float* o = out + begin;
         // Each phase from the chunk's start, not from the previous sample: no carried dependency.
         const float start = static_cast<float>(_phase);
         for (int i = 0; i < n; ++i)
             phase[i] = Fraction(start + dt * static_cast<float>(i));
-        switch (_wave) {
-        case SoundRecipe::Waveform::Sine:
-            for (int i = 0; i < n; ++i)
-                o[i] += SinePoly(phase[i]) * (gain + gainStep * static_cast<float>(i));
-            break;
-        case SoundRecipe::Waveform::Saw:
-            for (int i = 0; i < n; ++i) {
-                const float t = phase[i];
-                o[i] += (t + t - 1.0f - Blep(t, dt, invDt)) * (gain + gainStep * static_cast<float>(i));
-            }
-            break;
-        case SoundRecipe::Waveform::Square:
-            for (int i = 0; i < n; ++i) {
-                const float t = phase[i];
-                const float high = Mask(t < duty);
-                const float falling = t - duty + high;
-                const float v = (high + high - 1.0f) + Blep(t, dt, invDt) - Blep(falling, dt, invDt);
-                o[i] += (v - dc) * (gain + gainStep * static_cast<float>(i));
-            }
-            break;
-        case SoundRecipe::Waveform::Triangle:
-            for (int i = 0; i < n; ++i) {
-                const float t = phase[i];
-                o[i] += (1.0f - 4.0f * std::fabs(t - 0.5f)) * (gain + gainStep * static_cast<float>(i));
-            }
-            break;
-        case SoundRecipe::Waveform::Noise:
-            break;
-        }
+        if (replace)
+            Emit<true>(_wave, out + begin, phase, n, dt, invDt, duty, dc, gain, gainStep);
+        else
+            Emit<false>(_wave, out + begin, phase, n, dt, invDt, duty, dc, gain, gainStep);
         gain += gainStep * static_cast<float>(n);
         _phase += increment * static_cast<double>(n);
         _phase -= std::floor(_phase);

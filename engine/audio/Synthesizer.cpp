@@ -184,12 +184,15 @@ bool HalfRateIsEnough(const Recipe::Voice& voice, double frequency, int sampleRa
         if (f.type == Recipe::FilterType::LowPass && f.cutoff <= limit &&
             f.cutoffEnd.value_or(f.cutoff) <= limit)
             return true;
-    if (voice.wave != Recipe::Waveform::Sine || voice.drive > 0.0) return false;
+    if (voice.drive > 0.0) return false;
     double highest = frequency;
     if (voice.sweep)
         highest = std::max(highest, voice.sweep->to ? *voice.sweep->to
                                                     : frequency * std::exp2(voice.sweep->semitones / 12.0));
-    return highest * std::exp2(voice.vibrato.depth / 1200.0) <= limit;
+    highest *= std::exp2(voice.vibrato.depth / 1200.0);
+    // A triangle's harmonics fall off fast: below 1.1 kHz what folds over is 50 dB down.
+    if (voice.wave == Recipe::Waveform::Triangle) return highest <= sampleRate / 40.0;
+    return voice.wave == Recipe::Waveform::Sine && highest <= limit;
 }
 
 // Room after a layer for its filters to ring out, so that a looped clip wraps their whole response.
@@ -229,7 +232,8 @@ std::size_t VoiceLength(const Recipe::Voice& voice, const VoiceParams& params, i
 // envelope -> drive.
 void RenderVoiceAt(const Recipe::Voice& voice, const VoiceParams& params, int sampleRate, Buffer& out) {
     const std::size_t length = VoiceLength(voice, params, sampleRate);
-    out.assign(length, 0.0f);
+    // The first copy writes every sample, so the buffer needs no clearing.
+    out.resize(length);
     if (length == 0) return;
 
     const double invRate = 1.0 / sampleRate;
@@ -297,10 +301,11 @@ void RenderVoiceAt(const Recipe::Voice& voice, const VoiceParams& params, int sa
                 tremolo = next;
             }
             if (noise) {
-                noiseSource.AddBlock(out.data() + block, count, gain, gainStep);
+                noiseSource.AddBlock(out.data() + block, count, gain, gainStep, c == 0);
                 continue;
             }
-            oscillator.AddBlock(out.data() + block, count, frequency * bend * invRate, gain, gainStep);
+            oscillator.AddBlock(out.data() + block, count, frequency * bend * invRate, gain, gainStep,
+                                c == 0);
             // The phase stays continuous, so stepping the sweep per block cannot click.
             if (voice.sweep && block < sweepSamples) {
                 const std::size_t n = std::min(end, sweepSamples) - block;
@@ -331,8 +336,8 @@ struct Synthesizer::Scratch {
     Buffer low;
     Buffer crowd;
     int rate = 44100;
-    // The crowd just rendered has had its layer filters already.
-    bool crowdFiltered = false;
+    // The layer just rendered has had its layer filters already.
+    bool layerFiltered = false;
 
     // A voice at the full rate into out, made at half the rate when that loses nothing.
     void RenderVoice(const Recipe::Voice& voice, const VoiceParams& params, Buffer& out) {
@@ -358,7 +363,7 @@ struct Synthesizer::Scratch {
         to.direct = notesOnly && spec.filters.empty() && !spec.echo;
         to.buffer = to.direct ? &mixBuffer : &layer;
         if (!to.direct) layer.clear();
-        crowdFiltered = false;
+        layerFiltered = false;
         switch (spec.kind) {
         case Recipe::LayerKind::Tone:
             RenderTone(spec);
@@ -374,7 +379,7 @@ struct Synthesizer::Scratch {
             break;
         }
         if (to.direct) return;
-        if (!spec.filters.empty() && !crowdFiltered) {
+        if (!spec.filters.empty() && !layerFiltered) {
             layer.resize(layer.size() + RingSamples(spec, rate), 0.0f);
             ApplyFilters(spec.filters, layer.data(), layer.size(), Samples(spec.MusicalLength(), rate), rate);
         }
@@ -388,6 +393,12 @@ struct Synthesizer::Scratch {
 
     void RenderTone(const Recipe::Layer& spec) {
         Recipe::Voice voiceSpec = spec.voice;
+        // One voice: the layer's filters may as well be the voice's, which lets a low-passed tone
+        // be made at half the rate.
+        Recipe::Voice filtered = voiceSpec;
+        filtered.filters.insert(filtered.filters.end(), spec.filters.begin(), spec.filters.end());
+        layerFiltered = !spec.filters.empty() && HalfRateIsEnough(filtered, voiceSpec.frequency, rate);
+        if (layerFiltered) voiceSpec = filtered;
         VoiceParams params;
         params.frequency = voiceSpec.frequency;
         params.seed = spec.seed;
@@ -485,8 +496,8 @@ struct Synthesizer::Scratch {
         Recipe::Voice layerFilters;
         layerFilters.filters = spec.filters;
         layerFilters.wave = Recipe::Waveform::Noise;
-        crowdFiltered = !spec.filters.empty() && HalfRateIsEnough(layerFilters, 0.0, rate);
-        if (crowdFiltered) {
+        layerFiltered = !spec.filters.empty() && HalfRateIsEnough(layerFilters, 0.0, rate);
+        if (layerFiltered) {
             crowd.resize(crowd.size() + RingSamples(spec, lowRate), 0.0f);
             ApplyFilters(spec.filters, crowd.data(), crowd.size(), Samples(spec.MusicalLength(), lowRate),
                          lowRate);
