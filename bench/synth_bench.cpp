@@ -63,6 +63,22 @@ double Fastest(const std::vector<double>& v) {
 
 BENCHMARK(BM_SynthesizeAllShippedClips)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
+// The same with the synthesiser's working buffers already grown, as for every load after the
+// first one: what remains is the arithmetic and the clips' own memory.
+void BM_SynthesizeAllShippedClipsWarm(benchmark::State& state) {
+    const auto& recipes = ShippedRecipes();
+    engine::Synthesizer synthesizer;
+    for (const Shipped& s : recipes)
+        synthesizer.Render(s.recipe, s.name);
+    for (auto _ : state) {
+        for (const Shipped& s : recipes) {
+            engine::AudioClip clip = synthesizer.Render(s.recipe, s.name);
+            benchmark::DoNotOptimize(clip.samples.data());
+        }
+    }
+}
+BENCHMARK(BM_SynthesizeAllShippedClipsWarm)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+
 void BM_SynthesizeClip(benchmark::State& state) {
     const Shipped& s = ShippedRecipes().at(static_cast<std::size_t>(state.range(0)));
     state.SetLabel(s.name);
