@@ -331,7 +331,7 @@ void RenderVoiceAt(const Recipe::Voice& voice, const VoiceParams& params, int sa
 
 struct Synthesizer::Scratch {
     Buffer mix;
-    Buffer layer;
+    Buffer layerSound;
     Buffer voice;
     Buffer low;
     Buffer crowd;
@@ -353,74 +353,75 @@ struct Synthesizer::Scratch {
     }
 
     // Into the clip's mix, at the layer's start and gain.
-    void Render(const Recipe::Layer& spec, Buffer& mixBuffer, bool wrap) {
+    void Render(const Recipe::Layer& layer, Buffer& mixBuffer, bool wrap) {
         const bool notesOnly =
-            spec.kind == Recipe::LayerKind::Sequence || spec.kind == Recipe::LayerKind::Pattern;
+            layer.kind == Recipe::LayerKind::Sequence || layer.kind == Recipe::LayerKind::Pattern;
         Destination to;
         to.wrap = wrap;
-        to.offset = Samples(spec.start, rate);
-        to.gain = static_cast<float>(spec.gain);
-        to.direct = notesOnly && spec.filters.empty() && !spec.echo;
-        to.buffer = to.direct ? &mixBuffer : &layer;
-        if (!to.direct) layer.clear();
+        to.offset = Samples(layer.start, rate);
+        to.gain = static_cast<float>(layer.gain);
+        to.direct = notesOnly && layer.filters.empty() && !layer.echo;
+        to.buffer = to.direct ? &mixBuffer : &layerSound;
+        if (!to.direct) layerSound.clear();
         layerFiltered = false;
-        switch (spec.kind) {
+        switch (layer.kind) {
         case Recipe::LayerKind::Tone:
-            RenderTone(spec);
+            RenderTone(layer);
             break;
         case Recipe::LayerKind::Sequence:
-            RenderSequence(spec, to);
+            RenderSequence(layer, to);
             break;
         case Recipe::LayerKind::Pattern:
-            RenderPattern(spec, to);
+            RenderPattern(layer, to);
             break;
         case Recipe::LayerKind::Crowd:
-            RenderCrowd(spec);
+            RenderCrowd(layer);
             break;
         }
         if (to.direct) return;
-        if (!spec.filters.empty() && !layerFiltered) {
-            layer.resize(layer.size() + RingSamples(spec, rate), 0.0f);
-            ApplyFilters(spec.filters, layer.data(), layer.size(), Samples(spec.MusicalLength(), rate), rate);
+        if (!layer.filters.empty() && !layerFiltered) {
+            layerSound.resize(layerSound.size() + RingSamples(layer, rate), 0.0f);
+            ApplyFilters(layer.filters, layerSound.data(), layerSound.size(),
+                         Samples(layer.MusicalLength(), rate), rate);
         }
-        if (spec.echo) {
+        if (layer.echo) {
             Recipe::Layer echoOnly;
-            echoOnly.echo = spec.echo;
-            ApplyEcho(*spec.echo, layer, voice, Samples(echoOnly.TailLength(), rate), rate);
+            echoOnly.echo = layer.echo;
+            ApplyEcho(*layer.echo, layerSound, voice, Samples(echoOnly.TailLength(), rate), rate);
         }
-        MixInto(mixBuffer, to.offset, layer.data(), layer.size(), to.gain, wrap);
+        MixInto(mixBuffer, to.offset, layerSound.data(), layerSound.size(), to.gain, wrap);
     }
 
-    void RenderTone(const Recipe::Layer& spec) {
-        Recipe::Voice voiceSpec = spec.voice;
+    void RenderTone(const Recipe::Layer& layer) {
+        Recipe::Voice instrument = layer.voice;
         // One voice: the layer's filters may as well be the voice's, which lets a low-passed tone
         // be made at half the rate.
-        Recipe::Voice filtered = voiceSpec;
-        filtered.filters.insert(filtered.filters.end(), spec.filters.begin(), spec.filters.end());
-        layerFiltered = !spec.filters.empty() && HalfRateIsEnough(filtered, voiceSpec.frequency, rate);
-        if (layerFiltered) voiceSpec = filtered;
+        Recipe::Voice filtered = instrument;
+        filtered.filters.insert(filtered.filters.end(), layer.filters.begin(), layer.filters.end());
+        layerFiltered = !layer.filters.empty() && HalfRateIsEnough(filtered, instrument.frequency, rate);
+        if (layerFiltered) instrument = filtered;
         VoiceParams params;
-        params.frequency = voiceSpec.frequency;
-        params.seed = spec.seed;
-        params.gate = OneShotGate(spec.voice, rate, voiceSpec.envelope);
-        RenderVoice(voiceSpec, params, layer);
-        layer.resize(Samples(spec.voice.duration, rate), 0.0f);
+        params.frequency = instrument.frequency;
+        params.seed = layer.seed;
+        params.gate = OneShotGate(layer.voice, rate, instrument.envelope);
+        RenderVoice(instrument, params, layerSound);
+        layerSound.resize(Samples(layer.voice.duration, rate), 0.0f);
     }
 
     // Notes that repeat (same pitch, same length) are rendered once and added wherever they play.
-    void RenderSequence(const Recipe::Layer& spec, const Destination& to) {
+    void RenderSequence(const Recipe::Layer& layer, const Destination& to) {
         struct Play {
             std::size_t start;
             float velocity;
         };
         std::map<std::pair<std::uint64_t, std::size_t>, std::vector<Play>> plays;
-        const double beat = 60.0 / spec.tempo;
+        const double beat = 60.0 / layer.tempo;
         double beats = 0.0;
-        for (int r = 0; r < spec.repeat; ++r) {
-            for (const Recipe::Note& note : spec.notes) {
+        for (int r = 0; r < layer.repeat; ++r) {
+            for (const Recipe::Note& note : layer.notes) {
                 const std::size_t start = Samples(beats * beat, rate);
                 const std::size_t gate =
-                    std::max<std::size_t>(1, Samples(note.beats * beat * spec.legato, rate));
+                    std::max<std::size_t>(1, Samples(note.beats * beat * layer.legato, rate));
                 for (const double frequency : note.frequencies)
                     plays[{std::bit_cast<std::uint64_t>(frequency), gate}].push_back(
                         {start, static_cast<float>(note.velocity)});
@@ -431,26 +432,26 @@ struct Synthesizer::Scratch {
             VoiceParams params;
             params.frequency = std::bit_cast<double>(key.first);
             params.gate = key.second;
-            params.seed = spec.seed;
-            RenderVoice(spec.voice, params, voice);
+            params.seed = layer.seed;
+            RenderVoice(layer.voice, params, voice);
             for (const Play& play : where)
                 to.Add(play.start, voice.data(), voice.size(), play.velocity);
         }
     }
 
-    void RenderPattern(const Recipe::Layer& spec, const Destination& to) {
-        Recipe::Voice voiceSpec = spec.voice;
+    void RenderPattern(const Recipe::Layer& layer, const Destination& to) {
+        Recipe::Voice instrument = layer.voice;
         VoiceParams params;
-        params.frequency = voiceSpec.frequency;
-        params.seed = spec.seed;
-        params.gate = OneShotGate(spec.voice, rate, voiceSpec.envelope);
-        RenderVoice(voiceSpec, params, voice);
-        voice.resize(Samples(spec.voice.duration, rate), 0.0f);
+        params.frequency = instrument.frequency;
+        params.seed = layer.seed;
+        params.gate = OneShotGate(layer.voice, rate, instrument.envelope);
+        RenderVoice(instrument, params, voice);
+        voice.resize(Samples(layer.voice.duration, rate), 0.0f);
 
-        const double step = spec.stepBeats * 60.0 / spec.tempo;
+        const double step = layer.stepBeats * 60.0 / layer.tempo;
         std::size_t index = 0;
-        for (int r = 0; r < spec.repeat; ++r) {
-            for (const double velocity : spec.hits) {
+        for (int r = 0; r < layer.repeat; ++r) {
+            for (const double velocity : layer.hits) {
                 const std::size_t start = Samples(static_cast<double>(index++) * step, rate);
                 if (velocity > 0.0) to.Add(start, voice.data(), voice.size(), static_cast<float>(velocity));
             }
@@ -460,51 +461,51 @@ struct Synthesizer::Scratch {
     // Many voices, each with its own pitch, onset, length and glide drawn from the layer's seed.
     // They are many and long, so they are made at half the rate: a crowd sits well below that
     // Nyquist anyway.
-    void RenderCrowd(const Recipe::Layer& spec) {
+    void RenderCrowd(const Recipe::Layer& layer) {
         const int lowRate = rate / 2;
-        NoiseGenerator random(Recipe::NoiseColour::White, spec.seed);
+        NoiseGenerator random(Recipe::NoiseColour::White, layer.seed);
         auto draw = [&random](const Recipe::Range& r) { return r.min + (r.max - r.min) * random.Uniform(); };
-        crowd.assign(Samples(spec.onset.max + spec.length.max, lowRate) + 1, 0.0f);
-        for (int i = 0; i < spec.count; ++i) {
-            Recipe::Voice voiceSpec = spec.voice;
-            const double pitchRatio = spec.pitch.min > 0.0 ? spec.pitch.max / spec.pitch.min : 1.0;
+        crowd.assign(Samples(layer.onset.max + layer.length.max, lowRate) + 1, 0.0f);
+        for (int i = 0; i < layer.count; ++i) {
+            Recipe::Voice instrument = layer.voice;
+            const double pitchRatio = layer.pitch.min > 0.0 ? layer.pitch.max / layer.pitch.min : 1.0;
             const double frequency =
-                std::min(spec.pitch.min * std::pow(pitchRatio, random.Uniform()), lowRate * 0.45);
-            const double onset = draw(spec.onset);
-            voiceSpec.duration = draw(spec.length);
-            const double glide = draw(spec.glide);
-            if (voiceSpec.wave != Recipe::Waveform::Noise && glide != 0.0) {
+                std::min(layer.pitch.min * std::pow(pitchRatio, random.Uniform()), lowRate * 0.45);
+            const double onset = draw(layer.onset);
+            instrument.duration = draw(layer.length);
+            const double glide = draw(layer.glide);
+            if (instrument.wave != Recipe::Waveform::Noise && glide != 0.0) {
                 Recipe::Sweep sweep;
                 sweep.semitones = glide;
-                voiceSpec.sweep = sweep;
+                instrument.sweep = sweep;
             }
-            voiceSpec.vibrato.rate *= 0.75 + 0.5 * random.Uniform();
-            voiceSpec.tremolo.rate *= 0.75 + 0.5 * random.Uniform();
+            instrument.vibrato.rate *= 0.75 + 0.5 * random.Uniform();
+            instrument.tremolo.rate *= 0.75 + 0.5 * random.Uniform();
             const float gain = static_cast<float>(0.55 + 0.45 * random.Uniform());
 
             VoiceParams params;
             params.frequency = frequency;
-            params.seed = spec.seed + 1299709u * static_cast<std::uint32_t>(i + 1);
+            params.seed = layer.seed + 1299709u * static_cast<std::uint32_t>(i + 1);
             params.phase = random.Uniform();
-            params.gate = OneShotGate(voiceSpec, lowRate, voiceSpec.envelope);
-            RenderVoiceAt(voiceSpec, params, lowRate, voice);
+            params.gate = OneShotGate(instrument, lowRate, instrument.envelope);
+            RenderVoiceAt(instrument, params, lowRate, voice);
             const std::size_t start = Samples(onset, lowRate);
             const std::size_t count = std::min(voice.size(), crowd.size() - std::min(crowd.size(), start));
             AddScaled(crowd.data() + start, voice.data(), count, gain);
         }
         // The layer's filters cost half as much here, when they keep it below the lowered Nyquist.
         Recipe::Voice layerFilters;
-        layerFilters.filters = spec.filters;
+        layerFilters.filters = layer.filters;
         layerFilters.wave = Recipe::Waveform::Noise;
-        layerFiltered = !spec.filters.empty() && HalfRateIsEnough(layerFilters, 0.0, rate);
+        layerFiltered = !layer.filters.empty() && HalfRateIsEnough(layerFilters, 0.0, rate);
         if (layerFiltered) {
-            crowd.resize(crowd.size() + RingSamples(spec, lowRate), 0.0f);
-            ApplyFilters(spec.filters, crowd.data(), crowd.size(), Samples(spec.MusicalLength(), lowRate),
+            crowd.resize(crowd.size() + RingSamples(layer, lowRate), 0.0f);
+            ApplyFilters(layer.filters, crowd.data(), crowd.size(), Samples(layer.MusicalLength(), lowRate),
                          lowRate);
         }
-        layer.resize(rate % 2 == 0 ? 2 * crowd.size()
-                                   : Samples(static_cast<double>(crowd.size()) / lowRate, rate));
-        Upsample2(crowd, layer.data(), layer.size());
+        layerSound.resize(rate % 2 == 0 ? 2 * crowd.size()
+                                        : Samples(static_cast<double>(crowd.size()) / lowRate, rate));
+        Upsample2(crowd, layerSound.data(), layerSound.size());
     }
 };
 
