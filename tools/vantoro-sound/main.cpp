@@ -1,5 +1,5 @@
 // vantoro-sound: renders every sound recipe of the game to WAV files and reports their levels.
-//   vantoro-sound [--assets DIR] [--out DIR]
+//   vantoro-sound [--assets DIR] [--out DIR]   (default out/sound)
 // Exits with 1 when a recipe fails to load or a clip is clipped or silent.
 #include "engine/audio/ClipLibrary.h"
 #include "engine/audio/ClipStats.h"
@@ -41,7 +41,7 @@ std::vector<fs::path> Recipes(const fs::path& folder) {
 
 int main(int argc, char** argv) {
     fs::path assets = VANTORO_ASSET_DIR;
-    fs::path out = "sound-out";
+    fs::path out = "out/sound";
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if ((arg == "--assets" || arg == "--out") && i + 1 < argc) {
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     int clips = 0;
     double totalMs = 0.0;
     fmt::print("{:<44} {:>9} {:>10} {:>10} {:>9}  {}\n", "clip", "length s", "peak dBFS", "RMS dBFS",
-               "render ms", "");
+               "load ms", "");
     for (const char* folder : kFolders) {
         const fs::path source = assets / folder;
         const std::vector<fs::path> files = Recipes(source);
