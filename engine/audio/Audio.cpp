@@ -37,17 +37,18 @@ void LoadSettings() {
 
 // Clips are assets: a field {"asset": "audio/Kick.recipe.json"} or a resource name synthesises once.
 const bool g_clipLoader = [] {
-    Assets::RegisterLoader<AudioClip>({".recipe.json"}, [](const std::string& abs, std::string& error) -> std::shared_ptr<void> {
-        std::filesystem::path p(abs);
-        std::string name = p.filename().string();
-        if (auto cut = name.find(".recipe.json"); cut != std::string::npos) name.resize(cut);
-        auto r = ClipLibrary::LoadFile(p, abs, name, S().synthesizer);
-        if (!r) {
-            error = r.error;
-            return nullptr;
-        }
-        return std::make_shared<AudioClip>(*r.clip);
-    });
+    Assets::RegisterLoader<AudioClip>(
+        {".recipe.json"}, [](const std::string& abs, std::string& error) -> std::shared_ptr<void> {
+            std::filesystem::path p(abs);
+            std::string name = p.filename().string();
+            if (auto cut = name.find(".recipe.json"); cut != std::string::npos) name.resize(cut);
+            auto r = ClipLibrary::LoadFile(p, abs, name, S().synthesizer);
+            if (!r) {
+                error = r.error;
+                return nullptr;
+            }
+            return std::make_shared<AudioClip>(*r.clip);
+        });
     return true;
 }();
 } // namespace
@@ -72,7 +73,9 @@ AudioBackend& Audio::Backend() {
     return *s.backend;
 }
 
-NullAudioBackend* Audio::Null() { return dynamic_cast<NullAudioBackend*>(&Backend()); }
+NullAudioBackend* Audio::Null() {
+    return dynamic_cast<NullAudioBackend*>(&Backend());
+}
 
 std::shared_ptr<AudioClip> Audio::LoadClip(const std::string& name) {
     std::string error;

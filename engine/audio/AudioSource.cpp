@@ -15,12 +15,16 @@ void AudioSource::Play() {
     Audio::Backend().Play(GetInstanceID(), clip, volume, loop);
 }
 
-void AudioSource::Stop() { Audio::Backend().Stop(GetInstanceID()); }
+void AudioSource::Stop() {
+    Audio::Backend().Stop(GetInstanceID());
+}
 
-bool AudioSource::isPlaying() const { return Audio::Backend().IsPlaying(GetInstanceID()); }
+bool AudioSource::isPlaying() const {
+    return Audio::Backend().IsPlaying(GetInstanceID());
+}
 
-void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale, std::string_view requester,
-                              std::string_view label) {
+void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale,
+                              std::string_view requester, std::string_view label) {
     if (!oneShot) {
         Log::Warningf("{} on {}: PlayOneShot without a clip", TypeName(), sceneObject().name());
         return;
@@ -42,7 +46,9 @@ void AudioSource::OnEnable() {
     }
 }
 
-void AudioSource::OnDisable() { Audio::Backend().Stop(GetInstanceID()); }
+void AudioSource::OnDisable() {
+    Audio::Backend().Stop(GetInstanceID());
+}
 
 } // namespace engine
 
