@@ -26,7 +26,7 @@ Rigidbody* Collider::attachedRigidbody() const {
 Bounds Collider::bounds() const {
     if (!_state) return Bounds(transform().position(), Vector3());
     Vector3 scale;
-    PhysicsPose pose = PhysicsWorld::WorldPose(transform(), &scale, nullptr);
+    PhysicsPose pose = PhysicsWorld::WorldPose(transform(), &scale);
     Shape s = DescribeShape(scale);
     Vector3 centre = pose.position + pose.rotation * s.center;
     auto abs = [](Vector3 v) { return Vector3(Mathf::Abs(v.x), Mathf::Abs(v.y), Mathf::Abs(v.z)); };

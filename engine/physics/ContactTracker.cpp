@@ -1,8 +1,10 @@
 #include "engine/physics/ContactTracker.h"
 
-#include "engine/physics/Collider.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 
@@ -11,63 +13,94 @@
 namespace engine {
 
 namespace {
+
 bool Gone(const Ref<Collider>& c) {
     return !c || c->IsDestroying() || c->sceneObject().IsDestroying();
 }
+
 bool KeyLess(uint64_t a0, uint64_t b0, uint64_t a1, uint64_t b1) {
     return a0 != a1 ? a0 < a1 : b0 < b1;
 }
+
+// Components that never listen: the transform and the physics components themselves.
+bool Deaf(const Component& c) {
+    static const TypeInfo* deaf[] = {TypeRegistry::Find<BoxCollider>(), TypeRegistry::Find<SphereCollider>(),
+                                     TypeRegistry::Find<CapsuleCollider>(), TypeRegistry::Find<Rigidbody>()};
+    const TypeInfo* t = c.typeInfo();
+    return t && std::find(std::begin(deaf), std::end(deaf), t) != std::end(deaf);
+}
+
 } // namespace
 
-void ContactTracker::Update(std::vector<std::pair<Collider*, Collider*>>& overlaps,
+bool ContactTracker::Touching(std::pair<uint64_t, uint64_t> key) const {
+    return std::binary_search(_touching.begin(), _touching.end(), key);
+}
+
+void ContactTracker::Update(std::vector<ObservedOverlap>& overlaps,
+                            std::vector<std::pair<uint64_t, uint64_t>>& touching,
                             std::vector<ObservedContact>& contacts) {
+    for (auto& o : overlaps)
+        if (o.a->GetInstanceID() > o.b->GetInstanceID()) {
+            std::swap(o.a, o.b);
+            std::swap(o.bodyA, o.bodyB);
+        }
+    std::sort(overlaps.begin(), overlaps.end(), [](const ObservedOverlap& p, const ObservedOverlap& q) {
+        return KeyLess(p.a->GetInstanceID(), p.b->GetInstanceID(), q.a->GetInstanceID(),
+                       q.b->GetInstanceID());
+    });
+
     // Exits of colliders that left since the last step come first, then this step's changes.
-    _events.insert(_events.end(), _pendingExits.begin(), _pendingExits.end());
-    _pendingExits.clear();
-
-    _scratch.clear();
-    for (auto& [x, y] : overlaps) {
-        Collider* a = x->GetInstanceID() < y->GetInstanceID() ? x : y;
-        Collider* b = a == x ? y : x;
-        _scratch.push_back({a->GetInstanceID(), b->GetInstanceID(), Ref<Collider>(a), Ref<Collider>(b)});
-    }
-    overlaps.clear();
-    std::sort(_scratch.begin(), _scratch.end(),
-              [](const Pair& p, const Pair& q) { return KeyLess(p.ka, p.kb, q.ka, q.kb); });
-    _scratch.erase(std::unique(_scratch.begin(), _scratch.end(),
-                               [](const Pair& p, const Pair& q) { return p.ka == q.ka && p.kb == q.kb; }),
-                   _scratch.end());
-
-    std::vector<Event> enters, stays;
+    _events.clear();
+    _ended.clear();
+    _ended.swap(_pendingExits);
+    _next.clear();
+    _stays.clear();
     size_t i = 0, j = 0;
-    while (i < _overlaps.size() || j < _scratch.size()) {
-        bool takeOld = j == _scratch.size() ||
-                       (i < _overlaps.size() &&
-                        KeyLess(_overlaps[i].ka, _overlaps[i].kb, _scratch[j].ka, _scratch[j].kb));
-        bool takeNew = i == _overlaps.size() ||
-                       (j < _scratch.size() &&
-                        KeyLess(_scratch[j].ka, _scratch[j].kb, _overlaps[i].ka, _overlaps[i].kb));
-        if (takeOld) {
+    while (i < _overlaps.size() || j < overlaps.size()) {
+        if (j < overlaps.size() && j > 0 && overlaps[j].a == overlaps[j - 1].a &&
+            overlaps[j].b == overlaps[j - 1].b) {
+            ++j; // the same pair seen twice
+            continue;
+        }
+        const ObservedOverlap* seen = j < overlaps.size() ? &overlaps[j] : nullptr;
+        uint64_t ka = seen ? seen->a->GetInstanceID() : 0, kb = seen ? seen->b->GetInstanceID() : 0;
+        bool oldFirst = i < _overlaps.size() && (!seen || KeyLess(_overlaps[i].ka, _overlaps[i].kb, ka, kb));
+        bool newFirst = seen && (i == _overlaps.size() || KeyLess(ka, kb, _overlaps[i].ka, _overlaps[i].kb));
+        if (oldFirst) {
             // A pair whose collider is being destroyed ends without a word: it counts as absent.
-            const Pair& p = _overlaps[i++];
-            if (!Gone(p.a) && !Gone(p.b)) _events.push_back({Kind::Exit, p.a, p.b});
-        } else if (takeNew) {
-            const Pair& p = _scratch[j++];
-            enters.push_back({Kind::Enter, p.a, p.b});
+            Pair& p = _overlaps[i++];
+            if (!Gone(p.a) && !Gone(p.b)) _ended.push_back(std::move(p));
+        } else if (newFirst) {
+            _next.push_back(
+                {ka, kb, Ref<Collider>(seen->a), Ref<Collider>(seen->b), seen->bodyA, seen->bodyB});
+            _events.push_back({Kind::Enter, static_cast<uint32_t>(_next.size() - 1)});
+            ++j;
         } else {
-            const Pair& p = _scratch[j++];
-            ++i;
-            stays.push_back({Kind::Stay, p.a, p.b});
+            Pair& p = _overlaps[i++];
+            p.bodyA = seen->bodyA;
+            p.bodyB = seen->bodyB;
+            _next.push_back(std::move(p));
+            _stays.push_back(static_cast<uint32_t>(_next.size() - 1));
+            ++j;
         }
     }
+    overlaps.clear();
+    _overlaps.swap(_next);
+    // Order: exits, enters, stays.
+    std::vector<Event> enters;
+    enters.swap(_events);
+    _events.clear();
+    for (uint32_t k = 0; k < _ended.size(); ++k)
+        _events.push_back({Kind::Exit, k});
     _events.insert(_events.end(), enters.begin(), enters.end());
-    _events.insert(_events.end(), stays.begin(), stays.end());
-    _overlaps.swap(_scratch);
+    for (uint32_t k : _stays)
+        _events.push_back({Kind::Stay, k});
 
     // Solid contacts: only a new touch is reported.
     for (auto& c : contacts)
         if (c.a->GetInstanceID() > c.b->GetInstanceID()) {
             std::swap(c.a, c.b);
+            std::swap(c.bodyA, c.bodyB);
             c.relativeVelocity = -c.relativeVelocity;
             c.impulse = -c.impulse;
             for (auto& p : c.points) {
@@ -79,107 +112,100 @@ void ContactTracker::Update(std::vector<std::pair<Collider*, Collider*>>& overla
         return KeyLess(p.a->GetInstanceID(), p.b->GetInstanceID(), q.a->GetInstanceID(),
                        q.b->GetInstanceID());
     });
-    std::vector<std::pair<uint64_t, uint64_t>> touching;
-    touching.reserve(contacts.size());
     _contacts.clear();
     for (auto& c : contacts) {
-        std::pair<uint64_t, uint64_t> key{c.a->GetInstanceID(), c.b->GetInstanceID()};
-        if (!touching.empty() && touching.back() == key) continue;
-        touching.push_back(key);
-        if (std::binary_search(_touching.begin(), _touching.end(), key)) continue;
+        if (!_contacts.empty() && _contacts.back().a == c.a && _contacts.back().b == c.b) continue;
         _contacts.push_back(std::move(c));
-        _events.push_back({Kind::CollisionEnter, Ref<Collider>(_contacts.back().a),
-                           Ref<Collider>(_contacts.back().b), static_cast<int>(_contacts.size() - 1)});
+        _events.push_back({Kind::CollisionEnter, static_cast<uint32_t>(_contacts.size() - 1)});
     }
     contacts.clear();
+    std::sort(touching.begin(), touching.end());
+    touching.erase(std::unique(touching.begin(), touching.end()), touching.end());
     _touching.swap(touching);
+    touching.clear();
 }
 
 void ContactTracker::Forget(const Collider& collider, bool silently) {
     uint64_t id = collider.GetInstanceID();
     auto involved = [id](const Pair& p) { return p.ka == id || p.kb == id; };
-    if (!silently)
-        for (const Pair& p : _overlaps)
-            if (involved(p)) _pendingExits.push_back({Kind::Exit, p.a, p.b});
-    _overlaps.erase(std::remove_if(_overlaps.begin(), _overlaps.end(), involved), _overlaps.end());
+    for (Pair& p : _overlaps)
+        if (involved(p) && !p.ended) {
+            p.ended = true;
+            if (!silently) _pendingExits.push_back({p.ka, p.kb, p.a, p.b});
+        }
+    // While callbacks run, events still point into the list; it is compacted afterwards.
+    if (!_dispatching)
+        _overlaps.erase(
+            std::remove_if(_overlaps.begin(), _overlaps.end(), [](const Pair& p) { return p.ended; }),
+            _overlaps.end());
     _touching.erase(std::remove_if(_touching.begin(), _touching.end(),
                                    [id](const auto& k) { return k.first == id || k.second == id; }),
                     _touching.end());
 }
 
 void ContactTracker::Dispatch() {
-    // Callbacks may add events only through Forget (kept for the next step), so the list is stable.
+    _dispatching = true;
     for (size_t i = 0; i < _events.size(); ++i)
         Deliver(_events[i]);
+    _dispatching = false;
     _events.clear();
+    _ended.clear();
     _contacts.clear();
+    _overlaps.erase(std::remove_if(_overlaps.begin(), _overlaps.end(), [](const Pair& p) { return p.ended; }),
+                    _overlaps.end());
 }
 
 void ContactTracker::Clear() {
     _overlaps.clear();
-    _touching.clear();
-    _events.clear();
+    _next.clear();
+    _ended.clear();
     _pendingExits.clear();
+    _touching.clear();
     _contacts.clear();
-    _scratch.clear();
+    _events.clear();
+    _stays.clear();
     _receivers.clear();
+    _dispatching = false;
 }
 
 template <class Fn>
-void ContactTracker::NotifyObject(SceneObject& o, const Ref<Collider>& other, const char* hook, Fn& call) {
+void ContactTracker::NotifyObject(SceneObject& o, Collider& other, const char* hook, Fn& call) {
     if (!o.activeInHierarchy() || o.IsDestroying()) return;
-    // Snapshot: callbacks may add or remove components.
+    // Snapshot: callbacks may add or remove components. Nothing is freed before the end of the frame,
+    // so the pointers stay readable; removed ones are skipped.
     size_t base = _receivers.size();
     for (const auto& c : o.components())
-        if (c.get() != &o.transform() && c->enabled() && !c->IsDestroying()) _receivers.emplace_back(c.get());
+        if (c.get() != &o.transform() && c->enabled() && !c->IsDestroying() && !Deaf(*c))
+            _receivers.push_back(c.get());
     for (size_t k = base; k < _receivers.size(); ++k) {
-        Component* c = _receivers[k].Get();
-        if (!c || !c->isActiveAndEnabled() || c->IsDestroying()) continue;
-        Collider* arg = other.Get();
-        if (!arg) break;
-        World::Get().SafeCall(*c, hook, [&] { call(*c, *arg); });
+        Component* c = _receivers[k];
+        if (c->IsRemoved() || c->IsDestroying() || !c->isActiveAndEnabled()) continue;
+        if (other.IsRemoved()) break;
+        World::Get().SafeCall(*c, hook, [&] { call(*c, other); });
     }
     _receivers.resize(base);
 }
 
 template <class Fn>
-void ContactTracker::Notify(Collider& self, const Ref<Collider>& other, const char* hook, Fn call) {
-    Ref<Collider> keep(&self);
+void ContactTracker::Notify(Collider& self, Rigidbody* body, bool bodyKnown, Collider& other,
+                            const char* hook, Fn& call) {
+    if (self.IsRemoved() || other.IsRemoved()) return;
     SceneObject& own = self.sceneObject();
-    Rigidbody* body = self.attachedRigidbody();
-    Ref<SceneObject> bodyObject(body && &body->sceneObject() != &own ? &body->sceneObject() : nullptr);
+    if (!bodyKnown) body = self.attachedRigidbody();
+    SceneObject* bodyObject = body && &body->sceneObject() != &own ? &body->sceneObject() : nullptr;
     NotifyObject(own, other, hook, call);
-    if (bodyObject && keep) NotifyObject(*bodyObject, other, hook, call);
+    if (bodyObject && !body->IsRemoved() && !self.IsRemoved()) NotifyObject(*bodyObject, other, hook, call);
 }
 
 void ContactTracker::Deliver(const Event& e) {
-    if (!e.a || !e.b) return;
-    switch (e.kind) {
-    case Kind::Enter:
-    case Kind::Stay:
-    case Kind::Exit: {
-        const char* hook = e.kind == Kind::Enter  ? "OnTriggerEnter"
-                           : e.kind == Kind::Stay ? "OnTriggerStay"
-                                                  : "OnTriggerExit";
-        auto call = [kind = e.kind](Component& c, Collider& other) {
-            if (kind == Kind::Enter)
-                c.OnTriggerEnter(other);
-            else if (kind == Kind::Stay)
-                c.OnTriggerStay(other);
-            else
-                c.OnTriggerExit(other);
-        };
-        Notify(*e.a, e.b, hook, call);
-        if (e.a && e.b) Notify(*e.b, e.a, hook, call);
-        break;
-    }
-    case Kind::CollisionEnter: {
-        const ObservedContact& oc = _contacts[static_cast<size_t>(e.contact)];
+    if (e.kind == Kind::CollisionEnter) {
+        const ObservedContact& oc = _contacts[e.index];
+        if (oc.a->IsRemoved() || oc.b->IsRemoved()) return;
         auto describe = [](const ObservedContact& c, bool fromA) {
             Collision col;
             Collider* other = fromA ? c.b : c.a;
             col.collider = other;
-            col.rigidbody = other->attachedRigidbody();
+            col.rigidbody = fromA ? c.bodyB : c.bodyA;
             col.transform = col.rigidbody ? &col.rigidbody->transform() : &other->transform();
             col.relativeVelocity = fromA ? c.relativeVelocity : -c.relativeVelocity;
             col.impulse = fromA ? c.impulse : -c.impulse;
@@ -192,13 +218,33 @@ void ContactTracker::Deliver(const Event& e) {
             return col;
         };
         Collision forA = describe(oc, true), forB = describe(oc, false);
-        Notify(*e.a, e.b, "OnCollisionEnter", [&forA](Component& c, Collider&) { c.OnCollisionEnter(forA); });
-        if (e.a && e.b)
-            Notify(*e.b, e.a, "OnCollisionEnter",
-                   [&forB](Component& c, Collider&) { c.OnCollisionEnter(forB); });
-        break;
+        auto callA = [&forA](Component& c, Collider&) { c.OnCollisionEnter(forA); };
+        auto callB = [&forB](Component& c, Collider&) { c.OnCollisionEnter(forB); };
+        Notify(*oc.a, oc.bodyA, true, *oc.b, "OnCollisionEnter", callA);
+        Notify(*oc.b, oc.bodyB, true, *oc.a, "OnCollisionEnter", callB);
+        return;
     }
-    }
+    const Pair& p = e.kind == Kind::Exit ? _ended[e.index] : _overlaps[e.index];
+    Collider* a = p.a.Get();
+    Collider* b = p.b.Get();
+    if (!a || !b) return;
+    const char* hook = e.kind == Kind::Enter  ? "OnTriggerEnter"
+                       : e.kind == Kind::Stay ? "OnTriggerStay"
+                                              : "OnTriggerExit";
+    auto call = [kind = e.kind](Component& c, Collider& other) {
+        if (kind == Kind::Enter)
+            c.OnTriggerEnter(other);
+        else if (kind == Kind::Stay)
+            c.OnTriggerStay(other);
+        else
+            c.OnTriggerExit(other);
+    };
+    // Bodies seen in this step are current; an exit looks them up, as they may have changed since.
+    bool known = e.kind != Kind::Exit;
+    Rigidbody* bodyA = p.bodyA;
+    Rigidbody* bodyB = p.bodyB;
+    Notify(*a, bodyA, known, *b, hook, call);
+    Notify(*b, bodyB, known, *a, hook, call);
 }
 
 } // namespace engine

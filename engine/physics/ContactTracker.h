@@ -13,12 +13,24 @@ namespace engine {
 
 class Collider;
 class Component;
+class Rigidbody;
 class SceneObject;
 
-/// A new or lasting contact between two solid colliders, as the simulation saw it.
+/// Two colliders found overlapping in this step (one of them a trigger), with the rigid bodies they
+/// belong to.
+struct ObservedOverlap {
+    Collider* a = nullptr;
+    Collider* b = nullptr;
+    Rigidbody* bodyA = nullptr;
+    Rigidbody* bodyB = nullptr;
+};
+
+/// A contact between two solid colliders (one with a dynamic body), as the simulation saw it.
 struct ObservedContact {
     Collider* a = nullptr;
     Collider* b = nullptr;
+    Rigidbody* bodyA = nullptr;
+    Rigidbody* bodyB = nullptr;
     /// Velocity of a's body minus b's, before the step.
     Vector3 relativeVelocity;
     Vector3 impulse;
@@ -31,10 +43,13 @@ struct ObservedContact {
 /// Callbacks go to the enabled components of each collider's object and of its rigid body's object.
 class ContactTracker {
 public:
-    /// Takes this step's overlaps (pairs with a trigger) and contacts (solid pairs with a dynamic body)
-    /// and queues the callbacks they cause. Both lists are consumed.
-    void Update(std::vector<std::pair<Collider*, Collider*>>& overlaps,
-                std::vector<ObservedContact>& contacts);
+    /// Takes this step's overlaps, the solid pairs touching (instance ids, lower first) and the
+    /// details of those that were not touching before, and queues the callbacks they cause. The lists
+    /// are consumed. Cost: a sort of the lists and a merge with the previous step.
+    void Update(std::vector<ObservedOverlap>& overlaps, std::vector<std::pair<uint64_t, uint64_t>>& touching,
+                std::vector<ObservedContact>& newContacts);
+    /// Whether two colliders (instance ids, lower first) touched in the last step.
+    bool Touching(std::pair<uint64_t, uint64_t> key) const;
     /// A collider leaves the simulation: its pairs end. Unless `silently` (it is being destroyed),
     /// the exits are heard at the next dispatch.
     void Forget(const Collider& collider, bool silently);
@@ -49,25 +64,29 @@ private:
     struct Pair {
         uint64_t ka = 0, kb = 0;
         Ref<Collider> a, b;
+        Rigidbody* bodyA = nullptr; // as seen in this step; exits look the bodies up again
+        Rigidbody* bodyB = nullptr;
+        bool ended = false;
     };
     struct Event {
         Kind kind;
-        Ref<Collider> a, b;
-        int contact = -1;
+        uint32_t index; // into _overlaps, _ended or _contacts
     };
     void Deliver(const Event& e);
-    /// Calls `call` on the enabled components of `self`'s object and of its rigid body's object.
-    template <class Fn> void Notify(Collider& self, const Ref<Collider>& other, const char* hook, Fn call);
     template <class Fn>
-    void NotifyObject(SceneObject& o, const Ref<Collider>& other, const char* hook, Fn& call);
+    void Notify(Collider& self, Rigidbody* body, bool bodyKnown, Collider& other, const char* hook, Fn& call);
+    template <class Fn> void NotifyObject(SceneObject& o, Collider& other, const char* hook, Fn& call);
 
     std::vector<Pair> _overlaps; // sorted by keys
+    std::vector<Pair> _next;
+    std::vector<Pair> _ended;
+    std::vector<Pair> _pendingExits;
     std::vector<std::pair<uint64_t, uint64_t>> _touching;
-    std::vector<Event> _events;
-    std::vector<Event> _pendingExits;
     std::vector<ObservedContact> _contacts;
-    std::vector<Pair> _scratch;
-    std::vector<Ref<Component>> _receivers;
+    std::vector<Event> _events;
+    std::vector<uint32_t> _stays;
+    std::vector<Component*> _receivers;
+    bool _dispatching = false;
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/physics/Physics.h"
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/ShapeOverlap.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/SceneObject.h"
 
@@ -39,9 +40,7 @@ QueryFilter MakeFilter(int layerMask, QueryTriggerInteraction triggers) {
 
 // The simulation, in line with the scene, or null when nothing has ever been enabled.
 btDiscreteDynamicsWorld* ReadyWorld() {
-    PhysicsWorld& w = PhysicsWorld::Get();
-    w.Sync();
-    return w.world();
+    return PhysicsWorld::Get().ForQuery();
 }
 
 RaycastHit MakeHit(const PhysicsShape& s, Vector3 point, Vector3 normal, float distance) {
@@ -120,34 +119,6 @@ struct BoxCollector : btBroadphaseAabbCallback {
     }
 };
 
-bool TouchesSphere(const PhysicsShape& s, Vector3 c, float r) {
-    const Collider::Shape& sp = s.spec;
-    Vector3 centre = s.world.position;
-    switch (sp.kind) {
-    case Collider::Shape::Kind::Sphere: {
-        float reach = r + sp.radius;
-        return (c - centre).SqrMagnitude() <= reach * reach;
-    }
-    case Collider::Shape::Kind::Capsule: {
-        Vector3 unit;
-        unit[sp.direction] = 1.0f;
-        Vector3 axis = s.world.rotation * unit;
-        float half = Mathf::Max(sp.height * 0.5f - sp.radius, 0.0f);
-        float t = Mathf::Clamp(Vector3::Dot(c - centre, axis), -half, half);
-        float reach = r + sp.radius;
-        return (c - (centre + axis * t)).SqrMagnitude() <= reach * reach;
-    }
-    case Collider::Shape::Kind::Box:
-    default: {
-        Vector3 local = Quaternion::Inverse(s.world.rotation) * (c - centre);
-        Vector3 q{Mathf::Clamp(local.x, -sp.halfExtents.x, sp.halfExtents.x),
-                  Mathf::Clamp(local.y, -sp.halfExtents.y, sp.halfExtents.y),
-                  Mathf::Clamp(local.z, -sp.halfExtents.z, sp.halfExtents.z)};
-        return (local - q).SqrMagnitude() <= r * r;
-    }
-    }
-}
-
 std::vector<Collider*> Overlap(Vector3 position, float radius, int layerMask,
                                QueryTriggerInteraction triggers) {
     std::vector<Collider*> out;
@@ -169,7 +140,9 @@ std::vector<Collider*> Overlap(Vector3 position, float radius, int layerMask,
             shapes.push_back(static_cast<PhysicsShape*>(p));
     }
     for (PhysicsShape* s : shapes)
-        if (filter.Accept(s) && TouchesSphere(*s, position, radius)) out.push_back(s->collider);
+        if (filter.Accept(s) &&
+            ShapeOverlap::TouchesSphere(s->spec, s->world.position, s->world.rotation, position, radius))
+            out.push_back(s->collider);
     std::sort(out.begin(), out.end(),
               [](const Collider* a, const Collider* b) { return a->GetInstanceID() < b->GetInstanceID(); });
     out.erase(std::unique(out.begin(), out.end()), out.end());
@@ -269,6 +242,14 @@ int Physics::OverlapSphereNonAlloc(Vector3 position, float radius, std::span<Col
 
 bool Physics::CheckSphere(Vector3 position, float radius, int layerMask, QueryTriggerInteraction triggers) {
     return !Overlap(position, radius, layerMask, triggers).empty();
+}
+
+bool Physics::autoSyncTransforms() {
+    return PhysicsWorld::Get().autoSyncTransforms;
+}
+
+void Physics::SetAutoSyncTransforms(bool value) {
+    PhysicsWorld::Get().autoSyncTransforms = value;
 }
 
 void Physics::SyncTransforms() {

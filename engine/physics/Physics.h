@@ -13,11 +13,11 @@ namespace engine {
 class Collider;
 
 /// The physics world as game code sees it: gravity and queries. Every query first brings the
-/// simulation in line with the scene (moved transforms, changed fields), then asks Bullet's broadphase,
-/// so it costs a walk over the colliders plus the test itself. Queries see enabled colliders of active
-/// objects that are not being destroyed; a layer mask selects by the collider's object layer; triggers
-/// are hit unless `triggers` (or queriesHitTriggers for UseGlobal) says Ignore. The default mask leaves
-/// out layer 2, "Ignore Raycast".
+/// simulation in line with the scene (moved transforms, changed fields; see autoSyncTransforms), then
+/// asks Bullet's broadphase, so it costs a walk over the colliders plus the test itself. Queries see enabled
+/// colliders of active objects that are not being destroyed; a layer mask selects by the collider's object
+/// layer; triggers are hit unless `triggers` (or queriesHitTriggers for UseGlobal) says Ignore. The default
+/// mask leaves out layer 2, "Ignore Raycast".
 class Physics {
 public:
     static constexpr int AllLayers = ~0;
@@ -62,7 +62,12 @@ public:
     static bool CheckSphere(Vector3 position, float radius, int layerMask = DefaultRaycastLayers,
                             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
-    /// Pushes moved transforms and changed fields into the simulation now (queries do it themselves).
+    /// Whether queries first push moved transforms and changed fields into the simulation (default true;
+    /// about 50 nanoseconds per collider). Off, they see the scene as of the last physics step or
+    /// SyncTransforms call: the way to cast many rays in a row cheaply.
+    static bool autoSyncTransforms();
+    static void SetAutoSyncTransforms(bool value);
+    /// Pushes moved transforms and changed fields into the simulation now.
     static void SyncTransforms();
 };
 

@@ -3,6 +3,7 @@
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/physics/ShapeOverlap.h"
 #include "engine/scene/SceneObject.h"
 
 #include <algorithm>
@@ -12,8 +13,23 @@ namespace engine {
 
 namespace {
 
+// Quaternion * vector, inlined here: it runs for every collider in every step.
+inline Vector3 Rotate(const Quaternion& q, Vector3 v) {
+    float x2 = q.x * 2.0f, y2 = q.y * 2.0f, z2 = q.z * 2.0f;
+    float xx = q.x * x2, yy = q.y * y2, zz = q.z * z2, xy = q.x * y2, xz = q.x * z2, yz = q.y * z2;
+    float wx = q.w * x2, wy = q.w * y2, wz = q.w * z2;
+    return {(1.0f - (yy + zz)) * v.x + (xy - wz) * v.y + (xz + wy) * v.z,
+            (xy + wz) * v.x + (1.0f - (xx + zz)) * v.y + (yz - wx) * v.z,
+            (xz - wy) * v.x + (yz + wx) * v.y + (1.0f - (xx + yy)) * v.z};
+}
+
 PhysicsPose Compose(const PhysicsPose& a, const PhysicsPose& b) {
-    return {a.position + a.rotation * b.position, (a.rotation * b.rotation).Normalized()};
+    return {a.position + Rotate(a.rotation, b.position), a.rotation * b.rotation};
+}
+
+PhysicsPose Inverse(const PhysicsPose& a) {
+    Quaternion inv = Quaternion::Inverse(a.rotation);
+    return {Rotate(inv, -a.position), inv};
 }
 
 bool Exact(const PhysicsPose& a, const PhysicsPose& b) {
@@ -150,17 +166,29 @@ void PhysicsWorld::EnsureWorld() {
     // Static shapes only get new bounds when they move (done in SyncShape).
     _world->setForceUpdateAllAabbs(false);
     _world->getPairCache()->setOverlapFilterCallback(&_filter);
+    _dispatcher->setNearCallback(&PhysicsWorld::NearCallback);
     gContactAddedCallback = &OnContactAdded;
 }
 
-PhysicsPose PhysicsWorld::WorldPose(const Transform& t, Vector3* scale,
-                                    std::vector<const Transform*>* chain) {
+PhysicsPose PhysicsWorld::WorldPose(const Transform& t, Vector3* scale, std::vector<const Transform*>* chain,
+                                    bool* changed) {
     // Walk up once, then compose down the way Transform does level by level.
     const Transform* stack[64];
-    int n = 0;
-    for (const Transform* p = &t; p && n < 64; p = p->parent())
+    size_t n = 0;
+    bool same = chain != nullptr;
+    for (const Transform* p = &t; p && n < 64; p = p->parent()) {
+        if (same && (n >= chain->size() || (*chain)[n] != p)) same = false;
         stack[n++] = p;
-    if (chain) chain->assign(stack, stack + n);
+    }
+    if (chain) {
+        same = same && n == chain->size();
+        if (!same) chain->assign(stack, stack + n);
+        if (changed) *changed = !same;
+    }
+    if (n == 1) { // a root: the local values are the world values
+        if (scale) *scale = t.localScale();
+        return {t.localPosition(), t.localRotation()};
+    }
     if (stack[n - 1]->parent()) { // deeper than the stack: let Transform do it
         if (scale) *scale = t.lossyScale();
         return {t.position(), t.rotation()};
@@ -168,9 +196,9 @@ PhysicsPose PhysicsWorld::WorldPose(const Transform& t, Vector3* scale,
     Vector3 pos = stack[n - 1]->localPosition();
     Quaternion rot = stack[n - 1]->localRotation();
     Vector3 s = stack[n - 1]->localScale();
-    for (int i = n - 2; i >= 0; --i) {
+    for (size_t i = n - 1; i-- > 0;) {
         const Transform* c = stack[i];
-        pos = pos + rot * Vector3::Scale(s, c->localPosition());
+        pos = pos + Rotate(rot, Vector3::Scale(s, c->localPosition()));
         rot = rot * c->localRotation();
         s = Vector3::Scale(s, c->localScale());
     }
@@ -211,6 +239,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     }
     auto b = std::make_unique<PhysicsBody>();
     b->rigidbody = &rb;
+    b->transform = &rb.transform();
     b->object = &o;
     b->empty = std::make_unique<btEmptyShape>();
     btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, b->empty.get(), btVector3(0.1f, 0.1f, 0.1f));
@@ -220,7 +249,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     b->body->setCollisionFlags(b->body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
     // Resting means really resting: Bullet's defaults put slowly rolling balls to sleep.
     b->body->setSleepingThresholds(0.1f, 0.1f);
-    PhysicsPose pose = WorldPose(rb.transform(), nullptr, nullptr);
+    PhysicsPose pose = WorldPose(*b->transform);
     b->body->setWorldTransform(ToBullet(pose));
     b->body->setInterpolationWorldTransform(ToBullet(pose));
     b->written = b->derived = pose;
@@ -259,6 +288,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     EnsureWorld();
     auto s = std::make_unique<PhysicsShape>();
     s->collider = &c;
+    s->transform = &c.transform();
     c._state = s.get();
     _shapes.push_back(std::move(s)); // placed at the next sync
 }
@@ -399,16 +429,28 @@ void PhysicsWorld::Sync(bool forStep) {
     }
 }
 
+btDiscreteDynamicsWorld* PhysicsWorld::ForQuery() {
+    if (!_world) return nullptr;
+    if (autoSyncTransforms) {
+        Sync(false);
+    } else if (_boundsStale) {
+        _world->updateAabbs();
+        _boundsStale = false;
+    }
+    return _world.get();
+}
+
 void PhysicsWorld::SyncShape(PhysicsShape& s) {
     const Collider& c = *s.collider;
     Vector3 scale;
-    PhysicsPose pose = WorldPose(c.transform(), &scale, &_chain);
+    bool reparented = false;
+    PhysicsPose pose = WorldPose(*s.transform, &scale, &s.chain, &reparented);
     PhysicsBody* owner = s.owner;
-    if (s.ownerGeneration != _ownerGeneration || s.chain != _chain) {
-        owner = FindOwner(_chain);
-        s.chain = _chain;
+    if (reparented || s.ownerGeneration != _ownerGeneration) {
+        owner = FindOwner(s.chain);
         s.ownerGeneration = _ownerGeneration;
     }
+    const std::vector<const Transform*>& chain = s.chain;
     Collider::Shape spec = c.DescribeShape(scale);
     const bool trigger = c.isTrigger;
     const bool asPart = owner && !trigger;
@@ -427,23 +469,24 @@ void PhysicsWorld::SyncShape(PhysicsShape& s) {
     s.owner = owner;
     s.asPart = asPart;
     s.trigger = trigger;
-    PhysicsPose centre{pose.position + pose.rotation * spec.center, pose.rotation};
+    PhysicsPose centre{pose.position + Rotate(pose.rotation, spec.center), pose.rotation};
     if (asPart) {
         // Pose relative to the body's object, straight from the local transforms in between, so it
         // stays exactly the same while nothing in between moves.
         size_t k = 0;
-        while (k < _chain.size() && &_chain[k]->sceneObject() != owner->object)
+        while (k < chain.size() && &chain[k]->sceneObject() != owner->object)
             ++k;
         Vector3 sc = Vector3::one();
-        for (size_t i = _chain.size(); i-- > k;)
-            sc = Vector3::Scale(sc, _chain[i]->localScale());
+        for (size_t i = chain.size(); i-- > k;)
+            sc = Vector3::Scale(sc, chain[i]->localScale());
         PhysicsPose local;
         for (size_t i = k; i-- > 0;) {
-            local.position = local.position + local.rotation * Vector3::Scale(sc, _chain[i]->localPosition());
-            local.rotation = local.rotation * _chain[i]->localRotation();
-            sc = Vector3::Scale(sc, _chain[i]->localScale());
+            local.position =
+                local.position + Rotate(local.rotation, Vector3::Scale(sc, chain[i]->localPosition()));
+            local.rotation = local.rotation * chain[i]->localRotation();
+            sc = Vector3::Scale(sc, chain[i]->localScale());
         }
-        local.position = local.position + local.rotation * spec.center;
+        local.position = local.position + Rotate(local.rotation, spec.center);
         local.rotation = local.rotation.Normalized();
         s.world = centre;
         if (!s.placed) {
@@ -505,8 +548,7 @@ void PhysicsWorld::Unplace(PhysicsShape& s) {
 }
 
 void PhysicsWorld::SyncBody(PhysicsBody& b, bool forStep) {
-    Rigidbody& rb = *b.rigidbody;
-    PhysicsPose pose = WorldPose(rb.transform(), nullptr, nullptr);
+    PhysicsPose pose = WorldPose(*b.transform);
     if (b.partsDirty)
         RebuildParts(b, pose);
     else if (b.partsMoved)
@@ -517,6 +559,7 @@ void PhysicsWorld::SyncBody(PhysicsBody& b, bool forStep) {
         PhysicsPose target = pose;
         if (forStep && b.hasMovePosition) target.position = b.movePosition;
         if (forStep && b.hasMoveRotation) target.rotation = b.moveRotation.Normalized();
+        if (forStep && (b.hasMovePosition || b.hasMoveRotation)) MoveAttached(b, pose, target);
         if (!Exact(target, b.written)) {
             // Bullet derives the kinematic velocity from the previous pose, so contacts push right.
             body.setWorldTransform(ToBullet(Compose(target, com)));
@@ -536,12 +579,26 @@ void PhysicsWorld::SyncBody(PhysicsBody& b, bool forStep) {
     if (forStep && (b.hasMovePosition || b.hasMoveRotation)) {
         PhysicsPose target{b.hasMovePosition ? b.movePosition : pose.position,
                            b.hasMoveRotation ? b.moveRotation.Normalized() : pose.rotation};
+        MoveAttached(b, pose, target);
         btTransform t = ToBullet(Compose(target, com));
         body.setWorldTransform(t);
         body.setInterpolationWorldTransform(t);
         body.activate(true);
         if (b.inWorld) _world->updateSingleAabb(&body);
     }
+}
+
+void PhysicsWorld::MoveAttached(PhysicsBody& b, const PhysicsPose& from, const PhysicsPose& to) {
+    // The shapes riding on a body go where the move takes it, so triggers see them there this step.
+    PhysicsPose delta = Compose(to, Inverse(from));
+    for (PhysicsShape* p : b.parts)
+        p->world = Compose(delta, p->world);
+    for (auto& s : _shapes)
+        if (s->owner == &b && s->placed && !s->asPart) {
+            s->world = Compose(delta, s->world);
+            s->object->setWorldTransform(ToBullet(s->world));
+            _world->updateSingleAabb(s->object.get());
+        }
 }
 
 void PhysicsWorld::RebuildParts(PhysicsBody& b, const PhysicsPose& objectPose) {
@@ -619,24 +676,27 @@ void PhysicsWorld::Step(float dt) {
     Sync(true);
     for (auto& b : _bodies)
         b->preStepVelocity = FromBullet(b->body->getLinearVelocity());
+    _overlapScratch.clear();
+    _stepping = true;
     _world->stepSimulation(dt, 0, dt);
+    _stepping = false;
     _boundsStale = true;
     WriteBack();
     Collect();
-    _tracker.Update(_overlapScratch, _contactScratch);
+    _tracker.Update(_overlapScratch, _touchScratch, _contactScratch);
     _tracker.Dispatch();
 }
 
 void PhysicsWorld::WriteBack() {
     for (size_t i = 0; i < _bodies.size(); ++i) {
         PhysicsBody& b = *_bodies[i];
-        Transform& t = b.rigidbody->transform();
+        Transform& t = *b.transform;
         bool moved = b.hasMovePosition || b.hasMoveRotation;
         b.hasMovePosition = b.hasMoveRotation = false;
         if (b.kinematic) {
             if (moved) {
                 t.SetPositionAndRotation(b.written.position, b.written.rotation);
-                b.written = WorldPose(t, nullptr, nullptr);
+                b.written = WorldPose(t);
             }
             continue;
         }
@@ -646,13 +706,50 @@ void PhysicsWorld::WriteBack() {
         if (Exact(pose, b.derived)) continue; // asleep or still
         b.derived = pose;
         t.SetPositionAndRotation(pose.position, pose.rotation);
-        b.written = WorldPose(t, nullptr, nullptr);
+        b.written = WorldPose(t);
     }
 }
 
+void PhysicsWorld::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                const btDispatcherInfo& info) {
+    auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    PhysicsShape* s0 = AsShape(o0);
+    PhysicsShape* s1 = AsShape(o1);
+    // Trigger pairs need a yes or no, not contact points: test the shapes ourselves.
+    if ((s0 && s0->trigger) || (s1 && s1->trigger)) {
+        Get().TestTriggerPair(o0, o1);
+        return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+void PhysicsWorld::TestTriggerPair(const btCollisionObject* o0, const btCollisionObject* o1) {
+    if (!_stepping) return;
+    auto each = [](const btCollisionObject* o, auto&& fn) {
+        if (PhysicsShape* s = AsShape(o)) {
+            fn(s);
+        } else if (PhysicsBody* b = AsBody(o)) {
+            for (PhysicsShape* p : b->parts)
+                fn(p);
+        }
+    };
+    each(o0, [&](PhysicsShape* a) {
+        if (a->collider->IsDestroying()) return;
+        each(o1, [&](PhysicsShape* b) {
+            if (b->collider->IsDestroying()) return;
+            if (!a->owner && !b->owner) return;
+            if (ShapeOverlap::Test(a->spec, a->world.position, a->world.rotation, b->spec, b->world.position,
+                                   b->world.rotation))
+                _overlapScratch.push_back({a->collider, b->collider, a->owner ? a->owner->rigidbody : nullptr,
+                                           b->owner ? b->owner->rigidbody : nullptr});
+        });
+    });
+}
+
 void PhysicsWorld::Collect() {
-    _overlapScratch.clear();
     _contactScratch.clear();
+    _touchScratch.clear();
     const int n = _dispatcher->getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(i);
@@ -664,18 +761,14 @@ void PhysicsWorld::Collect() {
         if (!a || !b || a == b) continue;
         Collider* ca = a->collider;
         Collider* cb = b->collider;
-        if (ca->IsDestroying() || cb->IsDestroying()) continue;
-        if (a->trigger || b->trigger) {
-            if (!a->owner && !b->owner) continue;
-            bool overlap = false;
-            for (int k = 0; k < points && !overlap; ++k)
-                overlap = m->getContactPoint(k).getDistance() <= 0.0f;
-            if (overlap) _overlapScratch.emplace_back(ca, cb);
-            continue;
-        }
+        if (ca->IsDestroying() || cb->IsDestroying() || a->trigger || b->trigger) continue;
         bool dynamicA = a->owner && !a->owner->kinematic;
         bool dynamicB = b->owner && !b->owner->kinematic;
         if (!dynamicA && !dynamicB) continue;
+        uint64_t ia = ca->GetInstanceID(), ib = cb->GetInstanceID();
+        std::pair<uint64_t, uint64_t> key = ia < ib ? std::pair{ia, ib} : std::pair{ib, ia};
+        _touchScratch.push_back(key);
+        if (_tracker.Touching(key)) continue; // only a new touch needs the details
         auto velocity = [](const PhysicsShape* s) {
             if (!s->owner) return Vector3();
             return s->owner->kinematic ? FromBullet(s->owner->body->getLinearVelocity())
@@ -684,6 +777,8 @@ void PhysicsWorld::Collect() {
         ObservedContact c;
         c.a = ca;
         c.b = cb;
+        c.bodyA = a->owner ? a->owner->rigidbody : nullptr;
+        c.bodyB = b->owner ? b->owner->rigidbody : nullptr;
         c.relativeVelocity = velocity(a) - velocity(b);
         for (int k = 0; k < points; ++k) {
             const btManifoldPoint& p = m->getContactPoint(k);
@@ -725,6 +820,7 @@ void PhysicsWorld::Reset() {
     ++_gravityGeneration;
     ++_ownerGeneration;
     queriesHitTriggers = true;
+    autoSyncTransforms = true;
 }
 
 } // namespace engine

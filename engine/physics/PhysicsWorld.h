@@ -52,6 +52,7 @@ struct PhysicsProxy {
 struct PhysicsShape : PhysicsProxy {
     PhysicsShape() : PhysicsProxy(Kind::Shape) {}
     Collider* collider = nullptr;
+    const Transform* transform = nullptr;
     Collider::Shape spec; // what `shape` was built from
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;
@@ -70,6 +71,7 @@ struct PhysicsShape : PhysicsProxy {
 struct PhysicsBody : PhysicsProxy {
     PhysicsBody() : PhysicsProxy(Kind::Body) {}
     Rigidbody* rigidbody = nullptr;
+    Transform* transform = nullptr;
     const SceneObject* object = nullptr;
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
@@ -111,6 +113,8 @@ public:
     /// Brings the simulation in line with the scene: fields, hierarchy and transforms. Cost: one walk
     /// up the hierarchy per collider and body, Bullet work only for what changed.
     void Sync() { Sync(false); }
+    /// The world ready for a query (synced unless autoSyncTransforms is off), or null when empty.
+    btDiscreteDynamicsWorld* ForQuery();
     /// Applies changed tuning fields of one body now (before an operation on it).
     void ApplySettings(PhysicsBody& b);
     /// One fixed step: sync, Bullet step, write-back, trigger and collision callbacks.
@@ -121,6 +125,7 @@ public:
     Vector3 gravity() const { return _gravity; }
     void SetGravity(Vector3 g);
     bool queriesHitTriggers = true;
+    bool autoSyncTransforms = true;
 
     /// Null until the first body or collider is enabled.
     btDiscreteDynamicsWorld* world() const { return _world.get(); }
@@ -133,8 +138,10 @@ public:
     /// The enabled rigid body a transform's colliders belong to: the nearest one on it or above.
     Rigidbody* BodyAbove(const Transform& t) const;
 
-    /// World pose and scale of a transform in one walk up its parents; `chain` receives the walk.
-    static PhysicsPose WorldPose(const Transform& t, Vector3* scale, std::vector<const Transform*>* chain);
+    /// World pose and scale of a transform in one walk up its parents. With `chain`, the walk is
+    /// compared with it and stored in it; `changed` tells whether it differed.
+    static PhysicsPose WorldPose(const Transform& t, Vector3* scale = nullptr,
+                                 std::vector<const Transform*>* chain = nullptr, bool* changed = nullptr);
 
 private:
     PhysicsWorld();
@@ -146,6 +153,7 @@ private:
     void Unplace(PhysicsShape& s);
     void RebuildParts(PhysicsBody& b, const PhysicsPose& objectPose);
     void UpdateParts(PhysicsBody& b);
+    void MoveAttached(PhysicsBody& b, const PhysicsPose& from, const PhysicsPose& to);
     void ApplyMass(PhysicsBody& b);
     void AddToWorld(PhysicsBody& b);
     void RemoveFromWorld(PhysicsBody& b);
@@ -154,6 +162,10 @@ private:
     PhysicsBody* FindOwner(const std::vector<const Transform*>& chain) const;
     void SetBodyGravity(PhysicsBody& b);
     void ClearWorld();
+
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info);
+    void TestTriggerPair(const btCollisionObject* o0, const btCollisionObject* o1);
 
     struct Filter : btOverlapFilterCallback {
         bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
@@ -174,8 +186,9 @@ private:
     Vector3 _gravity{0, -9.81f, 0};
     uint64_t _gravityGeneration = 1;
     ContactTracker _tracker;
-    std::vector<const Transform*> _chain;
-    std::vector<std::pair<Collider*, Collider*>> _overlapScratch;
+    std::vector<std::pair<uint64_t, uint64_t>> _touchScratch;
+    std::vector<ObservedOverlap> _overlapScratch;
+    bool _stepping = false;
     std::vector<ObservedContact> _contactScratch;
 };
 

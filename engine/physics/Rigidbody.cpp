@@ -55,7 +55,7 @@ void Rigidbody::SetAngularVelocity(Vector3 v) {
 }
 
 Vector3 Rigidbody::worldCenterOfMass() const {
-    PhysicsPose pose = PhysicsWorld::WorldPose(transform(), nullptr, nullptr);
+    PhysicsPose pose = PhysicsWorld::WorldPose(transform());
     return _state ? pose.position + pose.rotation * _state->com : pose.position;
 }
 

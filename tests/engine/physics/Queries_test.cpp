@@ -188,6 +188,21 @@ TEST_F(PhysicsQueries, StaticColliderIsFoundWhereItsTransformIsNow) {
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
 }
 
+TEST_F(PhysicsQueries, WithoutAutoSyncQueriesSeeTheLastStep) {
+    auto* box = Box("Box", {0, 0, 5}, {1, 1, 1});
+    Steps(1);
+    Physics::SetAutoSyncTransforms(false);
+    box->transform().SetPosition({3, 0, 5});
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
+    Physics::SyncTransforms();
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
+    box->transform().SetPosition({0, 0, 5});
+    Steps(1);
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
+    Engine::Reset();
+    EXPECT_TRUE(Physics::autoSyncTransforms()) << "the engine reset restores the default";
+}
+
 TEST_F(PhysicsQueries, FallingBodyIsFoundWhereTheLastStepPutIt) {
     auto* ball = Ball("Ball", {0, 10, 0}, 0.5f, false);
     Body(ball)->SetVelocity({0, -20, 0});

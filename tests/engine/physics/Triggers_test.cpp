@@ -70,6 +70,30 @@ TEST_F(PhysicsTriggers, KinematicSphereThroughStaticBoxEntersOnceStaysEveryStepA
     EXPECT_EQ(ballHeard.front().other, "Gate");
 }
 
+TEST_F(PhysicsTriggers, MovePositionCarriesTheBodysShapesIntoTheStep) {
+    // Zone: y in [-1, 1], z in [4, 6]. Keeper capsule: 2 high about its origin; hands sensor 1.5 above.
+    auto* zone = Box("Zone", {0, 0, 5}, {2, 2, 2}, true);
+    zone->AddComponent<Journal>();
+    auto* keeper = Make("Keeper", {0, 0, 0});
+    keeper->AddComponent<CapsuleCollider>();
+    keeper->AddComponent<Rigidbody>()->isKinematic = true;
+    auto* hands = Make("Hands", {0, 1.5f, 0});
+    auto* sensor = hands->AddComponent<SphereCollider>();
+    sensor->radius = 0.3f;
+    sensor->isTrigger = true;
+    hands->transform().SetParent(&keeper->transform());
+    Steps(1);
+    Body(keeper)->MovePosition({0, -2.7f, 5});
+    Steps(1);
+    // In the step of the move, the capsule and the hands' sensor are already where it went.
+    EXPECT_THAT(What("Zone"), testing::ElementsAre("enter Hands"));
+    EXPECT_EQ(hands->transform().position(), Vector3(0, -1.2f, 5));
+    notes.clear();
+    Body(keeper)->MovePosition({0, 0, 5});
+    Steps(1);
+    EXPECT_THAT(What("Zone"), testing::ElementsAre("exit Hands", "enter Keeper"));
+}
+
 TEST_F(PhysicsTriggers, StaticCollidersNeverTrigger) {
     auto* zone = Box("Zone", {0, 0, 0}, {4, 4, 4}, true);
     zone->AddComponent<Journal>();
