@@ -93,6 +93,7 @@ void BM_LevelStep(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelStep)->Unit(benchmark::kMicrosecond);
 
+/// A ray down the whole pitch, through every trigger zone and a row of obstacles.
 void BM_LevelRaycast(benchmark::State& state) {
     Level level;
     RaycastHit hit;
@@ -101,6 +102,16 @@ void BM_LevelRaycast(benchmark::State& state) {
     Engine::Reset();
 }
 BENCHMARK(BM_LevelRaycast)->Unit(benchmark::kMicrosecond);
+
+/// The aim arc's kind of ray: two units long, cast many times per step.
+void BM_LevelShortRaycast(benchmark::State& state) {
+    Level level;
+    RaycastHit hit;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Physics::Raycast({0.5f, 1.5f, 20}, {0, -0.3f, 1}, hit, 2));
+    Engine::Reset();
+}
+BENCHMARK(BM_LevelShortRaycast)->Unit(benchmark::kMicrosecond);
 
 void BM_LevelSync(benchmark::State& state) {
     Level level;

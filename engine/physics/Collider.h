@@ -14,6 +14,20 @@ struct PhysicsShape;
 /// enabled rigid body above it and moves with it; with none, it is static and follows its transform.
 /// The fields may change at any time; the simulation picks them up at its next step or query.
 /// Disabling the component takes the shape out of the world.
+///
+/// Trigger callbacks. Two overlapping colliders, at least one a trigger and at least one with a rigid
+/// body (kinematic counts), are a pair; shapes that merely touch overlap. In the physics step where a
+/// pair begins both sides hear OnTriggerEnter, in every later step while it lasts OnTriggerStay, and
+/// in the step where it ends OnTriggerExit. A side's listeners are the enabled components of the
+/// collider's object and, when it differs, of its rigid body's object. Within a step: exits, then
+/// enters, then stays, each in order of the colliders' creation (lower instance id first, its side
+/// first). A collider that is disabled or whose object is deactivated ends its pairs: the exits are
+/// heard at the next physics step by whoever still listens. A collider that is being destroyed ends
+/// its pairs silently; it counts as absent at once. Callbacks may destroy, deactivate, disable or
+/// create anything.
+///
+/// Collision callbacks. Solid colliders that come into contact, where at least one has a dynamic
+/// body, make both sides hear OnCollisionEnter once per touch (in the same order as above).
 class Collider : public Component {
 public:
     /// A trigger reports overlaps instead of pushing back.

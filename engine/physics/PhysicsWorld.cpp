@@ -502,9 +502,12 @@ void PhysicsWorld::SyncShape(PhysicsShape& s) {
         s.world = centre;
         Place(s);
     } else if (!Exact(centre, s.world)) {
+        bool wake = !owner && !trigger;
+        if (wake) WakeAround(*s.object);
         s.world = centre;
         s.object->setWorldTransform(ToBullet(centre));
         _world->updateSingleAabb(s.object.get());
+        if (wake) WakeAround(*s.object);
     }
 }
 
@@ -544,7 +547,24 @@ void PhysicsWorld::Unplace(PhysicsShape& s) {
         }
         return;
     }
-    if (s.object) _world->removeCollisionObject(s.object.get());
+    if (!s.object) return;
+    if (!s.owner && !s.trigger) WakeAround(*s.object);
+    _world->removeCollisionObject(s.object.get());
+}
+
+void PhysicsWorld::WakeAround(const btCollisionObject& o) {
+    // Bodies asleep on a static shape that goes away or moves must notice.
+    struct Waker : btBroadphaseAabbCallback {
+        bool process(const btBroadphaseProxy* proxy) override {
+            if (PhysicsBody* b = AsBody(static_cast<const btCollisionObject*>(proxy->m_clientObject)))
+                if (!b->kinematic) b->body->activate(true);
+            return true;
+        }
+    } waker;
+    btVector3 lo, hi;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+    btVector3 slack(0.05f, 0.05f, 0.05f);
+    _broadphase->aabbTest(lo - slack, hi + slack, waker);
 }
 
 void PhysicsWorld::SyncBody(PhysicsBody& b, bool forStep) {

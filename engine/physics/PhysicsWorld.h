@@ -154,6 +154,7 @@ private:
     void RebuildParts(PhysicsBody& b, const PhysicsPose& objectPose);
     void UpdateParts(PhysicsBody& b);
     void MoveAttached(PhysicsBody& b, const PhysicsPose& from, const PhysicsPose& to);
+    void WakeAround(const btCollisionObject& o);
     void ApplyMass(PhysicsBody& b);
     void AddToWorld(PhysicsBody& b);
     void RemoveFromWorld(PhysicsBody& b);

@@ -156,6 +156,25 @@ TEST_F(PhysicsMotion, BallRestsOnTheGroundAndFallsAsleep) {
     EXPECT_FALSE(Body(ball)->IsSleeping());
     Steps(5);
     EXPECT_GT(ball->transform().position().y, 0.5f);
+    // Put to sleep in mid-air it hangs there until woken.
+    Body(ball)->Sleep();
+    float y = ball->transform().position().y;
+    Steps(5);
+    EXPECT_EQ(ball->transform().position().y, y);
+    Body(ball)->WakeUp();
+    Steps(5);
+    EXPECT_LT(ball->transform().position().y, y);
+}
+
+TEST_F(PhysicsMotion, SleepingBodyFallsWhenItsFloorGoes) {
+    auto* shelf = Box("Shelf", {0, 1.5f, 0}, {2, 1, 2});
+    Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    auto* ball = Ball("Ball", {0, 2.3f, 0}, 0.25f, false);
+    Steps(300);
+    ASSERT_TRUE(Body(ball)->IsSleeping());
+    shelf->GetComponent<BoxCollider>()->SetEnabled(false);
+    Steps(100);
+    EXPECT_NEAR(ball->transform().position().y, 0.25f, 0.02f);
 }
 
 TEST_F(PhysicsMotion, BouncinessAveragesBothSurfaces) {
