@@ -129,6 +129,12 @@ PhysicsWorld& PhysicsWorld::Get() {
     return *world;
 }
 
+namespace {
+// Made at start-up, so the frame stages exist before any scene loads and are never added from
+// inside another stage's run.
+[[maybe_unused]] const bool g_created = (PhysicsWorld::Get(), true);
+} // namespace
+
 PhysicsWorld::PhysicsWorld() {
     Engine::AddStage(FrameStage::PhysicsStep, 0, [this] { Step(Time::fixedDeltaTime()); });
     Engine::AddStage(FrameStage::Reset, 0, [this] { Reset(); });
