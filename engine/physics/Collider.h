@@ -20,8 +20,8 @@ struct PhysicsShape;
 /// pair begins both sides hear OnTriggerEnter, in every later step while it lasts OnTriggerStay, and
 /// in the step where it ends OnTriggerExit. A side's listeners are the enabled components of the
 /// collider's object and, when it differs, of its rigid body's object. Within a step: exits, then
-/// enters, then stays, each in order of the colliders' creation (lower instance id first, its side
-/// first). A collider that is disabled or whose object is deactivated ends its pairs: the exits are
+/// enters, then stays, each by the creation order of the pair's colliders, the older side hearing
+/// first. A collider that is disabled or whose object is deactivated ends its pairs: the exits are
 /// heard at the next physics step by whoever still listens. A collider that is being destroyed ends
 /// its pairs silently; it counts as absent at once. Callbacks may destroy, deactivate, disable or
 /// create anything.
