@@ -422,6 +422,7 @@ void PhysicsWorld::RemoveFromWorld(PhysicsBody& b) {
 
 void PhysicsWorld::Sync(bool forStep) {
     if (!_world) return;
+    _syncingForStep = forStep;
     for (size_t i = 0; i < _bodies.size(); ++i)
         ApplySettings(*_bodies[i]);
     for (size_t i = 0; i < _shapes.size(); ++i)
@@ -512,7 +513,8 @@ void PhysicsWorld::SyncShape(PhysicsShape& s) {
         if (wake) WakeAround(*s.object);
         s.world = centre;
         s.object->setWorldTransform(ToBullet(centre));
-        _world->updateSingleAabb(s.object.get());
+        // Shapes riding on a body are awake: the step refreshes their bounds itself.
+        if (!owner || !_syncingForStep) _world->updateSingleAabb(s.object.get());
         if (wake) WakeAround(*s.object);
     }
 }
@@ -589,7 +591,7 @@ void PhysicsWorld::SyncBody(PhysicsBody& b, bool forStep) {
         if (!Exact(target, b.written)) {
             // Bullet derives the kinematic velocity from the previous pose, so contacts push right.
             body.setWorldTransform(ToBullet(Compose(target, com)));
-            _world->updateSingleAabb(&body);
+            if (!forStep) _world->updateSingleAabb(&body); // the step does it for awake bodies
             b.written = target;
         }
         return;
@@ -599,7 +601,7 @@ void PhysicsWorld::SyncBody(PhysicsBody& b, bool forStep) {
         body.setWorldTransform(t);
         body.setInterpolationWorldTransform(t);
         body.activate(true);
-        if (b.inWorld) _world->updateSingleAabb(&body);
+        if (b.inWorld && !forStep) _world->updateSingleAabb(&body);
         b.written = b.derived = pose;
     }
     if (forStep && (b.hasMovePosition || b.hasMoveRotation)) {
@@ -610,7 +612,6 @@ void PhysicsWorld::SyncBody(PhysicsBody& b, bool forStep) {
         body.setWorldTransform(t);
         body.setInterpolationWorldTransform(t);
         body.activate(true);
-        if (b.inWorld) _world->updateSingleAabb(&body);
     }
 }
 
@@ -622,8 +623,7 @@ void PhysicsWorld::MoveAttached(PhysicsBody& b, const PhysicsPose& from, const P
     for (auto& s : _shapes)
         if (s->owner == &b && s->placed && !s->asPart) {
             s->world = Compose(delta, s->world);
-            s->object->setWorldTransform(ToBullet(s->world));
-            _world->updateSingleAabb(s->object.get());
+            s->object->setWorldTransform(ToBullet(s->world)); // awake: the step refreshes its bounds
         }
 }
 

@@ -190,6 +190,7 @@ private:
     std::vector<std::pair<uint64_t, uint64_t>> _touchScratch;
     std::vector<ObservedOverlap> _overlapScratch;
     bool _stepping = false;
+    bool _syncingForStep = false;
     std::vector<ObservedContact> _contactScratch;
 };
 
