@@ -69,9 +69,9 @@ LayoutRect Image::AspectRect(const LayoutRect& rect) const {
 
 void Image::PopulateMesh(UIMeshBuilder& mesh, const LayoutRect& rect) {
     mesh.SetTexture(sprite ? sprite.get() : Sprite::White().get());
-    if (type == ImageType::Sliced && sprite && sprite->hasBorder()) return Sliced(mesh, rect);
+    if (imageType == ImageType::Sliced && sprite && sprite->hasBorder()) return Sliced(mesh, rect);
     LayoutRect r = AspectRect(rect);
-    if (type == ImageType::Filled) return Filled(mesh, r);
+    if (imageType == ImageType::Filled) return Filled(mesh, r);
     mesh.AddQuad(r, kFullUV, color);
 }
 
@@ -80,17 +80,14 @@ void Image::Sliced(UIMeshBuilder& mesh, const LayoutRect& rect) const {
     const float sw = static_cast<float>(sprite->width()), sh = static_cast<float>(sprite->height());
     const float k = pixelsPerUnitMultiplier > 0.0001f ? 1.0f / pixelsPerUnitMultiplier : 1.0f;
     float l = b.x * k, bo = b.y * k, r = b.z * k, t = b.w * k;
-    // A rectangle smaller than its corners shrinks them alike.
-    if (l + r > rect.width && l + r > 0) {
-        float s = std::max(rect.width, 0.0f) / (l + r);
-        l *= s;
-        r *= s;
-    }
-    if (bo + t > rect.height && bo + t > 0) {
-        float s = std::max(rect.height, 0.0f) / (bo + t);
-        bo *= s;
-        t *= s;
-    }
+    // A rectangle smaller than its corners shrinks them, all by the same factor so they stay round.
+    float fit = 1;
+    if (l + r > rect.width && l + r > 0) fit = std::min(fit, std::max(rect.width, 0.0f) / (l + r));
+    if (bo + t > rect.height && bo + t > 0) fit = std::min(fit, std::max(rect.height, 0.0f) / (bo + t));
+    l *= fit;
+    r *= fit;
+    bo *= fit;
+    t *= fit;
     const float xs[4] = {rect.x, rect.x + l, rect.xMax() - r, rect.xMax()};
     const float ys[4] = {rect.y, rect.y + bo, rect.yMax() - t, rect.yMax()};
     const float us[4] = {0, b.x / sw, 1 - b.z / sw, 1};
@@ -171,7 +168,7 @@ ENGINE_REFLECT(engine::Image) {
     using engine::Image;
     type.Base<engine::Graphic>();
     type.Field("sprite", &Image::sprite);
-    type.Field("type", &Image::type);
+    type.Field("imageType", &Image::imageType);
     type.Field("preserveAspect", &Image::preserveAspect);
     type.Field("fillCenter", &Image::fillCenter);
     type.Field("fillMethod", &Image::fillMethod);

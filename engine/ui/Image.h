@@ -12,7 +12,8 @@ struct FlagDescription;
 
 enum class ImageType {
     Simple, // the sprite stretched over the rectangle
-    Sliced, // nine-sliced by the sprite's borders: corners keep their size
+    Sliced, // nine-sliced by the sprite's borders: corners keep their size (shrunk alike when they do not
+            // fit)
     Filled  // part of the sprite, by fillAmount
 };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
@@ -23,7 +24,7 @@ enum class FillMethod { Horizontal, Vertical, Radial360 };
 class Image : public Graphic {
 public:
     std::shared_ptr<Sprite> sprite;
-    ImageType type = ImageType::Simple;
+    ImageType imageType = ImageType::Simple; // "type" names the component in data files
     bool preserveAspect = false;
     bool fillCenter = true;
     FillMethod fillMethod = FillMethod::Radial360;

@@ -221,6 +221,7 @@ const TextLayoutResult& TextLayout::Layout(const TextSettings& s, Vector2 box) {
         while (count > 0 && LinesHeight(lines, count, s.lineSpacing) > box.y + kTolerance)
             --count;
     Place(lines, count, scale, box, _last);
+    if (s.bestFit && s.fontSize > 0) _last.fontSize = std::round(scale * s.fontSize); // the whole size chosen
     return _last;
 }
 
