@@ -89,11 +89,14 @@ const UIDrawList& UISystem::BuildDrawList() {
 
 void UISystem::FrameStart() {
     if (_canvases.empty()) {
-        Input::SetPointerOverInterface(false);
+        // Without an interface the flag is left to others, once cleared of what we last said.
+        if (_pointerFlagOwned) Input::SetPointerOverInterface(false);
+        _pointerFlagOwned = false;
         return;
     }
     LayoutAll();
     UIInput::Process();
+    _pointerFlagOwned = true;
 }
 
 void UISystem::LateUpdate() {
@@ -134,6 +137,7 @@ void UISystem::Reset() {
             _gl->Forget();
     }
     _glContext = nullptr;
+    _pointerFlagOwned = false;
     Invalidate();
 }
 

@@ -64,6 +64,7 @@ private:
     std::vector<std::string> _panelTags;
     std::unique_ptr<UIGLRenderer> _gl;
     void* _glContext = nullptr;
+    bool _pointerFlagOwned = false;
     static inline uint64_t _epoch = 1;
 };
 
