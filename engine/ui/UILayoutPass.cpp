@@ -17,7 +17,8 @@
 
 namespace engine {
 
-void UILayoutPass::Visit(SceneObject& o, int parent, std::vector<UINode>& nodes) {
+void UILayoutPass::Visit(SceneObject& o, int parent, std::vector<UINode>& nodes,
+                         std::vector<UIBehaviour*>& prepare) {
     if (!o.activeInHierarchy() || o.IsDestroying()) return;
     UIRect* rect = o.GetComponent<UIRect>();
     if (!rect) rect = o.AddComponent<UIRect>(); // interface objects always have one
@@ -44,24 +45,23 @@ void UILayoutPass::Visit(SceneObject& o, int parent, std::vector<UINode>& nodes)
             if ((role & UIBehaviour::RoleCanvasGroup) && !n.canvasGroup)
                 n.canvasGroup = static_cast<CanvasGroup*>(u);
             if ((role & UIBehaviour::RoleShadow) && !n.shadow) n.shadow = static_cast<Shadow*>(u);
+            if (role & UIBehaviour::RoleSelectable) prepare.push_back(u);
         }
     }
     // Index loop: the children list stays put, but nodes may reallocate.
     const auto& children = o.transform().children();
     for (size_t i = 0; i < children.size(); ++i)
-        Visit(children[i]->sceneObject(), index, nodes);
+        Visit(children[i]->sceneObject(), index, nodes, prepare);
     nodes[static_cast<size_t>(index)].end = static_cast<int>(nodes.size());
 }
 
 void UILayoutPass::Gather(Canvas& canvas, std::vector<UINode>& nodes) {
     nodes.clear();
-    Visit(canvas.sceneObject(), -1, nodes);
+    std::vector<UIBehaviour*> prepare;
+    Visit(canvas.sceneObject(), -1, nodes, prepare);
     // Sliders and friends place their parts before sizes are gathered.
-    for (size_t i = 0; i < nodes.size(); ++i)
-        for (const auto& c : nodes[i].object->components())
-            if (auto* u = dynamic_cast<UIBehaviour*>(c.get());
-                u && (u->uiRole() & UIBehaviour::RoleSelectable) && u->enabled() && !u->IsDestroying())
-                u->OnBeforeLayout();
+    for (UIBehaviour* u : prepare)
+        u->OnBeforeLayout();
 }
 
 void UILayoutPass::LayoutChildren(const std::vector<UINode>& nodes, int index, std::vector<UIRect*>& out) {

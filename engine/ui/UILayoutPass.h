@@ -5,6 +5,8 @@
 namespace engine {
 
 class Canvas;
+class SceneObject;
+class UIBehaviour;
 class UIRect;
 struct UINode;
 
@@ -17,7 +19,8 @@ public:
 
 private:
     static void Gather(Canvas& canvas, std::vector<UINode>& nodes);
-    static void Visit(class SceneObject& object, int parent, std::vector<UINode>& nodes);
+    static void Visit(SceneObject& object, int parent, std::vector<UINode>& nodes,
+                      std::vector<UIBehaviour*>& prepare);
     static void LayoutChildren(const std::vector<UINode>& nodes, int index, std::vector<UIRect*>& out);
     static void CalculateInput(std::vector<UINode>& nodes, int axis);
     static void SetSizes(Canvas& canvas, std::vector<UINode>& nodes, int axis);

@@ -116,7 +116,6 @@ protected:
         layout.SetText(text, rich);
         return layout.Layout(s, box);
     }
-    static float LineWidth(const TextLayoutResult& r) { return r.width; }
 };
 
 TEST_F(TextLayouts, WrapsAtSpacesAndBreaksOnlyOverlongWords) {

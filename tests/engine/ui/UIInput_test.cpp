@@ -50,12 +50,10 @@ TEST_F(UIPointer, HitTestIsTopMostFirstAndSkipsWhatCannotBeHit) {
     Canvas* canvas = ui_test::MakeCanvas(540, 960); // half the reference: one canvas unit is half a pixel
     auto* back = Add<Image>(*canvas, "Back", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     auto* panel = Add<Image>(*back, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 600});
-    auto* card = Add<Image>(*panel, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 0}, {200, 200});
+    Add<Image>(*panel, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 0}, {200, 200});
     auto* overlay = Add<Image>(*canvas, "Overlay", {0.5f, 0.5f}, {0.5f, 0.5f}, {150, 0}, {100, 100});
     auto* ghost = Add<Image>(*canvas, "Ghost", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     ghost->raycastTarget = false;
-    (void)card;
-    (void)overlay;
     Vector2 centre{270, 480};
     EXPECT_EQ(HitNames(centre + Vector2(75, 0)),
               (std::vector<std::string>{"Overlay", "Card", "Panel", "Back"}));
@@ -319,6 +317,14 @@ TEST_F(UIScroll, ElasticEndSpringsBackAndRowsOutsideAreNotHit) {
     scroll->SetVerticalNormalizedPosition(0); // the bottom end
     ui_test::Frame();
     EXPECT_NEAR(content->anchoredPosition.y, 2400, 1e-2f);
+
+    // Clamped content stops dead at its ends.
+    scroll->movementType = ScrollMovementType::Clamped;
+    ui_test::Press(540, 800);
+    for (int i = 1; i <= 5; ++i)
+        ui_test::Move(540, 800 + i * 40.0f); // push past the bottom end
+    EXPECT_NEAR(content->anchoredPosition.y, 2400, 1e-2f);
+    ui_test::Release(540, 1000);
 }
 
 } // namespace

@@ -15,6 +15,11 @@
 
 using namespace engine;
 
+// SDL's input-method probe opens libdbus, which keeps a buffer it never frees; not ours to fix.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+
 namespace {
 
 class UIRender : public testing_support::EngineTest {
@@ -24,7 +29,10 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (the test command runs under xvfb-run)";
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        // Video stays up for the whole run: shutting it down unloads the GL driver, whose own
+        // allocations then look like leaks to the sanitizer.
+        static const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        ASSERT_TRUE(video) << SDL_GetError();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -54,7 +62,6 @@ protected:
             SDL_GL_DeleteContext(_context);
         }
         if (_window) SDL_DestroyWindow(_window);
-        if (_window || _context) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
     /// Clears to a colour and runs a frame: the 3D view would draw first, the interface over it.
@@ -156,6 +163,20 @@ TEST_F(UIRender, DemoMenuLooksRight) {
     // The leaderboard is clipped to its viewport: nothing of the rows below it spills over the button.
     const uint8_t* between = At(px, static_cast<int>(r.center().x), static_cast<int>(r.yMax()) + 12);
     EXPECT_LT(between[0] + between[1] + between[2], 3 * 120) << "the dark background between list and button";
+
+    // PLAY: the gameplay panel with its banner replaces the menu.
+    ui_test::Press(r.center().x, r.center().y);
+    ui_test::Release(r.center().x, r.center().y);
+    for (int i = 0; i < 2; ++i)
+        DrawFrame(0, 0, 0);
+    auto game = Read();
+    WritePng(game, std::string(VANTORO_BINARY_DIR) + "/ui_demo_gameplay.png");
+    Transform* banner = World::Get().Find("UI Canvas")->transform().Find("Gameplay/Banner");
+    ASSERT_NE(banner, nullptr);
+    LayoutRect b = banner->sceneObject().GetComponent<UIRect>()->screenRect();
+    const uint8_t* sky = At(game, static_cast<int>(b.x) + 2, static_cast<int>(b.y) + 2);
+    EXPECT_GT(Differing(game, {b.center().x - 150, b.center().y - 20, 300, 40}, sky, 150), 1000) << "KICK-OFF! drawn";
+    EXPECT_GT(Differing(game, r, face, 150), static_cast<int>(r.width * r.height * 0.9f)) << "no green PLAY button left";
 }
 
 } // namespace
