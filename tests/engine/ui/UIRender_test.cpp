@@ -175,8 +175,10 @@ TEST_F(UIRender, DemoMenuLooksRight) {
     ASSERT_NE(banner, nullptr);
     LayoutRect b = banner->sceneObject().GetComponent<UIRect>()->screenRect();
     const uint8_t* sky = At(game, static_cast<int>(b.x) + 2, static_cast<int>(b.y) + 2);
-    EXPECT_GT(Differing(game, {b.center().x - 150, b.center().y - 20, 300, 40}, sky, 150), 1000) << "KICK-OFF! drawn";
-    EXPECT_GT(Differing(game, r, face, 150), static_cast<int>(r.width * r.height * 0.9f)) << "no green PLAY button left";
+    EXPECT_GT(Differing(game, {b.center().x - 150, b.center().y - 20, 300, 40}, sky, 150), 1000)
+        << "KICK-OFF! drawn";
+    EXPECT_GT(Differing(game, r, face, 150), static_cast<int>(r.width * r.height * 0.9f))
+        << "no green PLAY button left";
 }
 
 } // namespace
