@@ -81,11 +81,16 @@ void CameraDirector::Place(float dt) {
     float fov = live->fieldOfView;
     if (_blending) {
         _blendElapsed += dt;
-        float w = Ease(blendStyle, _blendElapsed / _blendDuration);
-        position = Vector3::LerpUnclamped(_fromPosition, position, w);
-        rotation = Quaternion::Slerp(_fromRotation, rotation, w);
-        fov = Mathf::LerpUnclamped(_fromFieldOfView, fov, w);
-        if (_blendElapsed >= _blendDuration) _blending = false;
+        float t = _blendElapsed / _blendDuration;
+        // Frame times summed in floats fall a hair short of the blend time: count that as done.
+        if (t >= 1.0f - 1e-4f) {
+            _blending = false;
+        } else {
+            float w = Ease(blendStyle, t);
+            position = Vector3::LerpUnclamped(_fromPosition, position, w);
+            rotation = Quaternion::Slerp(_fromRotation, rotation, w);
+            fov = Mathf::LerpUnclamped(_fromFieldOfView, fov, w);
+        }
     }
     t.SetPositionAndRotation(position, rotation);
     if (camera) camera->fieldOfView = fov;

@@ -26,6 +26,8 @@ void ParticleSystem::Seed() {
 
 void ParticleSystem::Play() {
     if (_emitting) return;
+    // Every play starts the generator afresh: a seeded effect looks the same each time.
+    _random = 0;
     Seed();
     _playing = _emitting = true;
     _time = 0;

@@ -48,7 +48,7 @@ public:
     /// Particles per second while playing.
     float rateOverTime = 10;
     std::vector<ParticleBurst> bursts;
-    /// 0 picks a seed from the component's identity.
+    /// Seeds the generator at each Play; 0 picks a seed from the component's identity.
     int randomSeed = 0;
 
     struct Particle {

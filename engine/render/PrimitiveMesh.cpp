@@ -165,7 +165,7 @@ PrimitiveMesh PrimitiveMesh::Build(PrimitiveShape shape, int around) {
         break;
     }
     case PrimitiveShape::Ring: {
-        const int tube = Mathf::Max(4, segments / 2);
+        const int tube = Mathf::Max(4, (segments / 2 + 3) / 4 * 4); // a multiple of 4 reaches the outer rim
         for (int i = 0; i <= segments; ++i) {
             float a = twoPi * static_cast<float>(i) / segments;
             for (int j = 0; j <= tube; ++j) {
