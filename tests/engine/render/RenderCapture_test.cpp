@@ -10,6 +10,17 @@
 #include <SDL.h>
 #include <stb_image.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VANTORO_LEAK_CHECKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VANTORO_LEAK_CHECKS 1
+#endif
+#endif
+#ifdef VANTORO_LEAK_CHECKS
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -25,6 +36,23 @@ const std::string kTestAssets = std::string(VANTORO_TEST_FIXTURES) + "/../engine
 bool HaveDisplay() {
     return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
 }
+
+// The display's libraries (D-Bus, the GL driver) keep allocations for the life of the process, and
+// leak checks cannot name a driver once it is unloaded: windowed runs are checked for everything
+// but leaks.
+const std::string kNoLeakChecks = "env ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" ";
+
+/// Leak checks off on this thread while the display's libraries set themselves up.
+struct DisplayLibraries {
+#ifdef VANTORO_LEAK_CHECKS
+    DisplayLibraries() {
+        __lsan_disable();
+    }
+    ~DisplayLibraries() {
+        __lsan_enable();
+    }
+#endif
+};
 
 struct Picture {
     int width = 0, height = 0;
@@ -54,7 +82,8 @@ protected:
     /// Runs the game in a window and reads back the PNG it writes.
     bool Capture(const std::string& args, Picture& out, std::string& output) {
         std::string png = TempDir() + "/shot.png", log = TempDir() + "/log.txt";
-        std::string cmd = "'" + kGame + "' " + args + " --screenshot '" + png + "' > '" + log + "' 2>&1";
+        std::string cmd =
+            kNoLeakChecks + "'" + kGame + "' " + args + " --screenshot '" + png + "' > '" + log + "' 2>&1";
         int rc = std::system(cmd.c_str());
         std::ifstream in(log);
         std::stringstream ss;
@@ -165,6 +194,7 @@ TEST_F(RenderCapture, AHeadlessRunSaysAScreenshotNeedsAWindow) {
 
 TEST_F(RenderCapture, EveryShaderCompilesAsGles300) {
     if (!HaveDisplay()) GTEST_SKIP() << "no display (the test scripts run the suite under xvfb-run)";
+    [[maybe_unused]] DisplayLibraries quiet;
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
