@@ -64,6 +64,8 @@ void CameraDirector::Place(float dt) {
             _fromPosition = t.position();
             _fromRotation = t.rotation();
             _fromFieldOfView = camera ? camera->fieldOfView : next->fieldOfView;
+            _fromAims = _aims;
+            _fromAim = _aim;
             _blendElapsed = 0;
             _blendDuration = blendTime;
         }
@@ -74,11 +76,14 @@ void CameraDirector::Place(float dt) {
     VirtualCamera* live = _live.Get();
     if (!live) {
         _blending = false; // nothing to film: the camera stays where it is
+        _aims = false;
         return;
     }
     Vector3 position = live->statePosition();
     Quaternion rotation = live->stateRotation();
     float fov = live->fieldOfView;
+    Vector3 aim;
+    bool aims = live->AimPoint(aim);
     if (_blending) {
         _blendElapsed += dt;
         float t = _blendElapsed / _blendDuration;
@@ -90,8 +95,19 @@ void CameraDirector::Place(float dt) {
             position = Vector3::LerpUnclamped(_fromPosition, position, w);
             rotation = Quaternion::Slerp(_fromRotation, rotation, w);
             fov = Mathf::LerpUnclamped(_fromFieldOfView, fov, w);
+            if (aims && _fromAims) {
+                // Aim at a point moving from one target to the other, keeping the blended roll.
+                aim = Vector3::LerpUnclamped(_fromAim, aim, w);
+                Vector3 forward = aim - position;
+                if (forward.SqrMagnitude() > 1e-8f)
+                    rotation = Quaternion::LookRotation(forward, rotation * Vector3::up());
+            } else {
+                aims = false;
+            }
         }
     }
+    _aims = aims;
+    _aim = aim;
     t.SetPositionAndRotation(position, rotation);
     if (camera) camera->fieldOfView = fov;
 }

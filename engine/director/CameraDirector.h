@@ -14,7 +14,9 @@ enum class CameraBlendStyle { EaseInOut, Linear, Cut };
 /// virtual camera (the enabled one of highest priority; on a tie the one enabled or re-prioritised
 /// last) and places its object, and the field of view of its Camera, on that camera's pose. When the
 /// live camera changes it blends from where the camera was to the new one over `blendTime` seconds
-/// of scaled time. The first live camera is taken without a blend.
+/// of scaled time: position and lens along the way, and the aim point too when both views look at
+/// something, so what they look at stays in frame all through the blend. The first live camera is
+/// taken without a blend.
 class CameraDirector : public Component {
 public:
     float blendTime = 1;
@@ -42,6 +44,11 @@ private:
     Vector3 _fromPosition;
     Quaternion _fromRotation;
     float _fromFieldOfView = 60;
+    bool _fromAims = false;
+    Vector3 _fromAim;
+    // Where the camera aims now (for a blend that starts half way through another).
+    bool _aims = false;
+    Vector3 _aim;
 };
 
 } // namespace engine

@@ -50,6 +50,13 @@ void VirtualCamera::SnapToTargets() {
     Place(0, true);
 }
 
+bool VirtualCamera::AimPoint(Vector3& point) const {
+    Transform* target = lookAt.Get();
+    if (!target) return false;
+    point = target->position() + lookAtOffset;
+    return true;
+}
+
 void VirtualCamera::Place(float dt, bool snap) {
     Transform& t = transform();
     if (Transform* target = follow.Get()) {

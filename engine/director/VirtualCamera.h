@@ -44,6 +44,8 @@ public:
     /// The pose the director shows for this camera: its object's pose with noise on top.
     Vector3 statePosition() const { return _statePosition; }
     Quaternion stateRotation() const { return _stateRotation; }
+    /// The point it aims at (look-at target plus offset); false when it has no look-at target.
+    bool AimPoint(Vector3& point) const;
     /// Moves the camera after its targets by `dt` seconds and works out its noise.
     void UpdateState(float dt);
     /// Puts the camera on its targets at once, without damping (after a teleport).

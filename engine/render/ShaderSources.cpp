@@ -90,7 +90,7 @@ float ShadowLight() {
 
 void main() {
     vec4 tex = texture(uTexture, vUv);
-    vec3 albedo = vColor.rgb * tex.rgb;
+    vec3 albedo = vColor.rgb * tex.rgb * tex.rgb; // gamma 2, as ColorSpace::ToLinear
     float alpha = vColor.a * tex.a;
     float flags = vEmission.a;
     bool unlit = mod(flags, 2.0) > 0.5;

@@ -106,6 +106,26 @@ TEST_F(Director, AnInterruptedBlendSetsOffFromWhereTheCameraIs) {
     EXPECT_EQ(CameraPosition(), Vector3(0, 0, 10));
 }
 
+TEST_F(Director, WhatBothViewsLookAtStaysInFrameThroughTheBlend) {
+    SceneObject* box = SceneObject::Create("Box");
+    box->transform().SetPosition({0, 0.5f, 0});
+    VirtualCamera* near = Virtual("Near", 10, {-4, 5, -12});
+    VirtualCamera* wide = Virtual("Wide", 1, {-26, 24, -38});
+    for (VirtualCamera* v : {near, wide}) {
+        v->lookAt = &box->transform();
+        v->lookAtDamping = 0;
+    }
+    RunFrames(1);
+    wide->SetPriority(20);
+    for (int i = 0; i < 60; ++i) {
+        RunFrames(1);
+        Vector3 p = camera->WorldToScreenPoint(box->transform().position());
+        ASSERT_NEAR(p.x, 540, 0.5f) << "frame " << i;
+        ASSERT_NEAR(p.y, 960, 0.5f) << "frame " << i;
+    }
+    EXPECT_FALSE(director->IsBlending());
+}
+
 TEST_F(Director, CutAndZeroBlendTimeSwitchAtOnce) {
     for (auto [style, time] :
          {std::pair{CameraBlendStyle::Cut, 1.0f}, std::pair{CameraBlendStyle::EaseInOut, 0.0f}}) {

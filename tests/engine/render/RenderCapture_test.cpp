@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 #include <stb_image.h>
+#include <stb_image_write.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VANTORO_LEAK_CHECKS 1
@@ -23,6 +24,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -149,6 +151,39 @@ TEST_F(RenderCapture, TheRedBoxIsRedAndItsShadowDarkensTheGround) {
         Color b = body(n);
         EXPECT_GT(b.r, b.b + 0.2f) << n << " body is yellow";
     }
+}
+
+TEST_F(RenderCapture, TexturesAreTintedByTheirColourAndAMissingOneIsReported) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display (the test scripts run the suite under xvfb-run)";
+    // A scene of its own: a textured box on the left, one whose texture is missing on the right.
+    std::string assets = TempDir();
+    std::filesystem::create_directories(assets + "/scenes");
+    std::filesystem::create_directories(assets + "/textures");
+    std::vector<uint8_t> green(8 * 8 * 3);
+    for (size_t i = 0; i < green.size(); i += 3)
+        green[i + 1] = 200;
+    ASSERT_TRUE(stbi_write_png((assets + "/textures/green.png").c_str(), 8, 8, 3, green.data(), 8 * 3));
+    std::ofstream(assets + "/scenes/index.json") << R"({ "scenes": ["Textured"] })";
+    std::ofstream(assets + "/scenes/Textured.scene.json") << R"({ "objects": [
+      { "id": 1, "name": "Camera", "tag": "MainCamera", "transform": { "position": [0, 0, -4] },
+        "components": [ { "type": "engine::Camera", "clearFlags": "SolidColor", "clearColor": "#000000" } ] },
+      { "id": 2, "name": "Textured", "transform": { "position": [-1, 0, 0] },
+        "components": [ { "type": "engine::MeshRenderer", "shape": "Box",
+          "materials": [ { "color": "#ffffff", "texture": "textures/green.png", "unlit": true } ] } ] },
+      { "id": 3, "name": "Tinted", "transform": { "position": [1, 0, 0] },
+        "components": [ { "type": "engine::MeshRenderer", "shape": "Box",
+          "materials": [ { "color": "#ff00ff", "texture": "textures/missing.png", "unlit": true } ] } ] } ] })";
+    Picture pic;
+    std::string output;
+    ASSERT_TRUE(
+        Capture("--assets '" + assets + "' --scene Textured --window 200x200 --frames 2", pic, output))
+        << output;
+    Color left = pic.At({100 - 48, 100, 0}), right = pic.At({100 + 48, 100, 0});
+    EXPECT_LT(left.r, 0.05f);
+    EXPECT_NEAR(left.g, 200.0f / 255.0f, 0.01f) << "an unlit texture shows as authored";
+    EXPECT_GT(right.r, 0.95f);
+    EXPECT_GT(right.b, 0.95f) << "without its texture the box keeps its colour";
+    EXPECT_NE(output.find("textures/missing.png"), std::string::npos) << output;
 }
 
 TEST_F(RenderCapture, TheDemoSceneKeepsItsRedBoxInTheMiddle) {
