@@ -20,10 +20,24 @@ std::vector<Camera*>& Registry() {
     Camera::onPostRender.Clear();
 });
 
+// Lens values a scene may get wrong (zero, negative, inverted) are kept where the maths holds.
+float SafeFov(const Camera& c) {
+    return Mathf::Clamp(c.fieldOfView, 0.01f, 179.0f);
+}
+float SafeSize(const Camera& c) {
+    return Mathf::Max(c.orthographicSize, 1e-4f);
+}
+float SafeNear(const Camera& c) {
+    return Mathf::Max(c.nearClipPlane, 1e-4f);
+}
+float SafeFar(const Camera& c) {
+    return Mathf::Max(c.farClipPlane, SafeNear(c) * 1.001f + 1e-3f);
+}
+
 /// Half extents of the view at one unit in front of the camera (perspective) or of the whole view
 /// (orthographic).
 Vector2 HalfExtent(const Camera& c) {
-    float h = c.orthographic ? c.orthographicSize : Mathf::Tan(c.fieldOfView * Mathf::Deg2Rad * 0.5f);
+    float h = c.orthographic ? SafeSize(c) : Mathf::Tan(SafeFov(c) * Mathf::Deg2Rad * 0.5f);
     return {h * c.aspect(), h};
 }
 } // namespace
@@ -56,9 +70,9 @@ Matrix4x4 Camera::worldToCameraMatrix() const {
 Matrix4x4 Camera::projectionMatrix() const {
     if (orthographic) {
         Vector2 e = HalfExtent(*this);
-        return Matrix4x4::Ortho(-e.x, e.x, -e.y, e.y, nearClipPlane, farClipPlane);
+        return Matrix4x4::Ortho(-e.x, e.x, -e.y, e.y, SafeNear(*this), SafeFar(*this));
     }
-    return Matrix4x4::Perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane);
+    return Matrix4x4::Perspective(SafeFov(*this), aspect(), SafeNear(*this), SafeFar(*this));
 }
 
 Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
@@ -97,7 +111,7 @@ Vector3 Camera::ViewportToScreenPoint(Vector3 v) const {
 }
 
 Ray Camera::ViewportPointToRay(Vector3 viewport) const {
-    Vector3 origin = ViewportToWorldPoint({viewport.x, viewport.y, nearClipPlane});
+    Vector3 origin = ViewportToWorldPoint({viewport.x, viewport.y, SafeNear(*this)});
     if (orthographic) return Ray(origin, transform().forward());
     return Ray(origin, origin - transform().position());
 }

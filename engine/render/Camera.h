@@ -17,8 +17,9 @@ enum class CameraClearFlags { Sky, SolidColor, Depth, Nothing };
 /// A view into the scene: its object's position and rotation (scale ignored), looking along +z.
 ///
 /// Every conversion works from the pose and engine::Screen's size alone, so it gives the same answer
-/// with and without a window. Screen points are pixels from the bottom-left corner; their z is the
-/// distance in front of the camera along its forward axis. Viewport points run from 0 to 1.
+/// with and without a window. Lens values out of range (a field of view of 0, a far plane before the
+/// near one) are clamped to the nearest workable value. Screen points are pixels from the bottom-left corner;
+/// their z is the distance in front of the camera along its forward axis. Viewport points run from 0 to 1.
 ///
 /// Drawing: each frame, at the render point, the enabled cameras go in order of `depth` (lowest
 /// first). Around each one, Camera::onPreRender and the OnBeforeCameraDraw hooks of the camera's

@@ -103,19 +103,33 @@ void ParticleSystem::Spawn() {
     _particles.push_back(p);
 }
 
+void ParticleSystem::SpawnMany(int64_t count) {
+    // Stops at the cap: a huge authored count costs no more than a full system.
+    for (int64_t i = 0; i < count && static_cast<int>(_particles.size()) < maxParticles; ++i)
+        Spawn();
+}
+
 void ParticleSystem::EmitRange(float from, float to) {
     _rateCarry += Mathf::Max(0.0f, rateOverTime) * (to - from);
-    int n = static_cast<int>(_rateCarry);
+    auto n = static_cast<int64_t>(_rateCarry);
     _rateCarry -= static_cast<float>(n);
-    for (int i = 0; i < n; ++i)
-        Spawn();
-    for (const auto& b : bursts)
-        for (int k = 0; k < Mathf::Max(1, b.cycles); ++k) {
-            float t = b.time + static_cast<float>(k) * Mathf::Max(0.0f, b.interval);
-            if (t >= from && t < to)
-                for (int i = 0; i < b.count; ++i)
-                    Spawn();
+    SpawnMany(n);
+    for (const auto& b : bursts) {
+        if (b.count <= 0) continue;
+        int cycles = Mathf::Max(1, b.cycles);
+        if (b.interval <= 0) {
+            if (b.time >= from && b.time < to) SpawnMany(static_cast<int64_t>(b.count) * cycles);
+            continue;
         }
+        // Only the repeats that fall inside [from, to).
+        float k0 = Mathf::Ceil((from - b.time) / b.interval);
+        int first = k0 <= 0 ? 0 : (k0 >= static_cast<float>(cycles) ? cycles : static_cast<int>(k0));
+        for (int k = first; k < cycles && static_cast<int>(_particles.size()) < maxParticles; ++k) {
+            float t = b.time + static_cast<float>(k) * b.interval;
+            if (t >= to) break;
+            if (t >= from) SpawnMany(b.count);
+        }
+    }
 }
 
 void ParticleSystem::Simulate(float dt) {

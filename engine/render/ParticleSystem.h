@@ -90,6 +90,7 @@ private:
     void Seed();
     void EmitRange(float from, float to);
     void Spawn();
+    void SpawnMany(int64_t count);
     float Next01();
     float Vary(float v);
 

@@ -5,6 +5,8 @@
 #include "engine/scene/Reflect.h"
 #include "support/EngineTest.h"
 
+#include <cmath>
+
 using namespace engine;
 
 namespace camera_test {
@@ -127,6 +129,26 @@ TEST_F(CameraScene, KnownPointsLandWherePlayersSeeThem) {
     float top = 10 * Mathf::Tan(30 * Mathf::Deg2Rad);
     EXPECT_NEAR(c->WorldToScreenPoint({0, top, 0}).y, 1920, 0.5f);
     EXPECT_EQ(c->ViewportToWorldPoint({0.5f, 1, 10}), Vector3(0, top, 0));
+}
+
+TEST_F(CameraScene, BrokenLensValuesStillGiveFinitePoints) {
+    Screen::SetSize(1080, 1920);
+    auto* c = SceneObject::Create("Camera")->AddComponent<Camera>();
+    for (bool ortho : {false, true}) {
+        c->orthographic = ortho;
+        c->fieldOfView = 0;
+        c->orthographicSize = -3;
+        c->nearClipPlane = -1;
+        c->farClipPlane = -5;
+        Vector3 s = c->WorldToScreenPoint({1, 2, 3});
+        Vector3 w = c->ScreenToWorldPoint({100, 200, 5});
+        Ray r = c->ScreenPointToRay({100, 200, 0});
+        for (float v : {s.x, s.y, s.z, w.x, w.y, w.z, r.origin.x, r.direction.z})
+            EXPECT_TRUE(std::isfinite(v));
+        const Matrix4x4 p = c->projectionMatrix();
+        for (float v : p.m[0])
+            EXPECT_TRUE(std::isfinite(v));
+    }
 }
 
 TEST_F(CameraScene, MainIsTheEnabledCameraTaggedMainCamera) {

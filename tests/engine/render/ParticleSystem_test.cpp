@@ -160,6 +160,16 @@ TEST_F(Particles, QuadsFaceTheCameraWithColourAndSizeOverLife) {
     EXPECT_NEAR(quads[0].color.a, 1.0f - t, 1e-4f);
 }
 
+TEST_F(Particles, AbsurdEmissionSettingsFillTheSystemAndNoMore) {
+    ParticleSystem* p = Make();
+    p->maxParticles = 50;
+    p->rateOverTime = 1e9f;
+    p->bursts = {{0, 1000000000, 1000000000, 1e-9f}, {0, -5, 3, 0}};
+    p->Play();
+    RunFrames(2);
+    EXPECT_EQ(p->particleCount(), 50);
+}
+
 TEST_F(Particles, TheSameSeedGivesTheSameEffect) {
     auto run = [this] {
         ParticleSystem* p = Make();
