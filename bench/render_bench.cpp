@@ -1,5 +1,6 @@
 // Frame time of the Render Demo scene in a 720 x 1280 window: the whole frame (simulation, director,
-// shadow pass, scene, swap). Run it under xvfb-run to measure the software rasteriser:
+// shadow pass, scene, swap), "CPU" being the main thread's share. Run it under xvfb-run to measure
+// the software rasteriser:
 //   xvfb-run -a -s "-screen 0 1280x1280x24" build/release/bench/render_bench
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
@@ -126,4 +127,4 @@ BENCHMARK(BM_RenderDemoFrame)
     ->Args({0, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->MinTime(3.0);
+    ->Iterations(480); // eight seconds of play: both cameras and both blends, the same frames every run

@@ -241,9 +241,10 @@ int WindowRunner::Run(const Options& o) {
     }
     w.videoStarted = true;
     // Smooth edges where the GPU has samples to spare; a software rasteriser pays for every sample
-    // (4x costs it a third of the frame rate), so there the window is made again without.
+    // (4x costs it a third of the frame rate), so there the window is made again without, unless
+    // the run only takes a picture and need not keep up with real time.
     bool multisample = CreateWindow(w, o, true);
-    if (multisample && IsSoftwareRenderer()) {
+    if (multisample && !screenshot && IsSoftwareRenderer()) {
         SDL_GL_DeleteContext(w.context);
         SDL_DestroyWindow(w.window);
         w.context = nullptr;

@@ -15,7 +15,8 @@ namespace engine {
 /// script on top of the devices.
 ///
 /// --screenshot FILE writes the last frame (default: frame 60) as PNG and exits. Such runs step
-/// time by exactly 1/fps without vsync, so the picture is the same on every machine.
+/// time by exactly 1/fps without vsync, so the picture is the same on every machine, and keep 4x
+/// multisampling, which windows on a software rasteriser otherwise go without for speed.
 ///
 /// Without a display it says so on one line and returns 1.
 class WindowRunner {
