@@ -266,6 +266,9 @@ int WindowRunner::Run(const Options& o) {
 
     PointerMapping map;
     map.Update(w.window);
+    float dpi = 0;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(w.window), &dpi, nullptr, nullptr) == 0 && dpi > 0)
+        Screen::SetDpi(dpi * map.scaleX); // per drawable pixel, as Screen counts them
     if (!Application::Start(o)) {
         Application::Shutdown();
         Renderer::Shutdown();
