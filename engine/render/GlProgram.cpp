@@ -22,11 +22,11 @@ std::string InfoLog(GLuint object, bool program) {
     return text.data();
 }
 
-GLuint Compile(GLenum kind, const char* body, GlslDialect dialect, std::string& error) {
+GLuint Compile(GLenum kind, const char* body, GlslDialect dialect, const char* defines, std::string& error) {
     const char* header = dialect == GlslDialect::Es300 ? "#version 300 es\n" : "#version 330 core\n";
-    const char* parts[2] = {header, body};
+    const char* parts[3] = {header, defines, body};
     GLuint s = glCreateShader(kind);
-    glShaderSource(s, 2, parts, nullptr);
+    glShaderSource(s, 3, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -40,15 +40,15 @@ GLuint Compile(GLenum kind, const char* body, GlslDialect dialect, std::string& 
 } // namespace
 
 bool GlProgram::Build(const std::string& name, const char* vertex, const char* fragment, GlslDialect dialect,
-                      std::string& error) {
+                      std::string& error, const char* defines) {
     Destroy();
     std::string log;
-    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, dialect, log);
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, dialect, defines, log);
     if (!vs) {
         error = fmt::format("{} vertex shader: {}", name, log);
         return false;
     }
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, dialect, log);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, dialect, defines, log);
     if (!fs) {
         glDeleteShader(vs);
         error = fmt::format("{} fragment shader: {}", name, log);

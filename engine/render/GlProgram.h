@@ -10,10 +10,11 @@ enum class GlslDialect { Desktop330, Es300 };
 /// A linked vertex + fragment shader pair. Needs a current GL context.
 class GlProgram {
 public:
-    /// Compiles and links `vertex` and `fragment` (sources without a #version line) in `dialect`;
-    /// false with the compiler's log in `error`.
+    /// Compiles and links `vertex` and `fragment` (sources without a #version line) in `dialect`,
+    /// with `defines` ("#define X 1" lines) put in front of both; false with the compiler's log in
+    /// `error`.
     bool Build(const std::string& name, const char* vertex, const char* fragment, GlslDialect dialect,
-               std::string& error);
+               std::string& error, const char* defines = "");
     void Destroy();
     void Use() const;
     unsigned id() const { return _id; }

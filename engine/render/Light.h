@@ -18,8 +18,9 @@ public:
     float shadowStrength = 0.8f;
     /// Shadows are drawn up to this far from the camera, fading out towards the end.
     float shadowDistance = 60;
-    /// Side of the square shadow map in texels (clamped to 256..4096).
-    int shadowResolution = 2048;
+    /// Side of the square shadow map in texels (clamped to 256..4096). 1024 keeps footballer-sized
+    /// shadows readable over a 60 m view at a fraction of the fill cost of 2048.
+    int shadowResolution = 1024;
 
     /// The light the renderer uses: the first enabled one, or null.
     static Light* Active();

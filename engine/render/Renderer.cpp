@@ -60,8 +60,10 @@ struct Group {
 struct State {
     bool initialized = false;
     GlslDialect dialect = GlslDialect::Desktop330;
-    GlProgram mesh, depth, sky, billboard;
-    MeshUniforms mu{};
+    // Untextured and textured variants of the lit mesh program.
+    std::array<GlProgram, 2> mesh;
+    std::array<MeshUniforms, 2> mu{};
+    GlProgram depth, sky, billboard;
     int depthViewProjection = -1;
     int skyInverse = -1, skyTop = -1, skyHorizon = -1, skyBottom = -1, skyFogColor = -1;
     int billboardViewProjection = -1, billboardCamera = -1, billboardFogColor = -1, billboardFogParams = -1;
@@ -161,13 +163,20 @@ void GroupInto(const std::vector<Pending>& items, std::vector<Group>& groups, bo
     }
 }
 
-void DrawGroups(const std::vector<Group>& groups, bool bindTextures, bool coarse = false) {
+/// Draws the groups; `lit` picks the mesh program variant and binds the texture of each group.
+void DrawGroups(const std::vector<Group>& groups, bool lit, bool coarse = false) {
     auto& s = S();
+    int variant = -1;
     for (const auto& g : groups) {
         const GpuMesh& m = (coarse ? s.coarseMeshes : s.meshes)[static_cast<size_t>(g.shape)];
-        if (bindTextures) {
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, g.texture);
+        if (lit) {
+            int want = g.texture == TextureCache::White() ? 0 : 1;
+            if (want != variant) s.mesh[static_cast<size_t>(want)].Use();
+            variant = want;
+            if (want == 1) {
+                glActiveTexture(GL_TEXTURE0);
+                glBindTexture(GL_TEXTURE_2D, g.texture);
+            }
         }
         m.BindInstances(s.instanceBuffer, g.first * sizeof(MeshInstance));
         m.Draw(g.count);
@@ -366,26 +375,29 @@ void DrawCamera(Camera& cam) {
         break;
     }
 
-    // Lit meshes.
-    s.mesh.Use();
-    const auto& u = s.mu;
-    SetMatrix(u.viewProjection, viewProjection);
-    // Texture coordinates of the shadow map are the light's clip space moved into 0..1.
+    // Lit meshes: the same light, shadow and fog for both program variants.
     Matrix4x4 bias = Matrix4x4::TRS({0.5f, 0.5f, 0.5f}, Quaternion::identity(), {0.5f, 0.5f, 0.5f});
-    SetMatrix(u.shadowMatrix, bias * shadow.viewProjection);
     Vector3 toLight = light ? -light->transform().forward() : Vector3::up();
-    SetVector(u.toLight, toLight);
-    glUniform1f(u.shadowNormalOffset, shadows ? shadow.texelWorldSize * 1.5f : 0.0f);
     Color lc = light ? ColorSpace::ToLinear(light->color) * light->intensity : Color::black();
-    SetColor3(u.lightColor, lc);
-    glUniform4f(u.shadowParams, shadows ? 1.0f : 0.0f, shadows ? Mathf::Clamp01(light->shadowStrength) : 0.0f,
-                1.0f / static_cast<float>(Mathf::Max(1, s.shadowMap.resolution())), shadowDistance * 0.8f);
-    glUniform1f(u.shadowDistance, shadowDistance);
-    SetColor3(u.ambient, ColorSpace::ToLinear(rs.ambientColor));
-    SetVector(u.cameraPosition, eye);
-    SetFog(u.fogColor, u.fogParams, rs);
-    glUniform1i(u.texture, 0);
-    glUniform1i(u.shadowMap, 1);
+    for (size_t v = 0; v < s.mesh.size(); ++v) {
+        s.mesh[v].Use();
+        const auto& u = s.mu[v];
+        SetMatrix(u.viewProjection, viewProjection);
+        // Texture coordinates of the shadow map are the light's clip space moved into 0..1.
+        SetMatrix(u.shadowMatrix, bias * shadow.viewProjection);
+        SetVector(u.toLight, toLight);
+        glUniform1f(u.shadowNormalOffset, shadows ? shadow.texelWorldSize * 1.5f : 0.0f);
+        SetColor3(u.lightColor, lc);
+        glUniform4f(
+            u.shadowParams, shadows ? 1.0f : 0.0f, shadows ? Mathf::Clamp01(light->shadowStrength) : 0.0f,
+            1.0f / static_cast<float>(Mathf::Max(1, s.shadowMap.resolution())), shadowDistance * 0.8f);
+        glUniform1f(u.shadowDistance, shadowDistance);
+        SetColor3(u.ambient, ColorSpace::ToLinear(rs.ambientColor));
+        SetVector(u.cameraPosition, eye);
+        SetFog(u.fogColor, u.fogParams, rs);
+        glUniform1i(u.texture, 0);
+        glUniform1i(u.shadowMap, 1);
+    }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, s.shadowMap.texture());
     glEnable(GL_CULL_FACE);
@@ -413,10 +425,7 @@ void DrawCamera(Camera& cam) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    if (!s.transparentGroups.empty()) {
-        s.mesh.Use();
-        DrawGroups(s.transparentGroups, true);
-    }
+    if (!s.transparentGroups.empty()) DrawGroups(s.transparentGroups, true);
     CollectBillboards(cam);
     if (!s.quads.empty()) {
         s.billboard.Use();
@@ -493,23 +502,26 @@ bool Renderer::Initialize() {
     s.dialect = desktop ? GlslDialect::Desktop330 : GlslDialect::Es300;
     std::string error;
     auto build = [&](GlProgram& p, const ShaderSources::Program& src) {
-        if (p.Build(src.name, src.vertex, src.fragment, s.dialect, error)) return true;
+        if (p.Build(src.name, src.vertex, src.fragment, s.dialect, error, src.defines)) return true;
         Log::Errorf("Renderer: {}", error);
         return false;
     };
-    if (!build(s.mesh, ShaderSources::Mesh()) || !build(s.depth, ShaderSources::Depth()) ||
-        !build(s.sky, ShaderSources::Sky()) || !build(s.billboard, ShaderSources::Billboard())) {
+    if (!build(s.mesh[0], ShaderSources::Mesh()) || !build(s.mesh[1], ShaderSources::TexturedMesh()) ||
+        !build(s.depth, ShaderSources::Depth()) || !build(s.sky, ShaderSources::Sky()) ||
+        !build(s.billboard, ShaderSources::Billboard())) {
         Shutdown();
         return false;
     }
-    const GlProgram& m = s.mesh;
-    s.mu = {m.Uniform("uViewProjection"), m.Uniform("uShadowMatrix"),
-            m.Uniform("uToLight"),        m.Uniform("uShadowNormalOffset"),
-            m.Uniform("uTexture"),        m.Uniform("uShadowMap"),
-            m.Uniform("uLightColor"),     m.Uniform("uShadowParams"),
-            m.Uniform("uShadowDistance"), m.Uniform("uAmbient"),
-            m.Uniform("uCameraPosition"), m.Uniform("uFogColor"),
-            m.Uniform("uFogParams")};
+    for (size_t v = 0; v < s.mesh.size(); ++v) {
+        const GlProgram& m = s.mesh[v];
+        s.mu[v] = {m.Uniform("uViewProjection"), m.Uniform("uShadowMatrix"),
+                   m.Uniform("uToLight"),        m.Uniform("uShadowNormalOffset"),
+                   m.Uniform("uTexture"),        m.Uniform("uShadowMap"),
+                   m.Uniform("uLightColor"),     m.Uniform("uShadowParams"),
+                   m.Uniform("uShadowDistance"), m.Uniform("uAmbient"),
+                   m.Uniform("uCameraPosition"), m.Uniform("uFogColor"),
+                   m.Uniform("uFogParams")};
+    }
     s.depthViewProjection = s.depth.Uniform("uViewProjection");
     s.skyInverse = s.sky.Uniform("uInverseViewProjection");
     s.skyTop = s.sky.Uniform("uSkyTop");
@@ -543,7 +555,8 @@ bool Renderer::Initialize() {
 
 void Renderer::Shutdown() {
     auto& s = S();
-    s.mesh.Destroy();
+    for (auto& p : s.mesh)
+        p.Destroy();
     s.depth.Destroy();
     s.sky.Destroy();
     s.billboard.Destroy();

@@ -37,8 +37,8 @@ uniform float uShadowNormalOffset;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
-out vec4 vColor;
-out vec4 vEmission;
+flat out vec4 vColor;
+flat out vec4 vEmission;
 out vec4 vShadow;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
@@ -63,8 +63,8 @@ const char* const kMeshFragment = "precision highp float;\n"
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
-in vec4 vColor;
-in vec4 vEmission;
+flat in vec4 vColor;
+flat in vec4 vEmission;
 in vec4 vShadow;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
@@ -89,9 +89,14 @@ float ShadowLight() {
 }
 
 void main() {
+#ifdef TEXTURED
     vec4 tex = texture(uTexture, vUv);
     vec3 albedo = vColor.rgb * tex.rgb * tex.rgb; // gamma 2, as ColorSpace::ToLinear
     float alpha = vColor.a * tex.a;
+#else
+    vec3 albedo = vColor.rgb;
+    float alpha = vColor.a;
+#endif
     float flags = vEmission.a;
     bool unlit = mod(flags, 2.0) > 0.5;
     bool receives = flags < 1.5;
@@ -216,6 +221,10 @@ void main() {
 
 const ShaderSources::Program& ShaderSources::Mesh() {
     static const Program p{"mesh", kMeshVertex, kMeshFragment};
+    return p;
+}
+const ShaderSources::Program& ShaderSources::TexturedMesh() {
+    static const Program p{"textured mesh", kMeshVertex, kMeshFragment, "#define TEXTURED 1\n"};
     return p;
 }
 const ShaderSources::Program& ShaderSources::Depth() {

@@ -244,7 +244,8 @@ TEST_F(RenderCapture, EveryShaderCompilesAsGles300) {
     for (const auto& src : ShaderSources::All()) {
         GlProgram p;
         std::string error;
-        EXPECT_TRUE(p.Build(src.name, src.vertex, src.fragment, GlslDialect::Es300, error)) << error;
+        EXPECT_TRUE(p.Build(src.name, src.vertex, src.fragment, GlslDialect::Es300, error, src.defines))
+            << error;
         p.Destroy();
     }
     SDL_GL_DeleteContext(ctx);
