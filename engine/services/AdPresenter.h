@@ -3,6 +3,7 @@
 #include "engine/services/FullScreenAd.h"
 
 #include <functional>
+#include <memory>
 
 namespace engine {
 
@@ -16,6 +17,12 @@ public:
     /// `countdownSeconds` (real time) ran out before the user closed it.
     virtual void Show(AdKind kind, double countdownSeconds,
                       std::function<void(bool watchedToEnd)> onClosed) = 0;
+
+    /// The presenter new ad clients use while a window runs (the interface module installs one);
+    /// without it, or without a window, ads are presented headless.
+    using Factory = std::function<std::shared_ptr<AdPresenter>()>;
+    static void SetWindowFactory(Factory factory);
+    static std::shared_ptr<AdPresenter> CreateDefault();
 };
 
 } // namespace engine

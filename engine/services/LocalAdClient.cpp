@@ -168,7 +168,7 @@ LocalAdClient::LocalAdClient() : LocalAdClient(Settings{}) {}
 LocalAdClient::LocalAdClient(Settings settings, std::shared_ptr<AdPresenter> presenter)
     : _core(std::make_shared<Core>()) {
     _core->settings = std::move(settings);
-    _core->presenter = presenter ? std::move(presenter) : std::make_shared<HeadlessAdPresenter>();
+    _core->presenter = presenter ? std::move(presenter) : AdPresenter::CreateDefault();
 }
 
 bool LocalAdClient::ParseMode(const std::string& name, AdMode& mode) {

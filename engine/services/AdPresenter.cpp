@@ -1,0 +1,25 @@
+#include "engine/services/AdPresenter.h"
+
+#include "engine/app/Engine.h"
+#include "engine/services/HeadlessAdPresenter.h"
+
+namespace engine {
+
+namespace {
+AdPresenter::Factory& WindowFactory() {
+    static AdPresenter::Factory f;
+    return f;
+}
+} // namespace
+
+void AdPresenter::SetWindowFactory(Factory factory) {
+    WindowFactory() = std::move(factory);
+}
+
+std::shared_ptr<AdPresenter> AdPresenter::CreateDefault() {
+    if (Engine::rendering() && WindowFactory())
+        if (auto p = WindowFactory()()) return p;
+    return std::make_shared<HeadlessAdPresenter>();
+}
+
+} // namespace engine
