@@ -1,0 +1,52 @@
+#include "engine/animation/BallRig.h"
+
+#include "engine/scene/Reflect.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+void BallRig::OnCreate() {
+    Build();
+}
+
+void BallRig::Build() {
+    Transform* spin = transform().Find(SpinBoneName);
+    bool made = false;
+    if (!spin) {
+        SceneObject* o = World::Get().CreateObject(SpinBoneName, sceneObject().scene(), false);
+        o->SetLayer(sceneObject().layer());
+        o->transform().SetParent(&transform(), false);
+        spin = &o->transform();
+        made = true;
+    }
+    _parts.clear();
+    const float d = radius * 2;
+    _parts.push_back({SpinBoneName, "Ball", "Sphere", {}, Quaternion::identity(), {d, d, d}, {color}});
+    // Six patches on the axes: enough to see the spin from any side.
+    const Vector3 axes[] = {Vector3::right(), Vector3::left(),    Vector3::up(),
+                            Vector3::down(),  Vector3::forward(), Vector3::back()};
+    for (int i = 0; i < 6; ++i) {
+        Vector3 dir = axes[i];
+        Vector3 up = i < 2 ? Vector3::up() : Vector3::right();
+        _parts.push_back({SpinBoneName,
+                          "Patch " + std::to_string(i + 1),
+                          "Sphere",
+                          dir * (radius * 0.86f),
+                          Quaternion::LookRotation(dir, up),
+                          Vector3(d * 0.36f, d * 0.36f, d * 0.2f),
+                          {patchColor}});
+    }
+    if (visuals && made)
+        for (const auto& p : _parts)
+            RigVisuals::Add(*spin, p);
+}
+
+} // namespace engine
+
+ENGINE_REFLECT(engine::BallRig) {
+    using engine::BallRig;
+    type.Field("radius", &BallRig::radius);
+    type.Field("color", &BallRig::color);
+    type.Field("patchColor", &BallRig::patchColor);
+    type.Field("visuals", &BallRig::visuals);
+}
