@@ -1,0 +1,99 @@
+// The character and ball builders: which bones they make, where, what they wear, and that they never
+// build twice.
+#include "engine/animation/Animator.h"
+#include "engine/animation/BallRig.h"
+#include "engine/animation/HumanoidRig.h"
+#include "engine/scene/SceneLoader.h"
+#include "support/EngineTest.h"
+
+using namespace engine;
+
+namespace {
+
+class Rigs : public testing_support::EngineTest {};
+
+int CountNamed(const Transform& root, const std::string& name) {
+    int n = root.sceneObject().name() == name ? 1 : 0;
+    for (Transform* c : root.children())
+        n += CountNamed(*c, name);
+    return n;
+}
+
+TEST_F(Rigs, FootballerSkeletonHasEveryBoneInProportion) {
+    SceneObject* o = SceneObject::Create("Footballer");
+    auto* rig = o->AddComponent<HumanoidRig>();
+    auto* animator = o->AddComponent<Animator>();
+    for (int b = 0; b < static_cast<int>(HumanBodyBones::LastBone); ++b) {
+        auto bone = static_cast<HumanBodyBones>(b);
+        Transform* t = rig->GetBone(bone);
+        ASSERT_TRUE(t) << HumanBoneName(bone);
+        EXPECT_EQ(animator->GetBoneTransform(bone), t);
+        EXPECT_EQ(CountNamed(o->transform(), std::string(HumanBoneName(bone))), 1);
+    }
+    EXPECT_TRUE(animator->isHuman());
+    auto y = [&](HumanBodyBones b) { return rig->GetBone(b)->position().y; };
+    EXPECT_NEAR(y(HumanBodyBones::Hips), 0.97f, 1e-4f);
+    EXPECT_NEAR(y(HumanBodyBones::LeftFoot), 0.08f, 1e-4f) << "ankles above the sole";
+    EXPECT_NEAR(y(HumanBodyBones::Head) + 0.10f + 0.12f, 1.82f, 0.03f) << "about 1.8 m tall";
+    EXPECT_LT(rig->GetBone(HumanBodyBones::LeftHand)->position().x, 0) << "left is -x when facing +z";
+    EXPECT_GT(rig->GetBone(HumanBodyBones::RightUpperLeg)->position().x, 0);
+    EXPECT_EQ(rig->GetBone(HumanBodyBones::LeftFoot)->parent(), rig->GetBone(HumanBodyBones::LeftLowerLeg));
+}
+
+TEST_F(Rigs, HeightScalesTheSkeleton) {
+    SceneObject* o = SceneObject::Create("Tall");
+    o->SetActive(false);
+    auto* rig = o->AddComponent<HumanoidRig>();
+    rig->height = 2.0f;
+    o->SetActive(true);
+    EXPECT_NEAR(rig->GetBone(HumanBodyBones::Hips)->position().y, 0.97f * 2.0f / 1.8f, 1e-4f);
+}
+
+TEST_F(Rigs, PartsWearTheKitWithTheSkinOnTheSecondSlot) {
+    SceneObject* o = SceneObject::Create("Keeper");
+    o->SetActive(false);
+    auto* rig = o->AddComponent<HumanoidRig>();
+    rig->gloves = true;
+    rig->shirtColor = Color(0, 1, 0);
+    o->SetActive(true);
+    ASSERT_FALSE(rig->parts().empty());
+    bool sawGlove = false, sawShirt = false;
+    for (const RigPart& p : rig->parts()) {
+        ASSERT_EQ(p.materials.size(), 2u) << p.name;
+        EXPECT_EQ(p.materials[1], rig->skinColor) << p.name;
+        if (p.name == "LeftHand Hand") sawGlove = p.materials[0] == rig->glovesColor;
+        if (p.name == "Chest Chest") sawShirt = p.materials[0] == Color(0, 1, 0);
+    }
+    EXPECT_TRUE(sawGlove);
+    EXPECT_TRUE(sawShirt);
+}
+
+TEST_F(Rigs, CopiesAndRebuildsKeepOneSkeleton) {
+    SceneObject* o = SceneObject::Create("Footballer");
+    o->SetActive(false);
+    auto* rig = o->AddComponent<HumanoidRig>();
+    rig->dribblePoint = true;
+    o->SetActive(true);
+    rig->Build();
+    SceneObject* copy = Instantiate(*o);
+    for (SceneObject* x : {o, copy}) {
+        EXPECT_EQ(CountNamed(x->transform(), "LeftFoot"), 1) << x->name();
+        EXPECT_EQ(CountNamed(x->transform(), HumanoidRig::DribblePointName), 1) << x->name();
+    }
+    Vector3 dribble = copy->transform().Find(HumanoidRig::DribblePointName)->localPosition();
+    EXPECT_GT(dribble.z, 0.3f) << "the dribble point sits ahead of the feet";
+}
+
+TEST_F(Rigs, BallHasASpinBoneWithPatches) {
+    SceneObject* ball = SceneObject::Create("Ball");
+    SceneObject* model = SceneObject::Create("Model");
+    model->transform().SetParent(&ball->transform(), false);
+    auto* rig = model->AddComponent<BallRig>();
+    ASSERT_TRUE(model->transform().Find(BallRig::SpinBoneName));
+    EXPECT_EQ(rig->parts().size(), 7u);
+    EXPECT_FLOAT_EQ(rig->parts()[0].size.x, 0.22f);
+    rig->Build();
+    EXPECT_EQ(CountNamed(ball->transform(), BallRig::SpinBoneName), 1);
+}
+
+} // namespace
