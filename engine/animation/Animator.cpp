@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <exception>
+#include <limits>
 
 namespace engine {
 
@@ -103,6 +104,7 @@ struct Animator::Runtime {
         int state = -1;
         float time = 0, prevTime = 0; // normalised, unwrapped
         bool fresh = true;            // not yet advanced: events at the start time still due
+        float blend = std::numeric_limits<float>::quiet_NaN(); // eased blend parameter (damped trees)
     };
     struct Layer {
         float weight = 1;
@@ -163,10 +165,14 @@ struct Animator::Runtime {
     }
     float Value(int param) const { return param < 0 ? 1.0f : params[static_cast<size_t>(param)].value; }
 
+    float BlendValue(const Controller::Motion& m, const Playing& at) const {
+        return m.damping > 0 && !std::isnan(at.blend) ? at.blend : Value(m.blendParameter);
+    }
     // 1D blend: the two children around the parameter share the weight.
-    int BlendWeights(const Controller::Motion& m, std::array<float, 2>& w, std::array<int, 2>& idx) const {
+    int BlendWeights(const Controller::Motion& m, const Playing& at, std::array<float, 2>& w,
+                     std::array<int, 2>& idx) const {
         const auto& ch = m.children;
-        float p = Value(m.blendParameter);
+        float p = BlendValue(m, at);
         if (ch.size() == 1 || p <= ch.front().threshold) {
             idx = {0, -1};
             w = {1, 0};
@@ -186,14 +192,14 @@ struct Animator::Runtime {
         return 2;
     }
 
-    float Length(const Controller::State& s) const {
+    float Length(const Controller::State& s, const Playing& at) const {
         switch (s.motion.kind) {
         case Kind::Clip:
             return s.motion.clip.clip->length;
         case Kind::Blend1D: {
             std::array<float, 2> w;
             std::array<int, 2> idx;
-            int n = BlendWeights(s.motion, w, idx);
+            int n = BlendWeights(s.motion, at, w, idx);
             float len = 0;
             for (int k = 0; k < n; ++k)
                 len +=
@@ -219,7 +225,7 @@ struct Animator::Runtime {
         info.fullPathHash = s.fullPathHash;
         info.tagHash = s.tagHash;
         info.normalizedTime = p.time;
-        info.length = Length(s);
+        info.length = Length(s, p);
         info.speed = s.speed;
         info.speedMultiplier = Value(s.speedParameter);
         info.loop = Loops(s);
@@ -552,7 +558,15 @@ void Animator::StepLayer(int li, float dt) {
 
     auto advance = [&](Runtime::Playing& p) {
         const auto& s = rt.StateOf(li, p.state);
-        float len = rt.Length(s);
+        if (s.motion.kind == Kind::Blend1D && s.motion.damping > 0) {
+            // Damped blends ease towards the parameter, so a value that jumps still blends smoothly.
+            float target = rt.Value(s.motion.blendParameter);
+            if (std::isnan(p.blend))
+                p.blend = target;
+            else
+                p.blend += (target - p.blend) * (1 - std::exp(-std::fabs(dt) / s.motion.damping));
+        }
+        float len = rt.Length(s, p);
         p.prevTime = p.time;
         if (len > 1e-6f) p.time += dt * s.speed * rt.Value(s.speedParameter) / len;
     };
@@ -565,7 +579,7 @@ void Animator::StepLayer(int li, float dt) {
             // Only the child that dominates the blend speaks, so a blend raises each event once.
             std::array<float, 2> w;
             std::array<int, 2> idx;
-            int n = rt.BlendWeights(s.motion, w, idx);
+            int n = rt.BlendWeights(s.motion, p, w, idx);
             int best = n == 2 && w[1] > w[0] ? idx[1] : idx[0];
             m = &s.motion.children[static_cast<size_t>(best)].motion;
         }
@@ -705,7 +719,10 @@ bool Animator::Dispatch() {
         if (!alive()) return false;
         if (p.kind == P::Event) {
             const auto& e = *p.event;
-            if (sceneObject().SendMessage(e.function, e.argument) == 0) {
+            const bool listened = !onClipEvent.Empty();
+            onClipEvent.Invoke(*this, e);
+            if (!alive()) return false;
+            if (sceneObject().SendMessage(e.function, e.argument) == 0 && !listened) {
                 auto& unheard = _rt->unheard;
                 if (std::find(unheard.begin(), unheard.end(), e.function) == unheard.end()) {
                     unheard.push_back(e.function);
@@ -797,7 +814,7 @@ void Animator::SamplePose() {
         } else if (s.motion.kind == Kind::Blend1D) {
             std::array<float, 2> bw;
             std::array<int, 2> idx;
-            int k = rt.BlendWeights(s.motion, bw, idx);
+            int k = rt.BlendWeights(s.motion, p, bw, idx);
             for (int j = 0; j < k; ++j)
                 if (bw[static_cast<size_t>(j)] > 0)
                     clip(s.motion.children[static_cast<size_t>(idx[static_cast<size_t>(j)])].motion, p,

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimatorStateInfo.h"
 #include "engine/animation/AvatarIKGoal.h"
 #include "engine/animation/AvatarIKHint.h"
 #include "engine/animation/HumanBodyBones.h"
+#include "engine/core/Event.h"
 #include "engine/core/Quaternion.h"
 #include "engine/scene/Component.h"
 
@@ -28,6 +30,9 @@ public:
     bool applyRootMotion = false;
     /// Multiplies the playback of every layer, transitions included.
     float speed = 1;
+    /// Raised for every clip event, before the event calls its operation on the object's components.
+    /// An event someone listens to counts as heard (no "no receiver" report).
+    Event<Animator&, const AnimationClip::Event&> onClipEvent;
 
     Animator();
     ~Animator() override;

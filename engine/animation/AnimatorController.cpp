@@ -68,6 +68,9 @@ public:
         for (size_t i = 0; i < j["layers"].size(); ++i)
             ReadLayer(j["layers"][i], i);
         _c.rootBoneIndex = _c.FindBone(_c.rootBone);
+        for (const auto& [type, states] : _unregistered)
+            Log::Warningf("{}: behaviour type \"{}\" is not registered; these states run without it: {}", src,
+                          type, states);
     }
 
 private:
@@ -160,8 +163,12 @@ private:
         m.kind = Controller::Motion::Kind::Blend1D;
         if (!b.is_object()) Fail(at, "\"blendTree\" is {\"parameter\", \"children\"}");
         for (auto& [k, v] : b.items())
-            if (k != "parameter" && k != "children" && k[0] != '$')
+            if (k != "parameter" && k != "children" && k != "damping" && k[0] != '$')
                 Fail(at, fmt::format("unknown blend tree key \"{}\"", k));
+        if (b.contains("damping")) {
+            m.damping = Number(b["damping"], at, "damping");
+            if (m.damping < 0) Fail(at, "\"damping\" cannot be negative");
+        }
         if (!b.contains("parameter")) Fail(at, "a blend tree needs a \"parameter\"");
         std::string pname = String(b["parameter"], at, "parameter");
         m.blendParameter = ParameterIndex(pname, at);
@@ -319,9 +326,9 @@ private:
                 if (!errors.empty()) Fail(bat, errors.front().field + ": " + errors.front().message);
             } else {
                 // Game behaviours may register later than the engine's assets load; the state runs
-                // without the behaviour until its type exists.
-                Log::Warningf("{}: behaviour type \"{}\" is not registered; the state runs without it", bat,
-                              spec.typeName);
+                // without the behaviour until its type exists. Reported once per type.
+                auto& states = _unregistered[spec.typeName];
+                states += (states.empty() ? "" : ", ") + ("\"" + s.name + "\"");
             }
             s.behaviours.push_back(std::move(spec));
         }
@@ -420,6 +427,7 @@ private:
 
     Controller& _c;
     std::string _folder;
+    std::map<std::string, std::string> _unregistered; // type -> the states that name it
 };
 
 const bool g_controllerLoader = [] {

@@ -71,6 +71,7 @@ public:
         enum class Kind { None, Clip, Blend1D } kind = Kind::None;
         ClipMotion clip;
         int blendParameter = -1;          // float parameter of a 1D blend
+        float damping = 0;                // seconds the blend takes to follow a change (about 63%)
         std::vector<BlendChild> children; // by increasing threshold
     };
     /// A state behaviour named by type; created per animator when the type is registered.
