@@ -233,6 +233,11 @@ const bool g_clipLoader = [] {
 } // namespace
 
 Vector4 AnimationClip::Curve::Evaluate(float time) const {
+    Vector4 v = Sample(time);
+    return property == Property::Rotation ? Normalize4(v) : v;
+}
+
+Vector4 AnimationClip::Curve::Sample(float time) const {
     const size_t n = times.size();
     if (n == 1 || time <= times.front()) return values.front();
     if (time >= times.back()) return values.back();
@@ -248,7 +253,7 @@ Vector4 AnimationClip::Curve::Evaluate(float time) const {
     } else {
         v = values[i - 1] + (values[i] - values[i - 1]) * s;
     }
-    return property == Property::Rotation ? Normalize4(v) : v;
+    return v;
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::FromJson(const json& j, const std::string& source,

@@ -42,6 +42,9 @@ public:
         /// The value at `time` seconds, held before the first and after the last key (rotations
         /// come out normalised). O(log keys).
         Vector4 Evaluate(float time) const;
+        /// As Evaluate, but a rotation may come out slightly off unit length (for callers that
+        /// blend and normalise once at the end).
+        Vector4 Sample(float time) const;
     };
 
     /// Calls `function` (with `argument` when it has one) on every component of the animator's object.

@@ -139,10 +139,12 @@ struct Animator::Runtime {
     Vector3 deltaPosition;
     Quaternion deltaRotation;
 
+    // Goals read the animated pose only when asked: most frames nobody does.
     struct Goal {
         Vector3 position;
         Quaternion rotation;
         float positionWeight = 0, rotationWeight = 0;
+        bool positionKnown = false, rotationKnown = false;
     };
     struct Hint {
         Vector3 position;
@@ -779,7 +781,7 @@ void Animator::SamplePose() {
         for (size_t i = 0; i < ac.curves.size(); ++i) {
             const auto& curve = ac.curves[i];
             const size_t b = static_cast<size_t>(m.curveBone[i]);
-            Vector4 v = curve.Evaluate(ct);
+            Vector4 v = curve.Sample(ct);
             if (curve.property == AnimationClip::Property::Position) {
                 if (strip && static_cast<int>(i) == m.rootPositionCurve) {
                     v.x = m.rootStart.x;
@@ -858,7 +860,9 @@ void Animator::SamplePose() {
                     if (Dot4(a, r) < 0) r = r * -1.0f;
                     a = a + r * (1 - w);
                 }
-                Quaternion q = Quaternion(a.x, a.y, a.z, a.w).Normalized();
+                const float len2 = Dot4(a, a);
+                const float inv = len2 > 1e-12f ? 1.0f / std::sqrt(len2) : 0.0f;
+                Quaternion q = inv > 0 ? Quaternion(a.x * inv, a.y * inv, a.z * inv, a.w * inv) : baseRot;
                 rt.rot[b] = li == 0 ? q : Quaternion::Lerp(baseRot, q, layerWeight);
             } else if (li == 0) {
                 rt.rot[b] = baseRot;
@@ -943,9 +947,7 @@ void Animator::IKPass() {
     if (!isHuman()) return;
     Runtime& rt = *_rt;
     for (int g = 0; g < GoalCount; ++g) {
-        Transform* end = rt.human[static_cast<size_t>(LimbBones[g][2])].Get();
-        auto& goal = rt.goals[static_cast<size_t>(g)];
-        goal = {end->position(), end->rotation(), 0, 0};
+        rt.goals[static_cast<size_t>(g)] = {};
         rt.hints[static_cast<size_t>(g)].weight = 0;
     }
     const uint64_t generation = rt.generation;
@@ -968,7 +970,7 @@ void Animator::IKPass() {
         Transform* end = rt.human[static_cast<size_t>(LimbBones[g][2])].Get();
         if (!upper || !mid || !end) continue;
         const Quaternion endRotation = end->rotation();
-        if (goal.positionWeight > 0) {
+        if (goal.positionWeight > 0 && goal.positionKnown) {
             Vector3 target = Vector3::Lerp(end->position(), goal.position, goal.positionWeight);
             // Knees bend forward and elbows back unless the pose or a hint says otherwise.
             Vector3 forward = transform().forward();
@@ -978,7 +980,10 @@ void Animator::IKPass() {
             if (hint.weight > 0) hintDir = hint.position - upper->position();
             TwoBoneIK::Solve(*upper, *mid, *end, target, bend, hintDir, hint.weight);
         }
-        end->SetRotation(Quaternion::Slerp(endRotation, goal.rotation, goal.rotationWeight));
+        if (goal.rotationWeight > 0 && goal.rotationKnown)
+            end->SetRotation(Quaternion::Slerp(endRotation, goal.rotation, goal.rotationWeight));
+        else
+            end->SetRotation(endRotation); // the foot keeps its animated turn as the leg moves
     }
 }
 
@@ -992,10 +997,14 @@ size_t HintIndex(AvatarIKHint h) {
 } // namespace
 
 void Animator::SetIKPosition(AvatarIKGoal goal, Vector3 position) {
-    Rt().goals[GoalIndex(goal)].position = position;
+    auto& g = Rt().goals[GoalIndex(goal)];
+    g.position = position;
+    g.positionKnown = true;
 }
 void Animator::SetIKRotation(AvatarIKGoal goal, Quaternion rotation) {
-    Rt().goals[GoalIndex(goal)].rotation = rotation.Normalized();
+    auto& g = Rt().goals[GoalIndex(goal)];
+    g.rotation = rotation.Normalized();
+    g.rotationKnown = true;
 }
 void Animator::SetIKPositionWeight(AvatarIKGoal goal, float weight) {
     Rt().goals[GoalIndex(goal)].positionWeight = Mathf::Clamp01(weight);
@@ -1004,10 +1013,24 @@ void Animator::SetIKRotationWeight(AvatarIKGoal goal, float weight) {
     Rt().goals[GoalIndex(goal)].rotationWeight = Mathf::Clamp01(weight);
 }
 Vector3 Animator::GetIKPosition(AvatarIKGoal goal) const {
-    return Rt().goals[GoalIndex(goal)].position;
+    auto& g = Rt().goals[GoalIndex(goal)];
+    if (!g.positionKnown) {
+        Transform* end = GetBoneTransform(LimbBones[GoalIndex(goal)][2]);
+        if (!end) return {};
+        g.position = end->position();
+        g.positionKnown = true;
+    }
+    return g.position;
 }
 Quaternion Animator::GetIKRotation(AvatarIKGoal goal) const {
-    return Rt().goals[GoalIndex(goal)].rotation;
+    auto& g = Rt().goals[GoalIndex(goal)];
+    if (!g.rotationKnown) {
+        Transform* end = GetBoneTransform(LimbBones[GoalIndex(goal)][2]);
+        if (!end) return Quaternion::identity();
+        g.rotation = end->rotation();
+        g.rotationKnown = true;
+    }
+    return g.rotation;
 }
 float Animator::GetIKPositionWeight(AvatarIKGoal goal) const {
     return Rt().goals[GoalIndex(goal)].positionWeight;

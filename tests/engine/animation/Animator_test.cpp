@@ -325,8 +325,8 @@ TEST_F(AnimatorTest, EventFiresOncePerCrossingOnEveryComponent) {
         Animator* a =
             Make(Controller(EventController(k.stateSpeed, {{{"time", 0.25}, {"function", "Hit"}}})));
         a->speed = k.animatorSpeed;
-        object->AddComponent<Listener>()->label = "a";
-        object->AddComponent<Listener>()->label = "b";
+        for (std::string label : {"a", "b"})
+            object->AddComponent<Listener>()->label = std::move(label);
         RunSeconds(k.seconds, k.dt);
         EXPECT_EQ(std::count(journal.begin(), journal.end(), "a:Hit"), k.expected)
             << "speed " << k.stateSpeed << " x " << k.animatorSpeed << ", dt " << k.dt;
