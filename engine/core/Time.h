@@ -16,6 +16,7 @@ public:
     static float time() { return static_cast<float>(_time); }
     static double timeAsDouble() { return _time; }
     static float unscaledTime() { return static_cast<float>(_unscaledTime); }
+    static double unscaledTimeAsDouble() { return _unscaledTime; }
     /// Real seconds since start (the runner's clock; fixed steps in headless runs).
     static float realtimeSinceStartup() { return static_cast<float>(_unscaledTime); }
     static float timeScale() { return _timeScale; }

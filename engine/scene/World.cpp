@@ -218,13 +218,9 @@ void World::RemoveComponent(Component& c) {
     if (c._created) SafeCall(c, "OnDestroy", [&] { c.OnDestroy(); });
     c._removed = true;
     c.MarkRemoved();
-    // Keep the memory until the end of the frame: loops over component lists may still hold it.
-    auto it =
-        std::find_if(o._components.begin(), o._components.end(), [&](auto& p) { return p.get() == &c; });
-    if (it != o._components.end()) {
-        _componentGraveyard.push_back(std::move(*it));
-        o._components.erase(it);
-    }
+    // The entry stays, flagged, until the end of the frame: loops over the object's components
+    // (activation among them) may be in the middle of the list.
+    (void)o;
     _needsCompact = true;
 }
 
@@ -305,7 +301,12 @@ void World::Compact() {
     _needsCompact = false;
     for (auto& l : _hookLists)
         l.erase(std::remove_if(l.begin(), l.end(), [](Component* c) { return c->_removed; }), l.end());
-    _componentGraveyard.clear();
+    for (auto& o : _objects)
+        if (!o->_removed)
+            o->_components.erase(
+                std::remove_if(o->_components.begin(), o->_components.end(),
+                               [](const std::unique_ptr<Component>& c) { return c->_removed; }),
+                o->_components.end());
     _objects.erase(std::remove_if(_objects.begin(), _objects.end(), [](auto& o) { return o->_removed; }),
                    _objects.end());
 }
@@ -434,7 +435,6 @@ void World::Reset() {
         Compact();
     }
     _objects.clear();
-    _componentGraveyard.clear();
     for (auto& l : _hookLists)
         l.clear();
     _pendingStarts.clear();

@@ -74,7 +74,6 @@ private:
     void Compact();
 
     std::vector<std::unique_ptr<SceneObject>> _objects;
-    std::vector<std::unique_ptr<Component>> _componentGraveyard;
     std::vector<Component*> _hookLists[3];
     std::vector<Ref<Component>> _pendingStarts;
     struct PendingDestroy {

@@ -16,6 +16,8 @@ void Vibration::Vibrate(int milliseconds) {
     if (P()) P()(milliseconds);
 }
 
-void Vibration::SetPlatform(Platform platform) { P() = std::move(platform); }
+void Vibration::SetPlatform(Platform platform) {
+    P() = std::move(platform);
+}
 
 } // namespace engine

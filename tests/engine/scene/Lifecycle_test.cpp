@@ -302,3 +302,27 @@ TEST_F(Lifecycle, HookExceptionIsLoggedWithTypeAndFrameGoesOn) {
 }
 
 } // namespace
+
+namespace {
+struct SelfRemover : engine::Component {
+    void OnCreate() override { engine::DestroyImmediate(this); }
+};
+struct Witness : engine::Component {
+    bool created = false, enabled = false;
+    void OnCreate() override { created = true; }
+    void OnEnable() override { enabled = true; }
+};
+
+TEST_F(Lifecycle, ComponentRemovingItselfOnCreateDoesNotSkipItsNeighbour) {
+    auto* o = SceneObject::Create("O");
+    o->SetActive(false);
+    o->AddComponent<SelfRemover>();
+    auto* w = o->AddComponent<Witness>();
+    o->SetActive(true);
+    EXPECT_TRUE(w->created);
+    EXPECT_TRUE(w->enabled);
+    EXPECT_EQ(o->GetComponent<SelfRemover>(), nullptr);
+    RunFrames(1);
+    EXPECT_EQ(o->components().size(), 2u) << "transform and witness remain after the clean-up";
+}
+} // namespace

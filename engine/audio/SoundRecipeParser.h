@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/audio/SoundRecipe.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+/// Reads recipe files. Every problem comes back as one line naming the file and the field,
+/// e.g. "audio/Whistle.recipe.json: layers[0].wave: unknown oscillator \"sqare\" ...".
+class SoundRecipeParser {
+public:
+    struct Result {
+        std::optional<SoundRecipe> recipe;
+        std::string error;
+    };
+
+    /// Longest clip a recipe may ask for; keeps damaged files from eating memory.
+    static constexpr double kMaxDuration = 120.0;
+
+    /// source names the file in messages. Never throws.
+    static Result Parse(std::string_view text, std::string_view source);
+    static Result Parse(const nlohmann::json& document, std::string_view source);
+};
+} // namespace engine

@@ -1,0 +1,72 @@
+#include "engine/input/InputSystem.h"
+
+#include "engine/app/Engine.h"
+#include "engine/input/Gamepad.h"
+#include "engine/input/InputAction.h"
+
+#include <map>
+
+namespace engine {
+
+namespace {
+struct State {
+    bool attached = false;
+    uint64_t nextSerial = 1;
+    // Keyed by enable order, so evaluation follows it.
+    std::map<uint64_t, InputAction*> actions;
+};
+State& S() {
+    static State s;
+    return s;
+}
+} // namespace
+
+void InputSystem::Attach() {
+    auto& s = S();
+    if (s.attached) return;
+    s.attached = true;
+    Engine::AddStage(FrameStage::FrameStart, FrameStartOrder, [] { Update(); });
+    Engine::AddStage(FrameStage::Reset, 0, [] { Reset(); });
+}
+
+void InputSystem::Update() {
+    Gamepad::PollSdl();
+    auto& s = S();
+    if (s.actions.empty()) return;
+    // Callbacks may enable, disable or destroy actions: walk a snapshot and skip the ones gone.
+    std::vector<uint64_t> order;
+    order.reserve(s.actions.size());
+    for (auto& [serial, a] : s.actions)
+        order.push_back(serial);
+    for (uint64_t serial : order) {
+        auto it = s.actions.find(serial);
+        if (it != s.actions.end()) it->second->Evaluate();
+    }
+}
+
+void InputSystem::Reset() {
+    auto& s = S();
+    auto actions = std::move(s.actions);
+    s.actions.clear();
+    for (auto& [serial, a] : actions)
+        a->ClearState();
+    Gamepad::Reset();
+}
+
+size_t InputSystem::enabledActionCount() {
+    return S().actions.size();
+}
+
+void InputSystem::Register(InputAction* action) {
+    Attach();
+    auto& s = S();
+    action->_serial = s.nextSerial++;
+    s.actions[action->_serial] = action;
+}
+
+void InputSystem::Unregister(InputAction* action) {
+    S().actions.erase(action->_serial);
+    action->_serial = 0;
+}
+
+} // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class InputAction;
+
+/// Runs the gamepads and the enabled actions inside the frame: at the frame start (after the runner
+/// applied this frame's input) it reads the SDL pads and evaluates every enabled action in the order
+/// they were enabled; when the world is emptied it disables every action without callbacks and
+/// disconnects the virtual pad.
+class InputSystem {
+public:
+    /// Order of the work at FrameStage::FrameStart (before the service callbacks).
+    static constexpr int FrameStartOrder = -100;
+    /// Adds the frame stages once (devices and actions call it when they come to life).
+    static void Attach();
+    /// One evaluation: SDL pads, then the actions.
+    static void Update();
+    static void Reset();
+    static std::size_t enabledActionCount();
+
+private:
+    friend class InputAction;
+    static void Register(InputAction* action);
+    static void Unregister(InputAction* action);
+};
+
+} // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+namespace engine {
+
+/// Work handed back to the main thread: service callbacks run at the start of a later frame (at
+/// FrameStage::FrameStart, after input), never inside the call that queued them. Cleared when the world
+/// is emptied.
+class MainThreadQueue {
+public:
+    /// Order of the delivery at FrameStage::FrameStart (after the input actions).
+    static constexpr int FrameStartOrder = 0;
+    /// Adds the frame stages (main thread; services call it before handing work to other threads).
+    static void Attach();
+    /// Runs `fn` at the next frame start. Safe from any thread once attached.
+    static void Post(std::function<void()> fn);
+    /// Runs `fn` at the first frame start at least `realSeconds` of unscaled time from now (never this
+    /// frame). Main thread only.
+    static void PostAfter(double realSeconds, std::function<void()> fn);
+    /// Delivers what is due (run by the frame; tests of the queue call it directly).
+    static void Drain();
+    static std::size_t pending();
+    static void Reset();
+};
+
+} // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace CommonUI {
+
+/// Whole-file writes that a crash or a power loss cannot tear: the file always holds either its
+/// old or its new content.
+class DurableFile {
+public:
+    /// The name of the scratch file a replacement of `name` is written to first.
+    static std::string TemporaryName(const std::string& name) { return name + ".tmp"; }
+
+    /// Creates `folder` when missing, writes `bytes` to folder + TemporaryName(name), flushes it to
+    /// disk, renames it over folder + name and flushes the folder. Costs two disk flushes. Returns
+    /// the reason on failure; the old file is then untouched.
+    static std::optional<std::string> Replace(const std::string& folder, const std::string& name,
+                                              std::span<const std::uint8_t> bytes);
+
+    /// Reads a whole file into `out`; returns the reason on failure.
+    static std::optional<std::string> Read(const std::string& path, std::vector<std::uint8_t>& out);
+};
+
+} // namespace CommonUI

@@ -1,0 +1,21 @@
+#include "game/foundation/Vibrator.h"
+
+#include "engine/scene/Reflect.h"
+#include "engine/services/Vibration.h"
+
+namespace CommonUI {
+
+void Vibrator::Vibrate(VibrationLength /*length*/) {}
+
+void Vibrator::Vibrate(int64_t /*milliseconds*/) {
+    engine::Vibration::Vibrate(defaultVibrationMilliseconds);
+}
+
+} // namespace CommonUI
+
+ENGINE_REFLECT(CommonUI::Vibrator::VibrationLength) {
+    using Length = CommonUI::Vibrator::VibrationLength;
+    type.Value("VeryShort", Length::VeryShort);
+    type.Value("Short", Length::Short);
+    type.Value("Medium", Length::Medium);
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace CommonUI::Events {
+
+class LevelStarted {
+public:
+    int level = 0;
+};
+
+} // namespace CommonUI::Events

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace CommonUI::Events {
+
+class PendingRestartLevel {};
+
+} // namespace CommonUI::Events

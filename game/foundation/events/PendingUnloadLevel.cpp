@@ -1,0 +1,5 @@
+#include "game/foundation/events/PendingUnloadLevel.h"
+
+#include "engine/scene/Reflect.h"
+
+ENGINE_REFLECT(CommonUI::Events::PendingUnloadLevel) {}

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace CommonUI::Events {
+
+class PendingUnloadLevel {};
+
+} // namespace CommonUI::Events

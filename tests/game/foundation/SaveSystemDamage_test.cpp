@@ -1,0 +1,154 @@
+// The main file under damage: cut-off and corrupted files, and a process killed while saving.
+#include "tests/game/foundation/SaveStoreTest.h"
+
+#include "game/foundation/nrbf/SaveDataCodec.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <random>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using namespace SaveStoreTesting;
+using CommonUI::SaveSystem;
+namespace Nrbf = CommonUI::Nrbf;
+
+Nrbf::SaveTables Stored() {
+    Nrbf::SaveTables tables;
+    for (const char* key : {"level", "countryIndex", "LevelLoadCount", "GameEconomy", "Trophy"})
+        tables.ints.Set(key, static_cast<std::int32_t>(std::string(key).size()) * 11);
+    tables.strings.Set("name", "Ana");
+    tables.strings.Set("none", std::nullopt);
+    return tables;
+}
+
+class SaveSystemDamage : public SaveStoreTest {
+protected:
+    // After a start on `file` the store holds exactly what a reader of the file finds (nothing when
+    // it cannot be read), says so when it is damaged, and keeps it aside when it replaces it.
+    void ExpectStart(const Bytes& file) {
+        Write("Prefs", file);
+        const auto decoded = Nrbf::DecodeSaveData(file);
+        const bool readable = decoded.Ok();
+        const Nrbf::SaveTables expected = readable ? *decoded : Nrbf::SaveTables{};
+        Restart();
+        rec.logs.clear();
+        CommonUI::Logger::LOGGING_ON = true;
+        const Nrbf::SaveTables stored = Stored();
+        for (const auto& entry : stored.ints.Entries())
+            EXPECT_EQ(SaveSystem::GetInt(entry.key),
+                      expected.ints.Find(entry.key) ? *expected.ints.Find(entry.key) : 0);
+        for (const auto& entry : expected.ints.Entries())
+            EXPECT_EQ(SaveSystem::GetInt(entry.key), entry.value);
+        for (const auto& entry : expected.strings.Entries())
+            EXPECT_EQ(SaveSystem::GetString(entry.key), entry.value);
+        EXPECT_EQ(SaveSystem::HasKey("name"),
+                  expected.ints.Contains("name") || expected.strings.Contains("name"));
+        const bool malformed = !readable && decoded.GetError().code == Nrbf::ErrorCode::Malformed;
+        EXPECT_EQ(rec.Logged(">>> Load failed. Error: "), malformed);
+        CommonUI::Logger::LOGGING_ON = false;
+
+        SaveSystem::SetInt("fresh", 1);
+        Nrbf::SaveTables written = expected;
+        written.ints.Set("fresh", 1);
+        EXPECT_EQ(Read("Prefs"), *Nrbf::EncodeSaveData(written));
+        EXPECT_EQ(Exists("Prefs.damaged"), !readable);
+        if (!readable) {
+            EXPECT_EQ(Read("Prefs.damaged"), file);
+            std::filesystem::remove(bin + "Prefs.damaged");
+        }
+    }
+};
+
+TEST_F(SaveSystemDamage, FileCutAtEveryByte) {
+    const Bytes whole = *Nrbf::EncodeSaveData(Stored());
+    for (std::size_t length = 0; length < whole.size(); ++length) {
+        SCOPED_TRACE(length);
+        const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length));
+        ExpectStart(cut);
+        if (HasFailure()) break;
+    }
+}
+
+TEST_F(SaveSystemDamage, RandomlyDamagedFiles) {
+    const Bytes whole = *Nrbf::EncodeSaveData(Stored());
+    std::mt19937 random(20240611);
+    int unreadable = 0;
+    for (int trial = 0; trial < 300; ++trial) {
+        SCOPED_TRACE(trial);
+        Bytes damaged = whole;
+        const int changes = 1 + static_cast<int>(random() % 6);
+        for (int i = 0; i < changes; ++i) {
+            const std::size_t at = random() % damaged.size();
+            switch (random() % 3) {
+            case 0:
+                damaged[at] = static_cast<std::uint8_t>(random());
+                break;
+            case 1:
+                damaged[at] ^= static_cast<std::uint8_t>(1u << (random() % 8));
+                break;
+            default:
+                damaged.insert(damaged.begin() + static_cast<std::ptrdiff_t>(at),
+                               static_cast<std::uint8_t>(random()));
+            }
+        }
+        unreadable += Nrbf::DecodeSaveData(damaged).Ok() ? 0 : 1;
+        ExpectStart(damaged);
+        if (HasFailure()) break;
+    }
+    // Most damage must have been of the unreadable kind for this to test anything.
+    EXPECT_GT(unreadable, 200);
+}
+
+// A process killed at any moment of a save leaves the old or the new file, never a broken one.
+TEST_F(SaveSystemDamage, KilledWhileSavingLeavesAWholeFile) {
+    SaveSystem::SetInt("k", 0);
+    std::mt19937 random(7);
+    std::int32_t last = 0;
+    for (int round = 0; round < 50; ++round) {
+        SCOPED_TRACE(round);
+        int started[2];
+        ASSERT_EQ(pipe(started), 0);
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            // A fresh store that goes on from the stored value, saving as fast as it can; it says
+            // when its first save is done, so that the kill lands inside the loop.
+            close(started[0]);
+            SaveSystem::ResetForTests();
+            std::int32_t i = SaveSystem::GetInt("k") + 1;
+            SaveSystem::SetInt("k", i);
+            const char ready = 1;
+            if (write(started[1], &ready, 1) != 1) _exit(1);
+            for (;;)
+                SaveSystem::SetInt("k", ++i);
+        }
+        close(started[1]);
+        char ready = 0;
+        const bool running = read(started[0], &ready, 1) == 1;
+        close(started[0]);
+        if (running) std::this_thread::sleep_for(std::chrono::microseconds(random() % 8000));
+        ASSERT_EQ(kill(child, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(running);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        const auto tables = Nrbf::DecodeSaveData(Read("Prefs"));
+        ASSERT_TRUE(tables) << tables.GetError().message;
+        ASSERT_EQ(tables->ints.Size(), 1u);
+        ASSERT_TRUE(tables->strings.Empty());
+        const std::int32_t value = *tables->ints.Find("k");
+        // A value this child wrote: it wrote last + 1 before saying so, then last + 2, ...
+        EXPECT_GT(value, last);
+        last = value;
+    }
+    EXPECT_FALSE(Exists("Prefs.damaged"));
+}
+
+} // namespace
