@@ -25,8 +25,9 @@ class Animator : public Component {
 public:
     /// The controller asset ({"asset": "animation/x.controller.json"} in scene data).
     std::shared_ptr<AnimatorController> controller;
-    /// Moves the object by the root bone's horizontal travel and yaw (unless a component of the
-    /// object takes over the root-motion pass by overriding OnAnimatorMove).
+    /// Moves the object by the root bone's horizontal travel and yaw, which then leave the pose. A
+    /// (registered) component of the object that overrides OnAnimatorMove takes the pass over: the
+    /// travel still leaves the pose and that component applies it, or not, itself.
     bool applyRootMotion = false;
     /// Multiplies the playback of every layer, transitions included.
     float speed = 1;
@@ -75,7 +76,8 @@ public:
     float GetLayerWeight(int layer) const;
     void SetLayerWeight(int layer, float weight);
 
-    /// Root travel of the last evaluation, in world space (horizontal only) and as a yaw.
+    /// Root travel of the last evaluation, in world space (horizontal only) and as a yaw; zero while
+    /// neither applyRootMotion nor an OnAnimatorMove override asks for root motion.
     Vector3 deltaPosition() const;
     Quaternion deltaRotation() const;
     /// Moves the object by deltaPosition and turns it by deltaRotation (what root motion does when no
@@ -83,7 +85,8 @@ public:
     void ApplyBuiltinRootMotion();
 
     // Inverse kinematics. Goals start each IK pass at the animated pose with weight 0; set them in
-    // OnAnimatorIK. A weight of 1 puts the limb's end on the goal (or as near as the limb reaches).
+    // OnAnimatorIK. A weight of 1 puts the limb's end on the goal (or as near as the limb reaches);
+    // without a rotation goal the end keeps its animated world rotation while the limb moves.
     void SetIKPosition(AvatarIKGoal goal, Vector3 position);
     void SetIKRotation(AvatarIKGoal goal, Quaternion rotation);
     void SetIKPositionWeight(AvatarIKGoal goal, float weight);

@@ -11,11 +11,9 @@
 
 namespace engine {
 
-struct TypeInfo;
-
 /// What an animator plays: parameters, and layers of states that play clips or 1D blends, joined by
-/// transitions. Authored as .controller.json (see docs in the clip and controller loaders); the same
-/// controller serves any number of animators, which keep their own parameter values and states.
+/// transitions. Authored as .controller.json; the same controller serves any number of animators,
+/// which keep their own parameter values, states and behaviour instances.
 ///
 ///   { "parameters": [ { "name": "Is Running", "type": "Bool" }, { "name": "Shoot", "type": "Trigger" } ],
 ///     "layers": [ { "name": "Base Layer", "defaultState": "Idle",
@@ -27,7 +25,30 @@ struct TypeInfo;
 ///                       { "clip": "StepRight.clip.json", "threshold": 1 } ] } } ],
 ///       "anyState": [ { "to": "Kick", "conditions": [ { "parameter": "Shoot", "mode": "If" } ] } ] } ] }
 ///
-/// Clip paths are relative to the controller's folder; a clip may also be written inline as an object.
+/// Keys (any key starting with "$" is a comment):
+/// - top level: "parameters", "layers", "rootBone" (the bone whose travel is root motion, "Hips").
+/// - parameter: "name", "type" (Float, Int, Bool, Trigger), "default".
+/// - layer: "name", "states", "defaultState" (else the first), "anyState" (transitions from every
+///   state), "weight" (layers above the first override the pose by it), "mask" (bone names the layer
+///   may drive; all when absent), "ikPass" (hears OnAnimatorIK; true).
+/// - state: "name", "clip" (a file relative to this controller's folder, or an inline clip object) or
+///   "blendTree", "speed", "speedParameter" (a Float multiplying the speed), "tag", "behaviours"
+///   ([{"type": "Registered::Type", field: value...}]), "transitions".
+/// - blend tree: "parameter" (Float or Int), "children" ([{"clip", "threshold"}], thresholds
+///   increasing), "damping" (seconds the blend takes to follow a jump of the parameter, 0: at once).
+/// - transition: "to", "conditions", "hasExitTime" (implied by "exitTime"), "exitTime" (normalised
+///   time of the state being left; below 1 on a looping state: offered once per loop), "duration"
+///   (cross-fade, 0.15), "fixedDuration" (seconds, else in the left state's normalised time),
+///   "offset" (normalised start of the destination), "canTransitionToSelf" (any-state only, false).
+///   The first transition whose conditions hold wins; any-state transitions are tried first; a
+///   transition in progress is not interrupted.
+/// - condition: "parameter", "mode" (If, IfNot for bools and triggers; Greater, Less for numbers;
+///   Equals, NotEqual for ints), "threshold". A transition that fires consumes the triggers it tests.
+///
+/// Every error (unknown key, parameter or state, a mode that does not fit, a clip that does not load)
+/// fails the whole controller with a message naming the file, layer, state and transition. A
+/// behaviour type that is not registered is only a warning: game behaviours may be named before their
+/// code exists, and the state plays without the behaviour until it is registered.
 class AnimatorController {
 public:
     enum class ParameterType { Float, Int, Bool, Trigger };

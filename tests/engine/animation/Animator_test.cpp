@@ -297,6 +297,34 @@ TEST_F(AnimatorTest, BlendTreeMixesItsChildrenByTheParameter) {
     }
 }
 
+TEST_F(AnimatorTest, UpperLayerOverridesOnlyItsMaskByItsWeight) {
+    // Base slides both bones to 1; the arms layer holds "Arm" at 3, over half its weight.
+    json twoBones = {{"length", 1},
+                     {"curves",
+                      {{{"bone", "Bone"}, {"position", {{0, 1, 0, 0}}}},
+                       {{"bone", "Arm"}, {"position", {{0, 1, 0, 0}}}}}}};
+    json arms = {{"length", 1},
+                 {"curves",
+                  {{{"bone", "Bone"}, {"position", {{0, 3, 0, 0}}}},
+                   {{"bone", "Arm"}, {"position", {{0, 3, 0, 0}}}}}}};
+    json c = {{"layers",
+               {{{"states", {{{"name", "Base"}, {"clip", twoBones}}}}},
+                {{"name", "Arms"},
+                 {"weight", 0.5},
+                 {"mask", {"Arm"}},
+                 {"states", {{{"name", "Hold"}, {"clip", arms}}}}}}}};
+    Animator* a = Make(Controller(c));
+    SceneObject* arm = SceneObject::Create("Arm");
+    arm->transform().SetParent(&object->transform(), false);
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(BoneX(), 1) << "outside the mask";
+    EXPECT_FLOAT_EQ(arm->transform().localPosition().x, 2);
+    a->SetLayerWeight(1, 1);
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(arm->transform().localPosition().x, 3);
+    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(1).IsName("Arms.Hold"));
+}
+
 // --- clip events ----------------------------------------------------------------------------------
 
 json EventController(float stateSpeed, json events, bool loop = true) {
