@@ -130,6 +130,38 @@ TEST_F(AnimationData, BrokenControllersAreClearLoadErrors) {
     }
 }
 
+TEST_F(AnimationData, DamagedFilesNeverCrashTheLoader) {
+    // Every value of a real controller and clip, replaced in turn by each wrong kind of value.
+    std::string text;
+    ASSERT_TRUE(Paths::ReadFile(Paths::Asset("animation/goalkeeper/Goalkeeper.controller.json"), text));
+    const json controller = json::parse(text);
+    ASSERT_TRUE(Paths::ReadFile(Paths::Asset("animation/footballer/Kick.clip.json"), text));
+    const json clip = json::parse(text);
+    const json wrong[] = {nullptr, "x", -3, 0.5, json::array(), json::object()};
+    const std::string folder = Paths::Asset("animation/goalkeeper");
+    int failures = 0, cases = 0;
+    for (const json* doc : {&controller, &clip}) {
+        json flat = doc->flatten();
+        for (auto& [pointer, value] : flat.items()) {
+            for (const json& w : wrong) {
+                json broken = *doc;
+                broken[json::json_pointer(pointer)] = w;
+                std::string error;
+                bool ok =
+                    doc == &controller
+                        ? AnimatorController::FromJson(broken, "c.controller.json", folder, error) != nullptr
+                        : AnimationClip::FromJson(broken, "k.clip.json", error) != nullptr;
+                ++cases;
+                if (!ok) {
+                    ++failures;
+                    EXPECT_FALSE(error.empty()) << pointer;
+                }
+            }
+        }
+    }
+    EXPECT_GT(failures, cases / 2) << "most damage is caught";
+}
+
 TEST_F(AnimationData, SceneWithABrokenControllerBuildsNothing) {
     std::string dir = TempDir();
     std::filesystem::create_directories(dir + "/scenes");
