@@ -1,5 +1,6 @@
 #include "engine/animation/BallRig.h"
 
+#include "engine/animation/RigVisuals.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/World.h"
 
@@ -19,26 +20,18 @@ void BallRig::Build() {
         spin = &o->transform();
         made = true;
     }
-    _parts.clear();
     const float d = radius * 2;
-    _parts.push_back({SpinBoneName, "Ball", "Sphere", {}, Quaternion::identity(), {d, d, d}, {color}});
+    _mesh = {SpinBoneName, "Ball Mesh", {color, patchColor}, {}};
+    _mesh.pieces.push_back({"Sphere", {}, Quaternion::identity(), {d, d, d}, 0});
     // Six patches on the axes: enough to see the spin from any side.
     const Vector3 axes[] = {Vector3::right(), Vector3::left(),    Vector3::up(),
                             Vector3::down(),  Vector3::forward(), Vector3::back()};
     for (int i = 0; i < 6; ++i) {
-        Vector3 dir = axes[i];
         Vector3 up = i < 2 ? Vector3::up() : Vector3::right();
-        _parts.push_back({SpinBoneName,
-                          "Patch " + std::to_string(i + 1),
-                          "Sphere",
-                          dir * (radius * 0.86f),
-                          Quaternion::LookRotation(dir, up),
-                          Vector3(d * 0.36f, d * 0.36f, d * 0.2f),
-                          {patchColor}});
+        _mesh.pieces.push_back({"Sphere", axes[i] * (radius * 0.86f), Quaternion::LookRotation(axes[i], up),
+                                Vector3(d * 0.36f, d * 0.36f, d * 0.2f), 1});
     }
-    if (visuals && made)
-        for (const auto& p : _parts)
-            RigVisuals::Add(*spin, p);
+    if (visuals && made) RigVisuals::Add(*spin, _mesh);
 }
 
 } // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/animation/RigVisuals.h"
+#include "engine/animation/RigMesh.h"
 #include "engine/core/Color.h"
 #include "engine/scene/Component.h"
 
@@ -23,10 +23,11 @@ public:
     void OnCreate() override;
     /// Adds the spin bone and its meshes when missing. Safe to call again.
     void Build();
-    const std::vector<RigPart>& parts() const { return _parts; }
+    /// The spin bone's mesh: the ball, with its patches in material slot 1.
+    const RigMesh& mesh() const { return _mesh; }
 
 private:
-    std::vector<RigPart> _parts;
+    RigMesh _mesh;
 };
 
 } // namespace engine

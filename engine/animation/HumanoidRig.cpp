@@ -1,5 +1,6 @@
 #include "engine/animation/HumanoidRig.h"
 
+#include "engine/animation/RigVisuals.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/World.h"
 
@@ -12,31 +13,31 @@ constexpr float Reference = 1.8f; // the table below is for a 1.8 m footballer
 
 struct PartSpec {
     B bone;
-    const char* name;
     const char* shape;
     Vector3 center, size;
     RigRole role;
+    int slot; // 0: the bone's main piece
 };
 
-// Right-side limbs are the left ones mirrored in x.
+// One mesh per bone: its pieces in order, the main one first. Right-side limbs mirror the left in x.
 const PartSpec Parts[] = {
-    {B::Hips, "Shorts", "Box", {0, -0.01f, 0}, {0.34f, 0.20f, 0.22f}, RigRole::Shorts},
-    {B::Spine, "Belly", "Box", {0, 0.10f, 0}, {0.31f, 0.22f, 0.19f}, RigRole::Shirt},
-    {B::Chest, "Chest", "Box", {0, 0.11f, 0.005f}, {0.40f, 0.26f, 0.22f}, RigRole::Shirt},
-    {B::Neck, "Neck", "Cylinder", {0, 0.05f, 0}, {0.10f, 0.12f, 0.10f}, RigRole::Skin},
-    {B::Head, "Face", "Sphere", {0, 0.10f, 0.01f}, {0.21f, 0.24f, 0.22f}, RigRole::Skin},
-    {B::Head, "Hair", "Sphere", {0, 0.15f, -0.012f}, {0.225f, 0.16f, 0.23f}, RigRole::Hair},
-    {B::Head, "Left Eye", "Sphere", {-0.04f, 0.12f, 0.105f}, {0.025f, 0.025f, 0.02f}, RigRole::Eyes},
-    {B::Head, "Right Eye", "Sphere", {0.04f, 0.12f, 0.105f}, {0.025f, 0.025f, 0.02f}, RigRole::Eyes},
-    {B::LeftUpperArm, "Sleeve", "Capsule", {0, -0.07f, 0}, {0.11f, 0.17f, 0.11f}, RigRole::Shirt},
-    {B::LeftUpperArm, "Arm", "Capsule", {0, -0.17f, 0}, {0.085f, 0.22f, 0.085f}, RigRole::Skin},
-    {B::LeftLowerArm, "Forearm", "Capsule", {0, -0.125f, 0}, {0.075f, 0.27f, 0.075f}, RigRole::Skin},
-    {B::LeftHand, "Hand", "Sphere", {0, -0.06f, 0}, {0.08f, 0.12f, 0.05f}, RigRole::Skin},
-    {B::LeftUpperLeg, "Shorts Leg", "Capsule", {0, -0.10f, 0}, {0.155f, 0.23f, 0.155f}, RigRole::Shorts},
-    {B::LeftUpperLeg, "Thigh", "Capsule", {0, -0.26f, 0}, {0.13f, 0.30f, 0.13f}, RigRole::Skin},
-    {B::LeftLowerLeg, "Knee", "Capsule", {0, -0.06f, 0}, {0.11f, 0.14f, 0.11f}, RigRole::Skin},
-    {B::LeftLowerLeg, "Sock", "Capsule", {0, -0.22f, 0}, {0.10f, 0.33f, 0.10f}, RigRole::Socks},
-    {B::LeftFoot, "Boot", "Box", {0, -0.045f, 0.06f}, {0.10f, 0.07f, 0.25f}, RigRole::Boots},
+    {B::Hips, "Box", {0, -0.01f, 0}, {0.34f, 0.20f, 0.22f}, RigRole::Shorts, 0},
+    {B::Spine, "Box", {0, 0.10f, 0}, {0.31f, 0.22f, 0.19f}, RigRole::Shirt, 0},
+    {B::Chest, "Box", {0, 0.11f, 0.005f}, {0.40f, 0.26f, 0.22f}, RigRole::Shirt, 0},
+    {B::Neck, "Cylinder", {0, 0.05f, 0}, {0.10f, 0.12f, 0.10f}, RigRole::Skin, 0},
+    {B::Head, "Sphere", {0, 0.15f, -0.012f}, {0.225f, 0.16f, 0.23f}, RigRole::Hair, 0},
+    {B::Head, "Sphere", {0, 0.10f, 0.01f}, {0.21f, 0.24f, 0.22f}, RigRole::Skin, 1},
+    {B::Head, "Sphere", {-0.04f, 0.12f, 0.105f}, {0.025f, 0.025f, 0.02f}, RigRole::Eyes, 2},
+    {B::Head, "Sphere", {0.04f, 0.12f, 0.105f}, {0.025f, 0.025f, 0.02f}, RigRole::Eyes, 2},
+    {B::LeftUpperArm, "Capsule", {0, -0.07f, 0}, {0.11f, 0.17f, 0.11f}, RigRole::Shirt, 0},
+    {B::LeftUpperArm, "Capsule", {0, -0.17f, 0}, {0.085f, 0.22f, 0.085f}, RigRole::Skin, 1},
+    {B::LeftLowerArm, "Capsule", {0, -0.125f, 0}, {0.075f, 0.27f, 0.075f}, RigRole::Skin, 0},
+    {B::LeftHand, "Sphere", {0, -0.06f, 0}, {0.08f, 0.12f, 0.05f}, RigRole::Skin, 0},
+    {B::LeftUpperLeg, "Capsule", {0, -0.10f, 0}, {0.155f, 0.23f, 0.155f}, RigRole::Shorts, 0},
+    {B::LeftUpperLeg, "Capsule", {0, -0.26f, 0}, {0.13f, 0.30f, 0.13f}, RigRole::Skin, 1},
+    {B::LeftLowerLeg, "Capsule", {0, -0.22f, 0}, {0.10f, 0.33f, 0.10f}, RigRole::Socks, 0},
+    {B::LeftLowerLeg, "Capsule", {0, -0.06f, 0}, {0.11f, 0.14f, 0.11f}, RigRole::Skin, 1},
+    {B::LeftFoot, "Box", {0, -0.045f, 0.06f}, {0.10f, 0.07f, 0.25f}, RigRole::Boots, 0},
 };
 
 B Mirror(B b) {
@@ -211,26 +212,34 @@ void HumanoidRig::Build() {
         o->transform().SetLocalPosition(Vector3(0.10f, 0.11f, 0.45f) * s);
     }
 
-    _parts.clear();
+    _meshes.clear();
     auto add = [&](B bone, const PartSpec& p, bool mirror) {
         RigRole role = p.role;
         if (gloves && role == RigRole::Skin && (bone == B::LeftHand || bone == B::RightHand))
             role = RigRole::Gloves;
-        RigPart part;
-        part.bone = std::string(HumanBoneName(bone));
-        part.name = part.bone + " " + p.name;
-        part.shape = p.shape;
-        part.center = Vector3(mirror ? -p.center.x : p.center.x, p.center.y, p.center.z) * s;
-        part.size = p.size * s;
-        // The kit colour shows; the second slot always carries the skin colour.
-        part.materials = {ColorOf(role), skinColor};
-        _parts.push_back(part);
-        if (!visuals || !made[static_cast<int>(bone)]) return;
-        if (Transform* t = GetBone(bone)) RigVisuals::Add(*t, part);
+        std::string boneName(HumanBoneName(bone));
+        if (_meshes.empty() || _meshes.back().bone != boneName) {
+            // The skin colour sits in slot 1 of every mesh, whether or not the mesh shows skin there.
+            _meshes.push_back({boneName, boneName + " Mesh", {ColorOf(role), skinColor}, {}});
+        }
+        RigMesh& mesh = _meshes.back();
+        if (p.slot >= static_cast<int>(mesh.materials.size())) mesh.materials.resize(p.slot + 1, skinColor);
+        if (p.slot != 1) mesh.materials[static_cast<size_t>(p.slot)] = ColorOf(role);
+        Vector3 center(mirror ? -p.center.x : p.center.x, p.center.y, p.center.z);
+        mesh.pieces.push_back({p.shape, center * s, Quaternion::identity(), p.size * s, p.slot});
     };
-    for (const PartSpec& p : Parts) {
-        add(p.bone, p, false);
-        if (Mirror(p.bone) != p.bone) add(Mirror(p.bone), p, true);
+    for (bool right : {false, true})
+        for (const PartSpec& p : Parts) {
+            if (right && Mirror(p.bone) == p.bone) continue;
+            add(right ? Mirror(p.bone) : p.bone, p, right);
+        }
+    if (!visuals) return;
+    for (const RigMesh& mesh : _meshes) {
+        int i = 0;
+        while (i < static_cast<int>(B::LastBone) && HumanBoneName(static_cast<B>(i)) != mesh.bone)
+            ++i;
+        if (i < static_cast<int>(B::LastBone) && made[i])
+            if (Transform* t = GetBone(static_cast<B>(i))) RigVisuals::Add(*t, mesh);
     }
 }
 

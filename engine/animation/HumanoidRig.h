@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/animation/HumanBodyBones.h"
+#include "engine/animation/RigMesh.h"
 #include "engine/animation/RigRole.h"
-#include "engine/animation/RigVisuals.h"
 #include "engine/core/Color.h"
 #include "engine/scene/Component.h"
 
@@ -39,8 +39,9 @@ public:
     void Build();
     /// The bone object for a role, or null.
     Transform* GetBone(HumanBodyBones bone) const;
-    /// The meshes the bones wear, as recorded by the last Build (also without a renderer).
-    const std::vector<RigPart>& parts() const { return _parts; }
+    /// The meshes the bones wear, one per bone, as recorded by the last Build (also without a
+    /// renderer). Slot 0 is the main piece's colour (kit, hair, boots), slot 1 always the skin.
+    const std::vector<RigMesh>& meshes() const { return _meshes; }
     /// The colour a part of `role` wears with this rig's kit.
     Color ColorOf(RigRole role) const;
     /// Where a bone's joint sits relative to its parent bone (the object for the hips), for `height`.
@@ -48,7 +49,7 @@ public:
     static HumanBodyBones ParentOf(HumanBodyBones bone);
 
 private:
-    std::vector<RigPart> _parts;
+    std::vector<RigMesh> _meshes;
 };
 
 } // namespace engine

@@ -56,13 +56,17 @@ TEST_F(Rigs, PartsWearTheKitWithTheSkinOnTheSecondSlot) {
     rig->gloves = true;
     rig->shirtColor = Color(0, 1, 0);
     o->SetActive(true);
-    ASSERT_FALSE(rig->parts().empty());
+    ASSERT_EQ(rig->meshes().size(), 17u) << "one per bone";
     bool sawGlove = false, sawShirt = false;
-    for (const RigPart& p : rig->parts()) {
-        ASSERT_EQ(p.materials.size(), 2u) << p.name;
-        EXPECT_EQ(p.materials[1], rig->skinColor) << p.name;
-        if (p.name == "LeftHand Hand") sawGlove = p.materials[0] == rig->glovesColor;
-        if (p.name == "Chest Chest") sawShirt = p.materials[0] == Color(0, 1, 0);
+    for (const RigMesh& m : rig->meshes()) {
+        ASSERT_GE(m.materials.size(), 2u) << m.name;
+        EXPECT_EQ(m.materials[1], rig->skinColor) << m.name;
+        ASSERT_FALSE(m.pieces.empty()) << m.name;
+        EXPECT_EQ(m.pieces[0].slot, 0) << m.name;
+        for (const auto& p : m.pieces)
+            EXPECT_LT(p.slot, static_cast<int>(m.materials.size())) << m.name;
+        if (m.name == "LeftHand Mesh") sawGlove = m.materials[0] == rig->glovesColor;
+        if (m.name == "Chest Mesh") sawShirt = m.materials[0] == Color(0, 1, 0);
     }
     EXPECT_TRUE(sawGlove);
     EXPECT_TRUE(sawShirt);
@@ -90,8 +94,8 @@ TEST_F(Rigs, BallHasASpinBoneWithPatches) {
     model->transform().SetParent(&ball->transform(), false);
     auto* rig = model->AddComponent<BallRig>();
     ASSERT_TRUE(model->transform().Find(BallRig::SpinBoneName));
-    EXPECT_EQ(rig->parts().size(), 7u);
-    EXPECT_FLOAT_EQ(rig->parts()[0].size.x, 0.22f);
+    EXPECT_EQ(rig->mesh().pieces.size(), 7u);
+    EXPECT_FLOAT_EQ(rig->mesh().pieces[0].size.x, 0.22f);
     rig->Build();
     EXPECT_EQ(CountNamed(ball->transform(), BallRig::SpinBoneName), 1);
 }
