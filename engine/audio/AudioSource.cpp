@@ -1,0 +1,63 @@
+#include "engine/audio/AudioSource.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Reflect.h"
+
+namespace engine {
+
+void AudioSource::Play() {
+    if (!clip) {
+        Log::Warningf("{} on {}: no clip to play", TypeName(), sceneObject().name());
+        return;
+    }
+    Audio::TraceRequest("engine::AudioSource", clip->name, false);
+    Audio::Backend().Play(GetInstanceID(), clip, volume, loop);
+}
+
+void AudioSource::Stop() {
+    Audio::Backend().Stop(GetInstanceID());
+}
+
+bool AudioSource::isPlaying() const {
+    return Audio::Backend().IsPlaying(GetInstanceID());
+}
+
+void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale,
+                              std::string_view requester, std::string_view label) {
+    if (!oneShot) {
+        Log::Warningf("{} on {}: PlayOneShot without a clip", TypeName(), sceneObject().name());
+        return;
+    }
+    Audio::TraceRequest(requester.empty() ? std::string("engine::AudioSource") : std::string(requester),
+                        label.empty() ? oneShot->name : std::string(label), !label.empty());
+    Audio::Backend().PlayOneShot(GetInstanceID(), oneShot, volume * volumeScale);
+}
+
+void AudioSource::SetVolume(float v) {
+    volume = v;
+    Audio::Backend().SetVolume(GetInstanceID(), v);
+}
+
+void AudioSource::OnEnable() {
+    if (playOnCreate && !_autoPlayed) {
+        _autoPlayed = true;
+        Play();
+    }
+}
+
+void AudioSource::OnDisable() {
+    Audio::Backend().Stop(GetInstanceID());
+}
+
+} // namespace engine
+
+ENGINE_REFLECT(engine::AudioSource) {
+    using engine::AudioSource;
+    type.Field("clip", &AudioSource::clip);
+    type.Field("volume", &AudioSource::volume);
+    type.Field("loop", &AudioSource::loop);
+    type.Field("playOnCreate", &AudioSource::playOnCreate);
+    type.Operation("Play", &AudioSource::Play);
+    type.Operation("Stop", &AudioSource::Stop);
+}

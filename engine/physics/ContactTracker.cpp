@@ -1,0 +1,250 @@
+#include "engine/physics/ContactTracker.h"
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+bool Gone(const Ref<Collider>& c) {
+    return !c || c->IsDestroying() || c->sceneObject().IsDestroying();
+}
+
+bool KeyLess(uint64_t a0, uint64_t b0, uint64_t a1, uint64_t b1) {
+    return a0 != a1 ? a0 < a1 : b0 < b1;
+}
+
+// Components that never listen: the transform and the physics components themselves.
+bool Deaf(const Component& c) {
+    static const TypeInfo* deaf[] = {TypeRegistry::Find<BoxCollider>(), TypeRegistry::Find<SphereCollider>(),
+                                     TypeRegistry::Find<CapsuleCollider>(), TypeRegistry::Find<Rigidbody>()};
+    const TypeInfo* t = c.typeInfo();
+    return t && std::find(std::begin(deaf), std::end(deaf), t) != std::end(deaf);
+}
+
+} // namespace
+
+bool ContactTracker::Touching(std::pair<uint64_t, uint64_t> key) const {
+    return std::binary_search(_touching.begin(), _touching.end(), key);
+}
+
+void ContactTracker::Update(std::vector<ObservedOverlap>& overlaps,
+                            std::vector<std::pair<uint64_t, uint64_t>>& touching,
+                            std::vector<ObservedContact>& contacts) {
+    for (auto& o : overlaps)
+        if (o.a->GetInstanceID() > o.b->GetInstanceID()) {
+            std::swap(o.a, o.b);
+            std::swap(o.bodyA, o.bodyB);
+        }
+    std::sort(overlaps.begin(), overlaps.end(), [](const ObservedOverlap& p, const ObservedOverlap& q) {
+        return KeyLess(p.a->GetInstanceID(), p.b->GetInstanceID(), q.a->GetInstanceID(),
+                       q.b->GetInstanceID());
+    });
+
+    // Exits of colliders that left since the last step come first, then this step's changes.
+    _events.clear();
+    _ended.clear();
+    _ended.swap(_pendingExits);
+    _next.clear();
+    _stays.clear();
+    size_t i = 0, j = 0;
+    while (i < _overlaps.size() || j < overlaps.size()) {
+        if (j < overlaps.size() && j > 0 && overlaps[j].a == overlaps[j - 1].a &&
+            overlaps[j].b == overlaps[j - 1].b) {
+            ++j; // the same pair seen twice
+            continue;
+        }
+        const ObservedOverlap* seen = j < overlaps.size() ? &overlaps[j] : nullptr;
+        uint64_t ka = seen ? seen->a->GetInstanceID() : 0, kb = seen ? seen->b->GetInstanceID() : 0;
+        bool oldFirst = i < _overlaps.size() && (!seen || KeyLess(_overlaps[i].ka, _overlaps[i].kb, ka, kb));
+        bool newFirst = seen && (i == _overlaps.size() || KeyLess(ka, kb, _overlaps[i].ka, _overlaps[i].kb));
+        if (oldFirst) {
+            // A pair whose collider is being destroyed ends without a word: it counts as absent.
+            Pair& p = _overlaps[i++];
+            if (!Gone(p.a) && !Gone(p.b)) _ended.push_back(std::move(p));
+        } else if (newFirst) {
+            _next.push_back(
+                {ka, kb, Ref<Collider>(seen->a), Ref<Collider>(seen->b), seen->bodyA, seen->bodyB});
+            _events.push_back({Kind::Enter, static_cast<uint32_t>(_next.size() - 1)});
+            ++j;
+        } else {
+            Pair& p = _overlaps[i++];
+            p.bodyA = seen->bodyA;
+            p.bodyB = seen->bodyB;
+            _next.push_back(std::move(p));
+            _stays.push_back(static_cast<uint32_t>(_next.size() - 1));
+            ++j;
+        }
+    }
+    overlaps.clear();
+    _overlaps.swap(_next);
+    // Order: exits, enters, stays.
+    std::vector<Event> enters;
+    enters.swap(_events);
+    _events.clear();
+    for (uint32_t k = 0; k < _ended.size(); ++k)
+        _events.push_back({Kind::Exit, k});
+    _events.insert(_events.end(), enters.begin(), enters.end());
+    for (uint32_t k : _stays)
+        _events.push_back({Kind::Stay, k});
+
+    // Solid contacts: only a new touch is reported.
+    for (auto& c : contacts)
+        if (c.a->GetInstanceID() > c.b->GetInstanceID()) {
+            std::swap(c.a, c.b);
+            std::swap(c.bodyA, c.bodyB);
+            c.relativeVelocity = -c.relativeVelocity;
+            c.impulse = -c.impulse;
+            for (auto& p : c.points) {
+                p.normal = -p.normal;
+                std::swap(p.thisCollider, p.otherCollider);
+            }
+        }
+    std::sort(contacts.begin(), contacts.end(), [](const ObservedContact& p, const ObservedContact& q) {
+        return KeyLess(p.a->GetInstanceID(), p.b->GetInstanceID(), q.a->GetInstanceID(),
+                       q.b->GetInstanceID());
+    });
+    _contacts.clear();
+    for (auto& c : contacts) {
+        if (!_contacts.empty() && _contacts.back().a == c.a && _contacts.back().b == c.b) continue;
+        _contacts.push_back(std::move(c));
+        _events.push_back({Kind::CollisionEnter, static_cast<uint32_t>(_contacts.size() - 1)});
+    }
+    contacts.clear();
+    std::sort(touching.begin(), touching.end());
+    touching.erase(std::unique(touching.begin(), touching.end()), touching.end());
+    _touching.swap(touching);
+    touching.clear();
+}
+
+void ContactTracker::Forget(const Collider& collider, bool silently) {
+    uint64_t id = collider.GetInstanceID();
+    auto involved = [id](const Pair& p) { return p.ka == id || p.kb == id; };
+    for (Pair& p : _overlaps)
+        if (involved(p) && !p.ended) {
+            p.ended = true;
+            if (!silently) _pendingExits.push_back({p.ka, p.kb, p.a, p.b});
+        }
+    // While callbacks run, events still point into the list; it is compacted afterwards.
+    if (!_dispatching)
+        _overlaps.erase(
+            std::remove_if(_overlaps.begin(), _overlaps.end(), [](const Pair& p) { return p.ended; }),
+            _overlaps.end());
+    _touching.erase(std::remove_if(_touching.begin(), _touching.end(),
+                                   [id](const auto& k) { return k.first == id || k.second == id; }),
+                    _touching.end());
+}
+
+void ContactTracker::Dispatch() {
+    _dispatching = true;
+    for (size_t i = 0; i < _events.size(); ++i)
+        Deliver(_events[i]);
+    _dispatching = false;
+    _events.clear();
+    _ended.clear();
+    _contacts.clear();
+    _overlaps.erase(std::remove_if(_overlaps.begin(), _overlaps.end(), [](const Pair& p) { return p.ended; }),
+                    _overlaps.end());
+}
+
+void ContactTracker::Clear() {
+    _overlaps.clear();
+    _next.clear();
+    _ended.clear();
+    _pendingExits.clear();
+    _touching.clear();
+    _contacts.clear();
+    _events.clear();
+    _stays.clear();
+    _receivers.clear();
+    _dispatching = false;
+}
+
+template <class Fn>
+void ContactTracker::NotifyObject(SceneObject& o, Collider& other, const char* hook, Fn& call) {
+    if (!o.activeInHierarchy() || o.IsDestroying()) return;
+    // Snapshot: callbacks may add or remove components. Nothing is freed before the end of the frame,
+    // so the pointers stay readable; removed ones are skipped.
+    size_t base = _receivers.size();
+    for (const auto& c : o.components())
+        if (c.get() != &o.transform() && c->enabled() && !c->IsDestroying() && !Deaf(*c))
+            _receivers.push_back(c.get());
+    for (size_t k = base; k < _receivers.size(); ++k) {
+        Component* c = _receivers[k];
+        if (c->IsRemoved() || c->IsDestroying() || !c->isActiveAndEnabled()) continue;
+        if (other.IsRemoved()) break;
+        World::Get().SafeCall(*c, hook, [&] { call(*c, other); });
+    }
+    _receivers.resize(base);
+}
+
+template <class Fn>
+void ContactTracker::Notify(Collider& self, Rigidbody* body, bool bodyKnown, Collider& other,
+                            const char* hook, Fn& call) {
+    if (self.IsRemoved() || other.IsRemoved()) return;
+    SceneObject& own = self.sceneObject();
+    if (!bodyKnown) body = self.attachedRigidbody();
+    SceneObject* bodyObject = body && &body->sceneObject() != &own ? &body->sceneObject() : nullptr;
+    NotifyObject(own, other, hook, call);
+    if (bodyObject && !body->IsRemoved() && !self.IsRemoved()) NotifyObject(*bodyObject, other, hook, call);
+}
+
+void ContactTracker::Deliver(const Event& e) {
+    if (e.kind == Kind::CollisionEnter) {
+        const ObservedContact& oc = _contacts[e.index];
+        if (oc.a->IsRemoved() || oc.b->IsRemoved()) return;
+        auto describe = [](const ObservedContact& c, bool fromA) {
+            Collision col;
+            Collider* other = fromA ? c.b : c.a;
+            col.collider = other;
+            col.rigidbody = fromA ? c.bodyB : c.bodyA;
+            col.transform = col.rigidbody ? &col.rigidbody->transform() : &other->transform();
+            col.relativeVelocity = fromA ? c.relativeVelocity : -c.relativeVelocity;
+            col.impulse = fromA ? c.impulse : -c.impulse;
+            col.contacts = c.points;
+            if (!fromA)
+                for (auto& p : col.contacts) {
+                    p.normal = -p.normal;
+                    std::swap(p.thisCollider, p.otherCollider);
+                }
+            return col;
+        };
+        Collision forA = describe(oc, true), forB = describe(oc, false);
+        auto callA = [&forA](Component& c, Collider&) { c.OnCollisionEnter(forA); };
+        auto callB = [&forB](Component& c, Collider&) { c.OnCollisionEnter(forB); };
+        Notify(*oc.a, oc.bodyA, true, *oc.b, "OnCollisionEnter", callA);
+        Notify(*oc.b, oc.bodyB, true, *oc.a, "OnCollisionEnter", callB);
+        return;
+    }
+    const Pair& p = e.kind == Kind::Exit ? _ended[e.index] : _overlaps[e.index];
+    Collider* a = p.a.Get();
+    Collider* b = p.b.Get();
+    if (!a || !b) return;
+    const char* hook = e.kind == Kind::Enter  ? "OnTriggerEnter"
+                       : e.kind == Kind::Stay ? "OnTriggerStay"
+                                              : "OnTriggerExit";
+    auto call = [kind = e.kind](Component& c, Collider& other) {
+        if (kind == Kind::Enter)
+            c.OnTriggerEnter(other);
+        else if (kind == Kind::Stay)
+            c.OnTriggerStay(other);
+        else
+            c.OnTriggerExit(other);
+    };
+    // Bodies seen in this step are current; an exit looks them up, as they may have changed since.
+    bool known = e.kind != Kind::Exit;
+    Rigidbody* bodyA = p.bodyA;
+    Rigidbody* bodyB = p.bodyB;
+    Notify(*a, bodyA, known, *b, hook, call);
+    Notify(*b, bodyB, known, *a, hook, call);
+}
+
+} // namespace engine

@@ -1,0 +1,197 @@
+#pragma once
+
+// Engine-internal: the Bullet side of the physics module. Only engine/physics sources (and the
+// physics benchmark) include this header; game code sees Rigidbody, the colliders and Physics.
+
+#include "engine/core/Quaternion.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ContactTracker.h"
+#include "engine/physics/Rigidbody.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+struct PhysicsBody;
+
+/// A rigid placement: position and rotation, no scale.
+struct PhysicsPose {
+    Vector3 position;
+    Quaternion rotation;
+};
+
+inline btVector3 ToBullet(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+inline btQuaternion ToBullet(Quaternion q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline btTransform ToBullet(const PhysicsPose& p) {
+    return btTransform(ToBullet(p.rotation), ToBullet(p.position));
+}
+inline Vector3 FromBullet(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline Quaternion FromBullet(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
+
+/// What a Bullet collision object or shape stands for (their user pointer).
+struct PhysicsProxy {
+    enum class Kind { Body, Shape };
+    Kind kind;
+    explicit PhysicsProxy(Kind k) : kind(k) {}
+};
+
+/// Simulation state of one enabled collider: its Bullet shape, and its own collision object while it
+/// is not a solid part of a rigid body (static colliders and triggers).
+struct PhysicsShape : PhysicsProxy {
+    PhysicsShape() : PhysicsProxy(Kind::Shape) {}
+    Collider* collider = nullptr;
+    const Transform* transform = nullptr;
+    Collider::Shape spec; // what `shape` was built from
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;
+    PhysicsBody* owner = nullptr;        // the rigid body it belongs to
+    bool placed = false;                 // in the world, alone or as a part of owner's compound
+    bool asPart = false;                 // a solid part of owner's compound
+    bool trigger = false;                // role when placed
+    PhysicsPose world;                   // pose of the shape's centre as last placed
+    PhysicsPose local;                   // as a part: pose relative to the owner's object
+    std::vector<const Transform*> chain; // transform and ancestors at the last owner look-up
+    uint64_t ownerGeneration = 0;
+};
+
+/// Simulation state of one enabled rigid body: a Bullet body whose shape is the compound of its solid
+/// colliders, placed at the centre of mass.
+struct PhysicsBody : PhysicsProxy {
+    PhysicsBody() : PhysicsProxy(Kind::Body) {}
+    Rigidbody* rigidbody = nullptr;
+    Transform* transform = nullptr;
+    const SceneObject* object = nullptr;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btEmptyShape> empty;
+    std::vector<PhysicsShape*> parts; // compound children in order
+    /// Shapes of parts that left, kept until the compound that still points at them is rebuilt.
+    std::vector<std::unique_ptr<btCollisionShape>> retired;
+    bool partsDirty = true;
+    bool partsMoved = false;
+    bool inWorld = false;
+    // Settings as last applied.
+    bool applied = false;
+    float mass = 1, drag = 0, angularDrag = 0, step = 0;
+    bool useGravity = true, kinematic = false;
+    RigidbodyConstraints constraints = RigidbodyConstraints::None;
+    uint64_t gravityGeneration = 0;
+    Vector3 com;                           // centre of mass in the object's axes (unscaled)
+    Vector3 unitInertia{0.1f, 0.1f, 0.1f}; // inertia per kilogram
+    float ccdRadius = 0;                   // smallest half size of the parts, for fast-motion sweeps
+    PhysicsPose written; // object pose last written to, read from or pushed for the transform
+    PhysicsPose derived; // object pose last derived from the Bullet body
+    bool hasMovePosition = false, hasMoveRotation = false;
+    Vector3 movePosition;
+    Quaternion moveRotation;
+    Vector3 preStepVelocity;
+};
+
+/// The Bullet world behind Rigidbody, the colliders and Physics: registration, the sync from scene to
+/// simulation, the fixed step, the write-back of dynamic bodies and the contact report.
+class PhysicsWorld {
+public:
+    static PhysicsWorld& Get();
+
+    void AddBody(Rigidbody& rb);
+    void RemoveBody(Rigidbody& rb);
+    void AddCollider(Collider& c);
+    void RemoveCollider(Collider& c, bool silently);
+
+    /// Brings the simulation in line with the scene: fields, hierarchy and transforms. Cost: one walk
+    /// up the hierarchy per collider and body, Bullet work only for what changed.
+    void Sync() { Sync(false); }
+    /// The world ready for a query (synced unless autoSyncTransforms is off), or null when empty.
+    btDiscreteDynamicsWorld* ForQuery();
+    /// Applies changed tuning fields of one body now (before an operation on it).
+    void ApplySettings(PhysicsBody& b);
+    /// One fixed step: sync, Bullet step, write-back, trigger and collision callbacks.
+    void Step(float dt);
+    /// Forgets everything (the engine is being reset).
+    void Reset();
+
+    Vector3 gravity() const { return _gravity; }
+    void SetGravity(Vector3 g);
+    bool queriesHitTriggers = true;
+    bool autoSyncTransforms = true;
+
+    /// Null until the first body or collider is enabled.
+    btDiscreteDynamicsWorld* world() const { return _world.get(); }
+    /// The collider a Bullet object (and compound child index) stands for, or null.
+    PhysicsShape* ShapeOf(const btCollisionObject* o, int childIndex) const;
+    const std::vector<std::unique_ptr<PhysicsShape>>& shapes() const { return _shapes; }
+    const std::vector<std::unique_ptr<PhysicsBody>>& bodies() const { return _bodies; }
+    ContactTracker& contacts() { return _tracker; }
+
+    /// The enabled rigid body a transform's colliders belong to: the nearest one on it or above.
+    Rigidbody* BodyAbove(const Transform& t) const;
+
+    /// World pose and scale of a transform in one walk up its parents. With `chain`, the walk is
+    /// compared with it and stored in it; `changed` tells whether it differed.
+    static PhysicsPose WorldPose(const Transform& t, Vector3* scale = nullptr,
+                                 std::vector<const Transform*>* chain = nullptr, bool* changed = nullptr);
+
+private:
+    PhysicsWorld();
+    void EnsureWorld();
+    void Sync(bool forStep);
+    void SyncShape(PhysicsShape& s);
+    void SyncBody(PhysicsBody& b, bool forStep);
+    void Place(PhysicsShape& s);
+    void Unplace(PhysicsShape& s);
+    void RebuildParts(PhysicsBody& b, const PhysicsPose& objectPose);
+    void UpdateParts(PhysicsBody& b);
+    void MoveAttached(PhysicsBody& b, const PhysicsPose& from, const PhysicsPose& to);
+    void WakeAround(const btCollisionObject& o);
+    void ApplyMass(PhysicsBody& b);
+    void AddToWorld(PhysicsBody& b);
+    void RemoveFromWorld(PhysicsBody& b);
+    void WriteBack();
+    void Collect();
+    PhysicsBody* FindOwner(const std::vector<const Transform*>& chain) const;
+    void SetBodyGravity(PhysicsBody& b);
+    void ClearWorld();
+
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info);
+    void TestTriggerPair(const btCollisionObject* o0, const btCollisionObject* o1);
+
+    struct Filter : btOverlapFilterCallback {
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+    };
+
+    std::unique_ptr<btDefaultCollisionConfiguration> _config;
+    std::unique_ptr<btCollisionDispatcher> _dispatcher;
+    std::unique_ptr<btDbvtBroadphase> _broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> _world;
+    Filter _filter;
+
+    std::vector<std::unique_ptr<PhysicsBody>> _bodies;  // in order of enabling
+    std::vector<std::unique_ptr<PhysicsShape>> _shapes; // in order of enabling
+    std::unordered_map<const SceneObject*, PhysicsBody*> _bodyByObject;
+    uint64_t _ownerGeneration = 1;
+    bool _boundsStale = false;
+    Vector3 _gravity{0, -9.81f, 0};
+    uint64_t _gravityGeneration = 1;
+    ContactTracker _tracker;
+    std::vector<std::pair<uint64_t, uint64_t>> _touchScratch;
+    std::vector<ObservedOverlap> _overlapScratch;
+    bool _stepping = false;
+    bool _syncingForStep = false;
+    std::vector<ObservedContact> _contactScratch;
+};
+
+} // namespace engine

@@ -1,0 +1,29 @@
+#include "engine/ui/ContentSizeFitter.h"
+
+#include "engine/scene/Reflect.h"
+#include "engine/ui/UIRect.h"
+
+namespace engine {
+
+void ContentSizeFitter::SetLayout(int axis, UIRect& self, float parentSize) const {
+    FitMode mode = axis ? verticalFit : horizontalFit;
+    if (mode == FitMode::Unconstrained) return;
+    float size = mode == FitMode::MinSize ? self.minSize(axis) : self.preferredSize(axis);
+    float span = axis ? self.anchorMax.y - self.anchorMin.y : self.anchorMax.x - self.anchorMin.x;
+    (axis ? self.sizeDelta.y : self.sizeDelta.x) = size - parentSize * span;
+    self.SetLayoutSize(axis, size);
+}
+
+} // namespace engine
+
+ENGINE_REFLECT(engine::FitMode) {
+    type.Value("Unconstrained", engine::FitMode::Unconstrained);
+    type.Value("MinSize", engine::FitMode::MinSize);
+    type.Value("PreferredSize", engine::FitMode::PreferredSize);
+}
+
+ENGINE_REFLECT(engine::ContentSizeFitter) {
+    using engine::ContentSizeFitter;
+    type.Field("horizontalFit", &ContentSizeFitter::horizontalFit);
+    type.Field("verticalFit", &ContentSizeFitter::verticalFit);
+}

@@ -1,0 +1,119 @@
+#include "engine/ui/Sprite.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/Reflect.h"
+#include "engine/ui/FlagDescription.h"
+#include "engine/ui/SpriteLibrary.h"
+
+#include <map>
+
+namespace engine {
+
+namespace {
+uint64_t g_nextSpriteId = 1;
+
+std::map<std::string, std::shared_ptr<Sprite>>& Named() {
+    static std::map<std::string, std::shared_ptr<Sprite>> m;
+    return m;
+}
+std::map<std::string, std::shared_ptr<Sprite>>& Flags() {
+    static std::map<std::string, std::shared_ptr<Sprite>> m;
+    return m;
+}
+} // namespace
+
+Sprite::Sprite(std::string name, int width, int height, Vector4 border, Painter painter)
+    : _name(std::move(name)), _width(width > 0 ? width : 1), _height(height > 0 ? height : 1),
+      _border(border), _id(g_nextSpriteId++), _painter(std::move(painter)) {}
+
+const std::vector<uint8_t>& Sprite::pixels() const {
+    if (!_painted) {
+        _painted = true;
+        if (_painter) _pixels = _painter(_width, _height);
+        _painter = nullptr;
+        size_t want = static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4;
+        if (_pixels.size() != want) {
+            Log::Errorf("Sprite \"{}\" painted {} bytes for {}x{}; showing it blank", _name, _pixels.size(),
+                        _width, _height);
+            _pixels.assign(want, 0);
+        }
+    }
+    return _pixels;
+}
+
+std::shared_ptr<Sprite> Sprite::Get(const std::string& name) {
+    auto& m = Named();
+    if (auto it = m.find(name); it != m.end()) return it->second;
+    auto s = SpriteLibrary::Make(name);
+    if (s) m.emplace(name, s);
+    return s;
+}
+
+std::shared_ptr<Sprite> Sprite::ForFlag(const FlagDescription& flag) {
+    std::string key = flag.Key();
+    auto& m = Flags();
+    if (auto it = m.find(key); it != m.end()) return it->second;
+    auto copy = std::make_shared<const FlagDescription>(flag);
+    const int height = 128;
+    const int width = static_cast<int>(std::lround(height * Mathf::Clamp(flag.aspect, 0.5f, 3.0f)));
+    auto s = std::make_shared<Sprite>("flag", width, height, Vector4{},
+                                      [copy](int w, int h) { return copy->Paint(w, h); });
+    s->_flag = copy;
+    m.emplace(key, s);
+    return s;
+}
+
+const std::shared_ptr<Sprite>& Sprite::White() {
+    static const std::shared_ptr<Sprite> white = Get("ui/white");
+    return white;
+}
+
+std::shared_ptr<Sprite> Sprite::FromPixels(std::string name, int width, int height, std::vector<uint8_t> rgba,
+                                           Vector4 border) {
+    if (width <= 0 || height <= 0 ||
+        rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+        return nullptr;
+    auto data = std::make_shared<std::vector<uint8_t>>(std::move(rgba));
+    return std::make_shared<Sprite>(std::move(name), width, height, border,
+                                    [data](int, int) { return std::move(*data); });
+}
+
+void FieldCodec<std::shared_ptr<Sprite>>::Read(std::shared_ptr<Sprite>& out, const json& j,
+                                               LoadContext& ctx) {
+    if (j.is_null()) {
+        out.reset();
+        return;
+    }
+    std::string name;
+    if (j.is_string()) {
+        name = j.get<std::string>();
+    } else if (j.is_object() && j.size() == 1 && j.contains("flag")) {
+        const json& f = j["flag"];
+        if (!f.is_object()) return ctx.Error("a flag is an object of engine::FlagDescription fields");
+        FlagDescription d;
+        std::string base = ctx.field;
+        ctx.field = base + ".flag";
+        ReadFields(*TypeRegistry::Find<FlagDescription>(), &d, f, ctx);
+        ctx.field = base;
+        out = Sprite::ForFlag(d);
+        return;
+    } else if (j.is_object() && j.size() == 1 && (j.contains("sprite") || j.contains("asset")) &&
+               j.begin()->is_string()) {
+        name = j.begin()->get<std::string>();
+    } else {
+        return ctx.Error("expected a sprite name, {\"sprite\": name}, {\"flag\": {...}} or null");
+    }
+    out = Sprite::Get(name);
+    if (!out)
+        ctx.Error(
+            fmt::format("no sprite named \"{}\" (known: {})", name, fmt::join(SpriteLibrary::Names(), ", ")));
+}
+
+json FieldCodec<std::shared_ptr<Sprite>>::Write(const std::shared_ptr<Sprite>& v) {
+    if (!v) return nullptr;
+    if (const FlagDescription* f = v->flag())
+        return json{{"flag", WriteFields(*TypeRegistry::Find<FlagDescription>(), f)}};
+    return v->name();
+}
+
+} // namespace engine

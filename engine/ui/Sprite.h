@@ -1,0 +1,73 @@
+#pragma once
+
+#include "engine/core/Vector4.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct FlagDescription;
+class LoadContext;
+class CloneContext;
+
+/// An image the interface draws: a size in pixels, borders for nine-slicing, and RGBA pixels
+/// (premultiplied alpha, rows top to bottom) painted on first use. The game's sprites are drawn by code
+/// and found by name ("ui/rounded", "ui/coin", ...; see SpriteLibrary); flags are painted from a
+/// FlagDescription. In data files a sprite field is a name, {"sprite": name}, {"flag": {...}} or null.
+class Sprite {
+public:
+    using Painter = std::function<std::vector<uint8_t>(int width, int height)>;
+
+    Sprite(std::string name, int width, int height, Vector4 border, Painter painter);
+
+    const std::string& name() const { return _name; }
+    int width() const { return _width; }
+    int height() const { return _height; }
+    /// Nine-slice borders in pixels: left, bottom, right, top.
+    Vector4 border() const { return _border; }
+    bool hasBorder() const { return _border.x > 0 || _border.y > 0 || _border.z > 0 || _border.w > 0; }
+    /// Unique per sprite made in this run (textures are cached by it).
+    uint64_t id() const { return _id; }
+    /// The pixels, painted on the first call (a few milliseconds for the larger ones).
+    const std::vector<uint8_t>& pixels() const;
+    /// The flag this sprite shows, if it is one.
+    const FlagDescription* flag() const { return _flag.get(); }
+
+    /// The sprite called `name`, made once; null when there is no such sprite.
+    static std::shared_ptr<Sprite> Get(const std::string& name);
+    /// The sprite of a flag, made once per distinct description.
+    static std::shared_ptr<Sprite> ForFlag(const FlagDescription& flag);
+    /// A 4x4 white sprite: plain colour rectangles.
+    static const std::shared_ptr<Sprite>& White();
+    /// A sprite of given pixels (RGBA, premultiplied, rows top to bottom); null when the size does not match.
+    static std::shared_ptr<Sprite> FromPixels(std::string name, int width, int height,
+                                              std::vector<uint8_t> rgba, Vector4 border = {});
+
+private:
+    std::string _name;
+    int _width, _height;
+    Vector4 _border;
+    uint64_t _id;
+    mutable Painter _painter;
+    std::shared_ptr<const FlagDescription> _flag;
+    mutable std::vector<uint8_t> _pixels;
+    mutable bool _painted = false;
+};
+
+template <class F> struct FieldCodec;
+/// Sprite fields in data files: "ui/coin", {"sprite": "ui/coin"}, {"flag": {...}} or null.
+template <> struct FieldCodec<std::shared_ptr<Sprite>> {
+    static void Read(std::shared_ptr<Sprite>& out, const nlohmann::json& j, LoadContext& ctx);
+    static nlohmann::json Write(const std::shared_ptr<Sprite>& v);
+    static void Copy(std::shared_ptr<Sprite>& dst, const std::shared_ptr<Sprite>& src, CloneContext&) {
+        dst = src;
+    }
+};
+
+} // namespace engine

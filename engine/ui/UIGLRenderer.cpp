@@ -1,0 +1,287 @@
+#include "engine/ui/UIGLRenderer.h"
+
+#include "engine/core/Log.h"
+#include "engine/ui/FontAtlas.h"
+#include "engine/ui/Sprite.h"
+
+#include <epoxy/gl.h>
+
+#include <cmath>
+#include <cstddef>
+
+namespace engine {
+
+namespace {
+// GLSL 3.30 written to the GLSL ES 3.00 subset: no features beyond OpenGL ES 3.0.
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+    vUV = aUV;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+const char* kFragment = R"(#version 330 core
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform int uAlphaOnly;
+out vec4 fragColor;
+void main() {
+    vec4 t = texture(uTexture, vUV);
+    if (uAlphaOnly == 1) t = vec4(t.r);
+    fragColor = t * vec4(vColor.rgb * vColor.a, vColor.a);
+}
+)";
+
+GLuint Compile(GLenum kind, const char* source) {
+    GLuint s = glCreateShader(kind);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(s, sizeof(log), nullptr, log);
+        Log::Errorf("Interface shader does not compile: {}", log);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+// The state the interface changes, put back when it is done.
+struct SavedState {
+    GLint program, vao, arrayBuffer, texture, activeTexture, viewport[4], scissor[4];
+    GLint blendSrcRgb, blendDstRgb, blendSrcAlpha, blendDstAlpha, blendEquationRgb, blendEquationAlpha;
+    GLboolean blend, depthTest, cullFace, scissorTest, depthMask;
+    GLint unpackAlignment;
+
+    SavedState() {
+        glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+        glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vao);
+        glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &activeTexture);
+        glActiveTexture(GL_TEXTURE0);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        glGetIntegerv(GL_SCISSOR_BOX, scissor);
+        glGetIntegerv(GL_BLEND_SRC_RGB, &blendSrcRgb);
+        glGetIntegerv(GL_BLEND_DST_RGB, &blendDstRgb);
+        glGetIntegerv(GL_BLEND_SRC_ALPHA, &blendSrcAlpha);
+        glGetIntegerv(GL_BLEND_DST_ALPHA, &blendDstAlpha);
+        glGetIntegerv(GL_BLEND_EQUATION_RGB, &blendEquationRgb);
+        glGetIntegerv(GL_BLEND_EQUATION_ALPHA, &blendEquationAlpha);
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpackAlignment);
+        blend = glIsEnabled(GL_BLEND);
+        depthTest = glIsEnabled(GL_DEPTH_TEST);
+        cullFace = glIsEnabled(GL_CULL_FACE);
+        scissorTest = glIsEnabled(GL_SCISSOR_TEST);
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+    }
+    ~SavedState() {
+        glUseProgram(static_cast<GLuint>(program));
+        glBindVertexArray(static_cast<GLuint>(vao));
+        glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(arrayBuffer));
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
+        glActiveTexture(static_cast<GLenum>(activeTexture));
+        glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+        glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
+        glBlendFuncSeparate(static_cast<GLenum>(blendSrcRgb), static_cast<GLenum>(blendDstRgb),
+                            static_cast<GLenum>(blendSrcAlpha), static_cast<GLenum>(blendDstAlpha));
+        glBlendEquationSeparate(static_cast<GLenum>(blendEquationRgb),
+                                static_cast<GLenum>(blendEquationAlpha));
+        glPixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignment);
+        auto set = [](GLenum cap, GLboolean on) { on ? glEnable(cap) : glDisable(cap); };
+        set(GL_BLEND, blend);
+        set(GL_DEPTH_TEST, depthTest);
+        set(GL_CULL_FACE, cullFace);
+        set(GL_SCISSOR_TEST, scissorTest);
+        glDepthMask(depthMask);
+    }
+};
+} // namespace
+
+UIGLRenderer::~UIGLRenderer() {
+    // Deleting needs the context, which may be gone by now; the owner calls Release while it is current.
+}
+
+bool UIGLRenderer::Init() {
+    if (_ready || _failed) return _ready;
+    GLuint vs = Compile(GL_VERTEX_SHADER, kVertex), fs = Compile(GL_FRAGMENT_SHADER, kFragment);
+    if (!vs || !fs) {
+        _failed = true;
+        return false;
+    }
+    _program = glCreateProgram();
+    glAttachShader(_program, vs);
+    glAttachShader(_program, fs);
+    glLinkProgram(_program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(_program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        char log[1024] = {};
+        glGetProgramInfoLog(_program, sizeof(log), nullptr, log);
+        Log::Errorf("Interface shader does not link: {}", log);
+        glDeleteProgram(_program);
+        _program = 0;
+        _failed = true;
+        return false;
+    }
+    _uScreen = glGetUniformLocation(_program, "uScreen");
+    _uTexture = glGetUniformLocation(_program, "uTexture");
+    _uAlphaOnly = glGetUniformLocation(_program, "uAlphaOnly");
+    glGenVertexArrays(1, &_vao);
+    glGenBuffers(1, &_vbo);
+    glGenBuffers(1, &_ebo);
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ebo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UIVertex),
+                          reinterpret_cast<void*>(offsetof(UIVertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UIVertex),
+                          reinterpret_cast<void*>(offsetof(UIVertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UIVertex),
+                          reinterpret_cast<void*>(offsetof(UIVertex, r)));
+    glBindVertexArray(0);
+    _ready = true;
+    return true;
+}
+
+unsigned UIGLRenderer::TextureFor(const UITextureRef& t) {
+    if (t.fontPage >= 0) {
+        FontAtlas& atlas = FontAtlas::Get();
+        if (atlas.generation() != _atlasGeneration) { // the atlas started over: its pages are new
+            for (Page& p : _pages)
+                p.version = ~0ull;
+            _atlasGeneration = atlas.generation();
+        }
+        if (t.fontPage >= atlas.pageCount()) return 0;
+        if (static_cast<size_t>(t.fontPage) >= _pages.size())
+            _pages.resize(static_cast<size_t>(t.fontPage) + 1);
+        Page& p = _pages[static_cast<size_t>(t.fontPage)];
+        if (!p.texture) {
+            glGenTextures(1, &p.texture);
+            glBindTexture(GL_TEXTURE_2D, p.texture);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            p.version = ~0ull;
+        }
+        glBindTexture(GL_TEXTURE_2D, p.texture);
+        if (p.version != atlas.pageVersion(t.fontPage)) {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::PageSize, FontAtlas::PageSize, 0, GL_RED,
+                         GL_UNSIGNED_BYTE, atlas.pagePixels(t.fontPage).data());
+            p.version = atlas.pageVersion(t.fontPage);
+        }
+        return p.texture;
+    }
+    const Sprite* s = t.sprite ? t.sprite : Sprite::White().get();
+    auto it = _sprites.find(s->id());
+    if (it != _sprites.end()) {
+        glBindTexture(GL_TEXTURE_2D, it->second);
+        return it->second;
+    }
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s->width(), s->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 s->pixels().data());
+    glGenerateMipmap(GL_TEXTURE_2D); // icons are often drawn smaller than painted
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    _sprites.emplace(s->id(), tex);
+    return tex;
+}
+
+void UIGLRenderer::Draw(const UIDrawList& list, int width, int height) {
+    if (list.batches.empty() || width <= 0 || height <= 0 || !Init()) return;
+    SavedState saved;
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
+    glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glUseProgram(_program);
+    glUniform2f(_uScreen, static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(_uTexture, 0);
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ebo);
+    size_t vbytes = list.vertices.size() * sizeof(UIVertex), ibytes = list.indices.size() * sizeof(uint32_t);
+    if (vbytes > _vboBytes) {
+        _vboBytes = vbytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vboBytes), nullptr, GL_STREAM_DRAW);
+    }
+    if (ibytes > _eboBytes) {
+        _eboBytes = ibytes * 2;
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_eboBytes), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), list.vertices.data());
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), list.indices.data());
+
+    bool scissor = false;
+    glDisable(GL_SCISSOR_TEST);
+    for (const UIDrawBatch& b : list.batches) {
+        if (b.indexCount == 0) continue;
+        if (b.clipped) {
+            if (!scissor) glEnable(GL_SCISSOR_TEST);
+            scissor = true;
+            GLint x = static_cast<GLint>(std::floor(b.clip.x)), y = static_cast<GLint>(std::floor(b.clip.y));
+            GLint x1 = static_cast<GLint>(std::ceil(b.clip.xMax())),
+                  y1 = static_cast<GLint>(std::ceil(b.clip.yMax()));
+            glScissor(x, y, std::max(0, x1 - x), std::max(0, y1 - y));
+        } else if (scissor) {
+            glDisable(GL_SCISSOR_TEST);
+            scissor = false;
+        }
+        glActiveTexture(GL_TEXTURE0);
+        TextureFor(b.texture);
+        glUniform1i(_uAlphaOnly, b.texture.fontPage >= 0 ? 1 : 0);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<uintptr_t>(b.firstIndex) * sizeof(uint32_t)));
+    }
+    glBindVertexArray(0);
+}
+
+void UIGLRenderer::Release() {
+    if (_ready) {
+        glDeleteProgram(_program);
+        glDeleteVertexArrays(1, &_vao);
+        glDeleteBuffers(1, &_vbo);
+        glDeleteBuffers(1, &_ebo);
+    }
+    for (auto& [id, tex] : _sprites)
+        glDeleteTextures(1, &tex);
+    for (Page& p : _pages)
+        if (p.texture) glDeleteTextures(1, &p.texture);
+    Forget();
+}
+
+void UIGLRenderer::Forget() {
+    _ready = false;
+    _failed = false;
+    _program = _vao = _vbo = _ebo = 0;
+    _sprites.clear();
+    _pages.clear();
+    _vboBytes = _eboBytes = 0;
+    _atlasGeneration = 0;
+}
+
+} // namespace engine

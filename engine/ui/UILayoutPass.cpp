@@ -1,0 +1,197 @@
+#include "engine/ui/UILayoutPass.h"
+
+#include "engine/input/Input.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/Shadow.h"
+#include "engine/ui/UIRect.h"
+#include "engine/ui/UISystem.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void UILayoutPass::Visit(SceneObject& o, int parent, std::vector<UINode>& nodes,
+                         std::vector<UIBehaviour*>& prepare) {
+    if (!o.activeInHierarchy() || o.IsDestroying()) return;
+    UIRect* rect = o.GetComponent<UIRect>();
+    if (!rect) rect = o.AddComponent<UIRect>(); // interface objects always have one
+    if (!rect) return;
+    int index = static_cast<int>(nodes.size());
+    nodes.emplace_back();
+    {
+        UINode& n = nodes.back();
+        n.rect = rect;
+        n.object = &o;
+        n.parent = parent;
+        for (const auto& c : o.components()) {
+            if (c->IsDestroying() || !c->enabled()) continue;
+            auto* u = dynamic_cast<UIBehaviour*>(c.get());
+            if (!u) continue;
+            uint32_t role = u->uiRole();
+            if ((role & UIBehaviour::RoleGraphic) && !n.graphic) n.graphic = static_cast<Graphic*>(u);
+            if ((role & UIBehaviour::RoleLayoutGroup) && !n.group) n.group = static_cast<LayoutGroup*>(u);
+            if ((role & UIBehaviour::RoleLayoutElement) && !n.element)
+                n.element = static_cast<LayoutElement*>(u);
+            if ((role & UIBehaviour::RoleSizeFitter) && !n.fitter)
+                n.fitter = static_cast<ContentSizeFitter*>(u);
+            if ((role & UIBehaviour::RoleMask) && !n.mask) n.mask = static_cast<RectMask*>(u);
+            if ((role & UIBehaviour::RoleCanvasGroup) && !n.canvasGroup)
+                n.canvasGroup = static_cast<CanvasGroup*>(u);
+            if ((role & UIBehaviour::RoleShadow) && !n.shadow) n.shadow = static_cast<Shadow*>(u);
+            if (role & UIBehaviour::RoleSelectable) prepare.push_back(u);
+        }
+    }
+    // Index loop: the children list stays put, but nodes may reallocate.
+    const auto& children = o.transform().children();
+    for (size_t i = 0; i < children.size(); ++i)
+        Visit(children[i]->sceneObject(), index, nodes, prepare);
+    nodes[static_cast<size_t>(index)].end = static_cast<int>(nodes.size());
+}
+
+void UILayoutPass::Gather(Canvas& canvas, std::vector<UINode>& nodes) {
+    nodes.clear();
+    std::vector<UIBehaviour*> prepare;
+    Visit(canvas.sceneObject(), -1, nodes, prepare);
+    // Sliders and friends place their parts before sizes are gathered.
+    for (UIBehaviour* u : prepare)
+        u->OnBeforeLayout();
+}
+
+void UILayoutPass::LayoutChildren(const std::vector<UINode>& nodes, int index, std::vector<UIRect*>& out) {
+    out.clear();
+    const UINode& n = nodes[static_cast<size_t>(index)];
+    for (int j = index + 1; j < n.end; j = nodes[static_cast<size_t>(j)].end) {
+        const UINode& c = nodes[static_cast<size_t>(j)];
+        if (c.element && c.element->ignoreLayout) continue;
+        out.push_back(c.rect);
+    }
+}
+
+void UILayoutPass::CalculateInput(std::vector<UINode>& nodes, int axis) {
+    std::vector<UIRect*> children;
+    for (int i = static_cast<int>(nodes.size()) - 1; i >= 0; --i) { // children before parents
+        UINode& n = nodes[static_cast<size_t>(i)];
+        UIRect& r = *n.rect;
+        float mn = 0, pref = 0, flex = 0;
+        if (n.group) {
+            LayoutChildren(nodes, i, children);
+            n.group->CalculateLayoutInput(axis, r, children);
+            mn = std::max(mn, n.group->totalMinSize(axis));
+            pref = std::max(pref, n.group->totalPreferredSize(axis));
+            flex = std::max(flex, n.group->totalFlexibleSize(axis));
+        }
+        if (n.graphic) {
+            float gm = -1, gp = -1, gf = -1;
+            n.graphic->CalculateLayoutInput(axis, r, gm, gp, gf);
+            mn = std::max(mn, gm);
+            pref = std::max(pref, gp);
+            flex = std::max(flex, gf);
+        }
+        if (n.element) { // a layout element outranks the rest
+            if (n.element->min(axis) >= 0) mn = n.element->min(axis);
+            if (n.element->preferred(axis) >= 0) pref = n.element->preferred(axis);
+            if (n.element->flexible(axis) >= 0) flex = n.element->flexible(axis);
+        }
+        r._min[axis] = mn;
+        r._pref[axis] = std::max(pref, mn);
+        r._flex[axis] = flex;
+    }
+}
+
+void UILayoutPass::SetSizes(Canvas& canvas, std::vector<UINode>& nodes, int axis) {
+    std::vector<UIRect*> children;
+    for (size_t i = 0; i < nodes.size(); ++i) { // parents before children
+        UINode& n = nodes[i];
+        UIRect& r = *n.rect;
+        float parentSize = 0;
+        if (n.parent < 0) {
+            r._size[axis] = axis ? canvas._size.y : canvas._size.x;
+        } else {
+            parentSize = nodes[static_cast<size_t>(n.parent)].rect->_size[axis];
+            float span = axis ? r.anchorMax.y - r.anchorMin.y : r.anchorMax.x - r.anchorMin.x;
+            r._size[axis] = parentSize * span + (axis ? r.sizeDelta.y : r.sizeDelta.x);
+            if (n.fitter) n.fitter->SetLayout(axis, r, parentSize);
+        }
+        if (n.group) {
+            LayoutChildren(nodes, static_cast<int>(i), children);
+            n.group->SetLayout(axis, r, children);
+        }
+    }
+}
+
+void UILayoutPass::Place(Canvas& canvas, std::vector<UINode>& nodes) {
+    Ref<Canvas> self(&canvas);
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        UINode& n = nodes[i];
+        UIRect& r = *n.rect;
+        r._canvas = self;
+        r._pixelScale = canvas._scale;
+        if (n.parent < 0) {
+            r._local = {0, 0, canvas._size.x, canvas._size.y};
+            r._scale = {1, 1};
+            r._offset = {0, 0};
+            r._canvasRect = r._local;
+        } else {
+            const UINode& pn = nodes[static_cast<size_t>(n.parent)];
+            const UIRect& p = *pn.rect;
+            const LayoutRect& pl = p._local;
+            Vector2 amin{pl.x + pl.width * r.anchorMin.x, pl.y + pl.height * r.anchorMin.y};
+            Vector2 amax{pl.x + pl.width * r.anchorMax.x, pl.y + pl.height * r.anchorMax.y};
+            Vector2 size = (amax - amin) + r.sizeDelta;
+            Vector2 pivotPos{amin.x + (amax.x - amin.x) * r.pivot.x + r.anchoredPosition.x,
+                             amin.y + (amax.y - amin.y) * r.pivot.y + r.anchoredPosition.y};
+            Vector2 lo{pivotPos.x - size.x * r.pivot.x, pivotPos.y - size.y * r.pivot.y};
+            r._local = {lo.x, lo.y, size.x, size.y};
+            Vector3 s = n.object->transform().localScale();
+            r._scale = {s.x * p._scale.x, s.y * p._scale.y};
+            r._offset = {pivotPos.x * (1 - s.x) * p._scale.x + p._offset.x,
+                         pivotPos.y * (1 - s.y) * p._scale.y + p._offset.y};
+            Vector2 a = r.LocalToCanvas(lo), b = r.LocalToCanvas(lo + size);
+            r._canvasRect = LayoutRect::FromMinMax({std::min(a.x, b.x), std::min(a.y, b.y)},
+                                                   {std::max(a.x, b.x), std::max(a.y, b.y)});
+            n.alpha = pn.alpha;
+            n.interactable = pn.interactable;
+            n.blocksRaycasts = pn.blocksRaycasts;
+            n.clipped = pn.clipped || pn.mask;
+            if (pn.mask)
+                n.clip = pn.clipped ? pn.clip.Intersect(p._canvasRect) : p._canvasRect;
+            else
+                n.clip = pn.clip;
+        }
+        if (n.canvasGroup) {
+            const CanvasGroup& g = *n.canvasGroup;
+            if (g.ignoreParentGroups) {
+                n.alpha = Mathf::Clamp01(g.alpha);
+                n.interactable = g.interactable;
+                n.blocksRaycasts = g.blocksRaycasts;
+            } else {
+                n.alpha *= Mathf::Clamp01(g.alpha);
+                n.interactable = n.interactable && g.interactable;
+                n.blocksRaycasts = n.blocksRaycasts && g.blocksRaycasts;
+            }
+        }
+    }
+}
+
+void UILayoutPass::Run(Canvas& canvas) {
+    if (canvas.IsDestroying() || !canvas.sceneObject().activeInHierarchy()) return;
+    canvas._layoutEpoch = UISystem::epoch();
+    canvas._scale = canvas.ScaleFor(Screen::width(), Screen::height());
+    canvas._size = {Screen::width() / canvas._scale, Screen::height() / canvas._scale};
+    Gather(canvas, canvas._nodes);
+    for (int axis = 0; axis < 2; ++axis) {
+        CalculateInput(canvas._nodes, axis);
+        SetSizes(canvas, canvas._nodes, axis);
+    }
+    Place(canvas, canvas._nodes);
+    ++canvas._layoutCount;
+}
+
+} // namespace engine

@@ -1,0 +1,144 @@
+#include "engine/ui/UISystem.h"
+
+#include "engine/app/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UIGLRenderer.h"
+#include "engine/ui/UIInput.h"
+#include "engine/ui/UIRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace engine {
+
+UISystem& UISystem::Get() {
+    static UISystem system;
+    return system;
+}
+
+namespace {
+// Registered with the frame at start-up, never from inside a running stage.
+[[maybe_unused]] const bool g_registered = (UISystem::Get(), true);
+} // namespace
+
+UISystem::UISystem()
+    : _panelTags{"MainMenuPanel", "GameplayPanel", "FinalShootPanel", "WinPanel", "LosePanel"} {
+    Engine::AddStage(FrameStage::FrameStart, 100, [this] { FrameStart(); });
+    Engine::AddStage(FrameStage::LateUpdate, 100, [this] { LateUpdate(); });
+    Engine::AddStage(FrameStage::Render, 100, [this] { Render(); });
+    Engine::AddStage(FrameStage::Reset, 100, [this] { Reset(); });
+}
+
+void UISystem::AddCanvas(Canvas* canvas) {
+    for (const auto& r : _canvases)
+        if (r.canvas.Get() == canvas) return;
+    _canvases.push_back({Ref<Canvas>(canvas), _nextOrder++});
+    Invalidate();
+}
+
+void UISystem::RemoveCanvas(Canvas* canvas) {
+    _canvases.erase(
+        std::remove_if(_canvases.begin(), _canvases.end(),
+                       [&](const Registered& r) { return !r.canvas || r.canvas.Get() == canvas; }),
+        _canvases.end());
+    Invalidate();
+}
+
+std::vector<Canvas*> UISystem::RootCanvases() const {
+    std::vector<const Registered*> live;
+    for (const auto& r : _canvases) {
+        Canvas* c = r.canvas.Get();
+        if (c && !c->IsDestroying() && c->isActiveAndEnabled() && c->isRootCanvas()) live.push_back(&r);
+    }
+    std::stable_sort(live.begin(), live.end(), [](const Registered* a, const Registered* b) {
+        int sa = a->canvas->sortOrder, sb = b->canvas->sortOrder;
+        return sa != sb ? sa < sb : a->order < b->order;
+    });
+    std::vector<Canvas*> out;
+    out.reserve(live.size());
+    for (const Registered* r : live)
+        out.push_back(r->canvas.Get());
+    return out;
+}
+
+void UISystem::LayoutAll() {
+    for (Canvas* c : RootCanvases())
+        c->UpdateLayout();
+}
+
+void UISystem::EnsureLayout() {
+    for (Canvas* c : RootCanvases())
+        if (c->layoutEpoch() != _epoch || c->layoutCount() == 0) c->UpdateLayout();
+}
+
+void UISystem::RequestLayout(Canvas* canvas) {
+    _requested.emplace_back(canvas);
+}
+
+void UISystem::AddPanelTag(const std::string& tag) {
+    if (std::find(_panelTags.begin(), _panelTags.end(), tag) == _panelTags.end()) _panelTags.push_back(tag);
+}
+
+const UIDrawList& UISystem::BuildDrawList() {
+    LayoutAll();
+    UIRenderer::Build(RootCanvases(), _drawList);
+    return _drawList;
+}
+
+void UISystem::FrameStart() {
+    if (_canvases.empty()) {
+        // Without an interface the flag is left to others, once cleared of what we last said.
+        if (_pointerFlagOwned) Input::SetPointerOverInterface(false);
+        _pointerFlagOwned = false;
+        return;
+    }
+    LayoutAll();
+    UIInput::Process();
+    _pointerFlagOwned = true;
+}
+
+void UISystem::LateUpdate() {
+    auto requested = std::move(_requested);
+    _requested.clear();
+    for (const auto& r : requested)
+        if (Canvas* c = r.Get(); c && !c->IsDestroying())
+            if (Canvas* root = c->isRootCanvas() ? c : nullptr) root->UpdateLayout();
+    std::vector<Canvas*> all;
+    for (const auto& r : _canvases)
+        if (Canvas* c = r.canvas.Get(); c && c->isRootCanvas()) all.push_back(c);
+    _panels.Check(all, _panelTags);
+}
+
+void UISystem::Render() {
+    if (_canvases.empty()) return;
+    void* context = SDL_GL_GetCurrentContext();
+    if (!context) return; // nothing to draw into
+    if (_gl && _glContext != context) {
+        _gl->Forget(); // that context went away with its objects
+    }
+    if (!_gl) _gl = std::make_unique<UIGLRenderer>();
+    _glContext = context;
+    BuildDrawList();
+    _gl->Draw(_drawList, Screen::width(), Screen::height());
+}
+
+void UISystem::Reset() {
+    _canvases.clear();
+    _requested.clear();
+    _drawList.Clear();
+    _panels.Reset();
+    UIInput::Reset();
+    if (_gl) {
+        if (_glContext && SDL_GL_GetCurrentContext() == _glContext)
+            _gl->Release();
+        else
+            _gl->Forget();
+    }
+    _glContext = nullptr;
+    _pointerFlagOwned = false;
+    Invalidate();
+}
+
+} // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "engine/core/Object.h"
+#include "engine/ui/PanelTracker.h"
+#include "engine/ui/UIDrawList.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Canvas;
+class UIGLRenderer;
+
+/// The interface module: keeps the canvases and plugs into the frame. At the frame's start it lays every
+/// canvas out and handles the pointer (UIInput); after the updates it lays out canvases that asked for it
+/// and reports panels to the trace; when drawing it lays out, builds the draw list and draws it over the
+/// 3D view (order 100 of the Render stage) into the current GL context. Cleared on Engine::Reset.
+class UISystem {
+public:
+    /// The module, registered with the frame on first use.
+    static UISystem& Get();
+    /// Tells the module that interface objects appeared, vanished or were switched on or off, so the next
+    /// hit test lays the canvases out again first. Cheap; safe at any time.
+    static void Invalidate() { ++_epoch; }
+    static uint64_t epoch() { return _epoch; }
+
+    void AddCanvas(Canvas* canvas);
+    void RemoveCanvas(Canvas* canvas);
+    /// Active root canvases in drawing order (sort order, then creation order).
+    std::vector<Canvas*> RootCanvases() const;
+    /// Lays every active root canvas out now.
+    void LayoutAll();
+    /// Lays out the canvases whose objects changed since their last layout.
+    void EnsureLayout();
+    /// Lays `canvas` out again after this frame's updates.
+    void RequestLayout(Canvas* canvas);
+    /// Lays out and builds the frame's draw list (no GPU needed).
+    const UIDrawList& BuildDrawList();
+    const UIDrawList& drawList() const { return _drawList; }
+
+    /// Tags whose objects are reported as panels: the screen flow's five, and any added.
+    const std::vector<std::string>& panelTags() const { return _panelTags; }
+    void AddPanelTag(const std::string& tag);
+
+    void Reset();
+
+private:
+    UISystem();
+    void FrameStart();
+    void LateUpdate();
+    void Render();
+
+    struct Registered {
+        Ref<Canvas> canvas;
+        uint64_t order;
+    };
+    std::vector<Registered> _canvases;
+    std::vector<Ref<Canvas>> _requested;
+    uint64_t _nextOrder = 0;
+    UIDrawList _drawList;
+    PanelTracker _panels;
+    std::vector<std::string> _panelTags;
+    std::unique_ptr<UIGLRenderer> _gl;
+    void* _glContext = nullptr;
+    bool _pointerFlagOwned = false;
+    static inline uint64_t _epoch = 1;
+};
+
+} // namespace engine

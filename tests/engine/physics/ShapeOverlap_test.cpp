@@ -1,0 +1,192 @@
+// The exact yes-or-no tests behind trigger volumes and sphere overlaps, on the cases where the
+// obvious shortcuts (bounding boxes, face axes only) go wrong.
+#include "engine/physics/ShapeOverlap.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+Collider::Shape Box(Vector3 size) {
+    Collider::Shape s;
+    s.kind = Collider::Shape::Kind::Box;
+    s.halfExtents = size * 0.5f;
+    return s;
+}
+Collider::Shape Sphere(float r) {
+    Collider::Shape s;
+    s.kind = Collider::Shape::Kind::Sphere;
+    s.radius = r;
+    return s;
+}
+Collider::Shape Capsule(float r, float h, int axis) {
+    Collider::Shape s;
+    s.kind = Collider::Shape::Kind::Capsule;
+    s.radius = r;
+    s.height = h;
+    s.direction = axis;
+    return s;
+}
+
+struct OverlapCase {
+    const char* what;
+    Collider::Shape a;
+    Vector3 pa;
+    Vector3 ea; // Euler degrees
+    Collider::Shape b;
+    Vector3 pb;
+    Vector3 eb;
+    bool overlap;
+};
+
+class PhysicsShapeOverlap : public testing::TestWithParam<OverlapCase> {};
+
+TEST_P(PhysicsShapeOverlap, MatchesTheGeometry) {
+    const OverlapCase& c = GetParam();
+    Quaternion ra = Quaternion::Euler(c.ea), rb = Quaternion::Euler(c.eb);
+    EXPECT_EQ(ShapeOverlap::Test(c.a, c.pa, ra, c.b, c.pb, rb), c.overlap) << c.what;
+    EXPECT_EQ(ShapeOverlap::Test(c.b, c.pb, rb, c.a, c.pa, ra), c.overlap) << c.what << " (swapped)";
+}
+
+const Vector3 none{};
+
+INSTANTIATE_TEST_SUITE_P(
+    PhysicsShapeOverlap, PhysicsShapeOverlap,
+    testing::Values(
+        OverlapCase{
+            "boxes face to face touch", Box({1, 1, 1}), {}, none, Box({1, 1, 1}), {1, 0, 0}, none, true},
+        OverlapCase{
+            "boxes a hair apart", Box({1, 1, 1}), {}, none, Box({1, 1, 1}), {1.01f, 0, 0}, none, false},
+        OverlapCase{"turned box pokes in with a corner",
+                    Box({1, 1, 1}),
+                    {},
+                    none,
+                    Box({1, 1, 1}),
+                    {1.2f, 0, 0},
+                    {0, 0, 45},
+                    true},
+        OverlapCase{"turned box corner just short",
+                    Box({1, 1, 1}),
+                    {},
+                    none,
+                    Box({1, 1, 1}),
+                    {1.25f, 0, 0},
+                    {0, 0, 45},
+                    false},
+        // Crossed edges: only the axis across both edges separates them.
+        OverlapCase{"crossed edges apart",
+                    Box({1, 1, 1}),
+                    {},
+                    {45, 0, 0},
+                    Box({1, 1, 1}),
+                    {0, 1.5f, 0},
+                    {0, 0, 45},
+                    false},
+        OverlapCase{"crossed edges meet",
+                    Box({1, 1, 1}),
+                    {},
+                    {45, 0, 0},
+                    Box({1, 1, 1}),
+                    {0, 1.4f, 0},
+                    {0, 0, 45},
+                    true},
+        OverlapCase{"sphere beside a box corner",
+                    Box({1, 1, 1}),
+                    {},
+                    none,
+                    Sphere(0.4f),
+                    {0.8f, 0.8f, 0},
+                    none,
+                    false},
+        OverlapCase{
+            "sphere on a box corner", Box({1, 1, 1}), {}, none, Sphere(0.45f), {0.8f, 0.8f, 0}, none, true},
+        OverlapCase{"sphere inside a box", Box({4, 4, 4}), {}, none, Sphere(0.1f), {}, none, true},
+        OverlapCase{"spheres touch", Sphere(1), {}, none, Sphere(1), {0, 2, 0}, none, true},
+        OverlapCase{"spheres apart", Sphere(1), {}, none, Sphere(1), {0, 2.01f, 0}, none, false},
+        // The cap's centre is at 1 (half height less the radius): touching up to 2.
+        OverlapCase{"sphere at a capsule's cap",
+                    Capsule(0.5f, 3, 1),
+                    {},
+                    none,
+                    Sphere(0.5f),
+                    {0, 1.95f, 0},
+                    none,
+                    true},
+        OverlapCase{
+            "sphere past the cap", Capsule(0.5f, 3, 1), {}, none, Sphere(0.5f), {0, 2.05f, 0}, none, false},
+        OverlapCase{
+            "capsule above a box", Box({1, 1, 1}), {}, none, Capsule(0.25f, 3, 0), {0, 0.8f, 0}, none, false},
+        OverlapCase{"capsule resting into a box",
+                    Box({1, 1, 1}),
+                    {},
+                    none,
+                    Capsule(0.25f, 3, 0),
+                    {0, 0.7f, 0},
+                    none,
+                    true},
+        OverlapCase{"slanted capsule past a box corner",
+                    Box({1, 1, 1}),
+                    {},
+                    none,
+                    Capsule(0.3f, 3, 0),
+                    {0.75f, 0.75f, 0},
+                    {0, 0, -45},
+                    false},
+        OverlapCase{"slanted capsule over a box corner",
+                    Box({1, 1, 1}),
+                    {},
+                    none,
+                    Capsule(0.4f, 3, 0),
+                    {0.75f, 0.75f, 0},
+                    {0, 0, -45},
+                    true},
+        OverlapCase{"capsule through a turned box",
+                    Box({1, 1, 1}),
+                    {},
+                    {30, 20, 10},
+                    Capsule(0.1f, 6, 2),
+                    {0, 0, 0},
+                    none,
+                    true},
+        OverlapCase{"parallel capsules touch",
+                    Capsule(0.25f, 2, 1),
+                    {},
+                    none,
+                    Capsule(0.25f, 2, 1),
+                    {0.5f, 0, 0},
+                    none,
+                    true},
+        OverlapCase{"parallel capsules apart",
+                    Capsule(0.25f, 2, 1),
+                    {},
+                    none,
+                    Capsule(0.25f, 2, 1),
+                    {0.51f, 0, 0},
+                    none,
+                    false},
+        OverlapCase{"crossed capsules apart",
+                    Capsule(0.2f, 4, 0),
+                    {},
+                    none,
+                    Capsule(0.2f, 4, 2),
+                    {0, 0.45f, 0},
+                    none,
+                    false},
+        OverlapCase{"crossed capsules meet",
+                    Capsule(0.2f, 4, 0),
+                    {},
+                    none,
+                    Capsule(0.2f, 4, 2),
+                    {0, 0.35f, 0},
+                    none,
+                    true}));
+
+TEST(PhysicsShapeOverlapSphere, TouchesSphereUsesTheRotatedShape) {
+    Collider::Shape box = Box({4, 0.2f, 0.2f});
+    // Lying along x the bar reaches (1.9, 0, 0); stood up along y it does not.
+    EXPECT_TRUE(ShapeOverlap::TouchesSphere(box, {}, Quaternion::identity(), {2, 0, 0}, 0.15f));
+    EXPECT_FALSE(ShapeOverlap::TouchesSphere(box, {}, Quaternion::Euler(0, 0, 90), {2, 0, 0}, 0.15f));
+}
+
+} // namespace
