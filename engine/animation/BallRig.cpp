@@ -12,13 +12,11 @@ void BallRig::OnCreate() {
 
 void BallRig::Build() {
     Transform* spin = transform().Find(SpinBoneName);
-    bool made = false;
     if (!spin) {
         SceneObject* o = World::Get().CreateObject(SpinBoneName, sceneObject().scene(), false);
         o->SetLayer(sceneObject().layer());
         o->transform().SetParent(&transform(), false);
         spin = &o->transform();
-        made = true;
     }
     const float d = radius * 2;
     _mesh = {SpinBoneName, "Ball Mesh", {color, patchColor}, {}};
@@ -31,7 +29,7 @@ void BallRig::Build() {
         _mesh.pieces.push_back({"Sphere", axes[i] * (radius * 0.86f), Quaternion::LookRotation(axes[i], up),
                                 Vector3(d * 0.36f, d * 0.36f, d * 0.2f), 1});
     }
-    if (visuals && made) RigVisuals::Add(*spin, _mesh);
+    if (visuals && !spin->Find(_mesh.name)) RigVisuals::Add(*spin, _mesh);
 }
 
 } // namespace engine

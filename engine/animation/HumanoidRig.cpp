@@ -192,7 +192,6 @@ Transform* HumanoidRig::GetBone(HumanBodyBones bone) const {
 void HumanoidRig::Build() {
     const float s = height / Reference;
     Scene* scene = sceneObject().scene();
-    bool made[static_cast<int>(B::LastBone)] = {};
     // Parents come before children in the enum, so one pass builds the tree.
     for (int i = 0; i < static_cast<int>(B::LastBone); ++i) {
         B bone = static_cast<B>(i);
@@ -204,7 +203,6 @@ void HumanoidRig::Build() {
         o->SetLayer(sceneObject().layer());
         o->transform().SetParent(parent, false);
         o->transform().SetLocalPosition(RestOffset(bone, height));
-        made[i] = true;
     }
     if (dribblePoint && !transform().Find(DribblePointName)) {
         SceneObject* o = World::Get().CreateObject(DribblePointName, scene, false);
@@ -234,12 +232,13 @@ void HumanoidRig::Build() {
             add(right ? Mirror(p.bone) : p.bone, p, right);
         }
     if (!visuals) return;
+    // Authored bones are dressed too; a bone that already wears its mesh (a copy) is left alone.
     for (const RigMesh& mesh : _meshes) {
         int i = 0;
         while (i < static_cast<int>(B::LastBone) && HumanBoneName(static_cast<B>(i)) != mesh.bone)
             ++i;
-        if (i < static_cast<int>(B::LastBone) && made[i])
-            if (Transform* t = GetBone(static_cast<B>(i))) RigVisuals::Add(*t, mesh);
+        Transform* t = i < static_cast<int>(B::LastBone) ? GetBone(static_cast<B>(i)) : nullptr;
+        if (t && !t->Find(mesh.name)) RigVisuals::Add(*t, mesh);
     }
 }
 

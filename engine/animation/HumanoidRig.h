@@ -13,8 +13,10 @@ namespace engine {
 /// Builds a footballer's skeleton below its object when it is created: hips, spine, chest, neck,
 /// head, arms, hands, legs and feet as child objects named after their roles, in a footballer's
 /// proportions (`height` tall, feet on the object's origin, facing +z), each dressed with simple
-/// meshes in the kit colours. Bones the object already has are kept, so copies and authored rigs are
-/// left alone. Every rest rotation is the identity: limbs hang along -y from their joints.
+/// meshes in the kit colours. Bones the object already has are kept (and dressed if bare), so copies
+/// are left alone and scene data that must point at a bone (a hand for a catch sensor, the dribble
+/// marker) authors that bone and its parents, at RestOffset, and the builder adds the rest. Every
+/// rest rotation is the identity: limbs hang along -y from their joints.
 class HumanoidRig : public Component {
 public:
     float height = 1.8f;

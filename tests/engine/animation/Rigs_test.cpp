@@ -3,10 +3,25 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/BallRig.h"
 #include "engine/animation/HumanoidRig.h"
+#include "engine/scene/Reflect.h"
 #include "engine/scene/SceneLoader.h"
+
 #include "support/EngineTest.h"
+#include <fstream>
 
 using namespace engine;
+
+namespace rigs_test {
+/// Scene data pointing into a rig, as a catch sensor's owner does.
+class HandHolder : public Component {
+public:
+    Ref<Transform> hand;
+};
+} // namespace rigs_test
+
+ENGINE_REFLECT(rigs_test::HandHolder) {
+    type.Field("hand", &rigs_test::HandHolder::hand);
+}
 
 namespace {
 
@@ -86,6 +101,28 @@ TEST_F(Rigs, CopiesAndRebuildsKeepOneSkeleton) {
     }
     Vector3 dribble = copy->transform().Find(HumanoidRig::DribblePointName)->localPosition();
     EXPECT_GT(dribble.z, 0.3f) << "the dribble point sits ahead of the feet";
+}
+
+TEST_F(Rigs, SceneDataCanPointAtAuthoredBonesAndTheRigBuildsTheRest) {
+    std::string path = TempDir() + "/Keeper.scene.json";
+    std::ofstream(path) << R"({ "objects": [
+        { "template": "templates/Goalkeeper Model.template.json", "id": 1 },
+        { "name": "Sensor", "components": [ { "type": "rigs_test::HandHolder",
+            "hand": { "ref": 1, "path": "Hips/Spine/Chest/RightUpperArm/RightLowerArm/RightHand" } } ] } ] })";
+    std::vector<SceneObject*> roots;
+    std::vector<LoadError> errors;
+    ASSERT_TRUE(SceneLoader::BuildScene(path, nullptr, roots, errors)) << errors.at(0).ToString();
+    for (SceneObject* r : roots)
+        World::Get().BringToLife(*r);
+    SceneObject* keeper = roots[0];
+    auto* animator = keeper->GetComponent<Animator>();
+    Transform* hand = roots[1]->GetComponent<rigs_test::HandHolder>()->hand.Get();
+    ASSERT_TRUE(hand);
+    EXPECT_EQ(animator->GetBoneTransform(HumanBodyBones::RightHand), hand);
+    EXPECT_TRUE(animator->isHuman()) << "the legs, neck and head were built around the authored arms";
+    for (const char* bone : {"RightHand", "Chest", "LeftFoot", "Head"})
+        EXPECT_EQ(CountNamed(keeper->transform(), bone), 1) << bone;
+    EXPECT_NEAR(hand->position().y, 0.93f, 1e-4f);
 }
 
 TEST_F(Rigs, BallHasASpinBoneWithPatches) {
