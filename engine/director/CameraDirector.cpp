@@ -1,0 +1,144 @@
+#include "engine/director/CameraDirector.h"
+
+#include "engine/app/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Reflect.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+std::vector<CameraDirector*>& Registry() {
+    static std::vector<CameraDirector*> all;
+    return all;
+}
+
+VirtualCamera* PickLive() {
+    VirtualCamera* best = nullptr;
+    for (VirtualCamera* v : VirtualCamera::All()) {
+        if (v->IsDestroying()) continue;
+        if (!best || v->priority > best->priority ||
+            (v->priority == best->priority && v->activationStamp() > best->activationStamp()))
+            best = v;
+    }
+    return best;
+}
+
+float Ease(CameraBlendStyle style, float t) {
+    t = Mathf::Clamp01(t);
+    return style == CameraBlendStyle::EaseInOut ? t * t * (3.0f - 2.0f * t) : t;
+}
+
+void RunDirectors() {
+    const float dt = Time::deltaTime();
+    // Index loops: a camera's update never adds cameras, but keep clear of reallocation anyway.
+    const auto& cameras = VirtualCamera::All();
+    for (size_t i = 0; i < cameras.size(); ++i)
+        if (!cameras[i]->IsDestroying()) {
+            cameras[i]->NotePriority();
+            cameras[i]->UpdateState(dt);
+        }
+    const auto& directors = CameraDirector::All();
+    for (size_t i = 0; i < directors.size(); ++i)
+        if (!directors[i]->IsDestroying()) directors[i]->Place(dt);
+}
+
+[[maybe_unused]] const int g_stage = Engine::AddStage(FrameStage::LateUpdate, 0, &RunDirectors);
+[[maybe_unused]] const int g_reset = Engine::AddStage(FrameStage::Reset, 0, [] { Registry().clear(); });
+} // namespace
+
+float CameraDirector::BlendProgress() const {
+    return _blending && _blendDuration > 0 ? Mathf::Clamp01(_blendElapsed / _blendDuration) : 1.0f;
+}
+
+void CameraDirector::Place(float dt) {
+    Transform& t = transform();
+    Camera* camera = GetComponent<Camera>();
+    VirtualCamera* next = PickLive();
+    if (next != _live.Get()) {
+        bool cut = !_hadLive || !next || blendStyle == CameraBlendStyle::Cut || blendTime <= 0;
+        if (!cut) {
+            // From wherever the camera shows now, even half way through another blend.
+            _fromPosition = t.position();
+            _fromRotation = t.rotation();
+            _fromFieldOfView = camera ? camera->fieldOfView : next->fieldOfView;
+            _fromAims = _aims;
+            _fromAim = _aim;
+            _blendElapsed = 0;
+            _blendDuration = blendTime;
+        }
+        _blending = !cut;
+        _live = next;
+        if (next) _hadLive = true;
+    }
+    VirtualCamera* live = _live.Get();
+    if (!live) {
+        _blending = false; // nothing to film: the camera stays where it is
+        _aims = false;
+        return;
+    }
+    Vector3 position = live->statePosition();
+    Quaternion rotation = live->stateRotation();
+    float fov = live->fieldOfView;
+    Vector3 aim;
+    bool aims = live->AimPoint(aim);
+    if (_blending) {
+        _blendElapsed += dt;
+        float t = _blendElapsed / _blendDuration;
+        // Frame times summed in floats fall a hair short of the blend time: count that as done.
+        if (t >= 1.0f - 1e-4f) {
+            _blending = false;
+        } else {
+            float w = Ease(blendStyle, t);
+            position = Vector3::LerpUnclamped(_fromPosition, position, w);
+            rotation = Quaternion::Slerp(_fromRotation, rotation, w);
+            fov = Mathf::LerpUnclamped(_fromFieldOfView, fov, w);
+            if (aims && _fromAims) {
+                // Aim at a point moving from one target to the other, keeping the blended roll.
+                aim = Vector3::LerpUnclamped(_fromAim, aim, w);
+                Vector3 forward = aim - position;
+                if (forward.SqrMagnitude() > 1e-8f)
+                    rotation = Quaternion::LookRotation(forward, rotation * Vector3::up());
+            } else {
+                aims = false;
+            }
+        }
+    }
+    _aims = aims;
+    _aim = aim;
+    t.SetPositionAndRotation(position, rotation);
+    if (camera) camera->fieldOfView = fov;
+}
+
+const std::vector<CameraDirector*>& CameraDirector::All() {
+    return Registry();
+}
+
+void CameraDirector::OnEnable() {
+    Registry().push_back(this);
+    _live.Reset();
+    _hadLive = false;
+    _blending = false;
+}
+
+void CameraDirector::OnDisable() {
+    auto& r = Registry();
+    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+}
+
+} // namespace engine
+
+ENGINE_REFLECT(engine::CameraBlendStyle) {
+    using engine::CameraBlendStyle;
+    type.Value("EaseInOut", CameraBlendStyle::EaseInOut);
+    type.Value("Linear", CameraBlendStyle::Linear);
+    type.Value("Cut", CameraBlendStyle::Cut);
+}
+
+ENGINE_REFLECT(engine::CameraDirector) {
+    using engine::CameraDirector;
+    type.Field("blendTime", &CameraDirector::blendTime);
+    type.Field("blendStyle", &CameraDirector::blendStyle);
+}

@@ -1,0 +1,59 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/app/Engine.h"
+#include "engine/scene/Reflect.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+std::vector<MeshRenderer*>& Registry() {
+    static std::vector<MeshRenderer*> all;
+    return all;
+}
+const Material& DefaultMaterial() {
+    static const Material m = [] {
+        Material d;
+        d.color = Color(0.8f, 0.8f, 0.8f, 1.0f);
+        return d;
+    }();
+    return m;
+}
+[[maybe_unused]] const int g_reset = Engine::AddStage(FrameStage::Reset, 0, [] { Registry().clear(); });
+} // namespace
+
+Material& MeshRenderer::material() {
+    if (materials.empty()) materials.emplace_back();
+    return materials[0];
+}
+
+const Material& MeshRenderer::MaterialForSlot(int slot) const {
+    if (materials.empty()) return DefaultMaterial();
+    if (slot < 0 || slot >= static_cast<int>(materials.size())) return materials[0];
+    return materials[static_cast<size_t>(slot)];
+}
+
+const std::vector<MeshRenderer*>& MeshRenderer::All() {
+    return Registry();
+}
+
+void MeshRenderer::OnEnable() {
+    Registry().push_back(this);
+}
+
+void MeshRenderer::OnDisable() {
+    auto& r = Registry();
+    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+}
+
+} // namespace engine
+
+ENGINE_REFLECT(engine::MeshRenderer) {
+    using engine::MeshRenderer;
+    type.Field("shape", &MeshRenderer::shape);
+    type.Field("materials", &MeshRenderer::materials);
+    type.Field("parts", &MeshRenderer::parts);
+    type.Field("castShadows", &MeshRenderer::castShadows);
+    type.Field("receiveShadows", &MeshRenderer::receiveShadows);
+}

@@ -1,0 +1,604 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/app/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/render/BillboardBatch.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ColorSpace.h"
+#include "engine/render/GpuMesh.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/ShaderSources.h"
+#include "engine/render/ShadowMap.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/SceneObject.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+struct MeshUniforms {
+    int viewProjection, shadowMatrix, toLight, shadowNormalOffset, texture, shadowMap, lightColor,
+        shadowParams, shadowDistance, ambient, cameraPosition, fogColor, fogParams;
+};
+
+/// One instance waiting to be drawn, with what it is sorted and grouped by.
+struct Pending {
+    uint64_t key;   // shape and texture
+    float distance; // from the camera, for transparent ordering
+    MeshInstance instance;
+};
+
+/// A renderer part considered for this camera.
+struct Candidate {
+    const MeshRenderer* renderer;
+    PrimitiveShape shape;
+    Matrix4x4 model;
+    const Material* material;
+    Vector3 centre;
+    float radius;
+    bool seen;
+};
+
+struct Group {
+    PrimitiveShape shape;
+    unsigned texture;
+    size_t first;
+    int count;
+};
+
+struct State {
+    bool initialized = false;
+    GlslDialect dialect = GlslDialect::Desktop330;
+    // Untextured and textured variants of the lit mesh program.
+    std::array<GlProgram, 2> mesh;
+    std::array<MeshUniforms, 2> mu{};
+    GlProgram depth, sky, billboard;
+    int depthViewProjection = -1;
+    int skyInverse = -1, skyTop = -1, skyHorizon = -1, skyBottom = -1, skyFogColor = -1;
+    int billboardViewProjection = -1, billboardCamera = -1, billboardFogColor = -1, billboardFogParams = -1;
+    std::array<GpuMesh, PrimitiveShapeCount> meshes, coarseMeshes;
+    unsigned instanceBuffer = 0, emptyVao = 0;
+    ShadowMap shadowMap;
+    BillboardBatch billboards;
+    Renderer::Stats stats;
+    bool reportedGlError = false;
+
+    // Per-camera scratch, kept to avoid allocations every frame.
+    std::vector<Candidate> candidates;
+    std::vector<Pending> casters, opaque, transparent;
+    std::vector<MeshInstance> upload;
+    std::vector<Group> casterGroups, opaqueGroups, transparentGroups;
+    std::vector<BillboardVertex> quads;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+struct Frustum {
+    std::array<Vector4, 6> planes;
+    bool Sees(Vector3 c, float r) const {
+        for (const auto& p : planes)
+            if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < -r) return false;
+        return true;
+    }
+};
+
+Frustum FrustumOf(const Matrix4x4& vp) {
+    // Rows of the view-projection combine into the six clip planes (Gribb and Hartmann).
+    auto row = [&](int r) { return Vector4(vp.At(r, 0), vp.At(r, 1), vp.At(r, 2), vp.At(r, 3)); };
+    Vector4 x = row(0), y = row(1), z = row(2), w = row(3);
+    Frustum f{{w + x, w - x, w + y, w - y, w + z, w - z}};
+    for (auto& p : f.planes) {
+        float len = Vector3(p.x, p.y, p.z).Magnitude();
+        if (len > 0) p = p * (1.0f / len);
+    }
+    return f;
+}
+
+void SetMatrix(int location, const Matrix4x4& m) {
+    glUniformMatrix4fv(location, 1, GL_FALSE, m.Data());
+}
+void SetVector(int location, Vector3 v) {
+    glUniform3f(location, v.x, v.y, v.z);
+}
+void SetColor3(int location, Color c) {
+    glUniform3f(location, c.r, c.g, c.b);
+}
+
+void SetFog(int colorLocation, int paramsLocation, const RenderSettings& rs) {
+    Color fc = ColorSpace::ToLinear(rs.fogColor);
+    glUniform4f(colorLocation, fc.r, fc.g, fc.b, rs.fog ? 1.0f : 0.0f);
+    glUniform4f(paramsLocation, static_cast<float>(rs.fogMode), rs.fogDensity, rs.fogStartDistance,
+                rs.fogEndDistance);
+}
+
+uint64_t KeyOf(PrimitiveShape shape, unsigned texture) {
+    return (static_cast<uint64_t>(shape) << 32) | texture;
+}
+
+float MaxScale(const Matrix4x4& m) {
+    float s = 0;
+    for (int c = 0; c < 3; ++c)
+        s = Mathf::Max(s, Vector3(m.m[c][0], m.m[c][1], m.m[c][2]).SqrMagnitude());
+    return Mathf::Sqrt(s);
+}
+
+MeshInstance MakeInstance(const Matrix4x4& model, const Material& mat, bool receiveShadows) {
+    MeshInstance in;
+    std::memcpy(in.model, model.Data(), sizeof(in.model));
+    Color c = ColorSpace::ToLinear(mat.color);
+    Color e = ColorSpace::ToLinear(mat.emission);
+    float flags = (mat.unlit ? 1.0f : 0.0f) + (receiveShadows ? 0.0f : 2.0f);
+    in.color[0] = c.r, in.color[1] = c.g, in.color[2] = c.b, in.color[3] = c.a;
+    in.emission[0] = e.r, in.emission[1] = e.g, in.emission[2] = e.b, in.emission[3] = flags;
+    in.uv[0] = mat.tiling.x, in.uv[1] = mat.tiling.y, in.uv[2] = 0, in.uv[3] = 0;
+    return in;
+}
+
+/// Appends `items` to the upload buffer in groups of equal key (the items are already sorted).
+void GroupInto(const std::vector<Pending>& items, std::vector<Group>& groups, bool merge) {
+    auto& s = S();
+    groups.clear();
+    for (const auto& p : items) {
+        auto shape = static_cast<PrimitiveShape>(p.key >> 32);
+        auto texture = static_cast<unsigned>(p.key & 0xffffffffu);
+        if (merge && !groups.empty() && groups.back().shape == shape && groups.back().texture == texture)
+            ++groups.back().count;
+        else
+            groups.push_back({shape, texture, s.upload.size(), 1});
+        s.upload.push_back(p.instance);
+    }
+}
+
+/// Draws the groups; `lit` picks the mesh program variant and binds the texture of each group.
+void DrawGroups(const std::vector<Group>& groups, bool lit, bool coarse = false) {
+    auto& s = S();
+    int variant = -1;
+    for (const auto& g : groups) {
+        const GpuMesh& m = (coarse ? s.coarseMeshes : s.meshes)[static_cast<size_t>(g.shape)];
+        if (lit) {
+            int want = g.texture == TextureCache::White() ? 0 : 1;
+            if (want != variant) s.mesh[static_cast<size_t>(want)].Use();
+            variant = want;
+            if (want == 1) {
+                glActiveTexture(GL_TEXTURE0);
+                glBindTexture(GL_TEXTURE_2D, g.texture);
+            }
+        }
+        m.BindInstances(s.instanceBuffer, g.first * sizeof(MeshInstance));
+        m.Draw(g.count);
+        ++s.stats.drawCalls;
+        s.stats.triangles += m.triangleCount() * g.count;
+    }
+}
+
+/// False when a sphere moving `reach` along `dir` stays outside one of the planes: its shadow
+/// cannot land in the view.
+bool ShadowMayReach(const Frustum& slice, Vector3 c, float r, Vector3 dir, float reach) {
+    Vector3 end = c + dir * reach;
+    for (const auto& p : slice.planes) {
+        float a = p.x * c.x + p.y * c.y + p.z * c.z + p.w, b = p.x * end.x + p.y * end.y + p.z * end.z + p.w;
+        if (a < -r && b < -r) return false;
+    }
+    return true;
+}
+
+/// Collects what `cam` sees, and what throws a shadow onto what it sees, into the scratch lists.
+void Collect(const Camera& cam, const Frustum& frustum, const ShadowView* shadow, const Frustum* slice,
+             Vector3 lightDir) {
+    auto& s = S();
+    s.casters.clear();
+    s.opaque.clear();
+    s.transparent.clear();
+    s.candidates.clear();
+    Vector3 eye = cam.transform().position();
+    float lowestReceiver = Mathf::Infinity;
+    auto add = [&](const MeshRenderer& r, PrimitiveShape shape, const Matrix4x4& model, const Material& mat) {
+        const PrimitiveMesh& mesh = PrimitiveMesh::Get(shape);
+        Vector3 centre{model.m[3][0], model.m[3][1], model.m[3][2]};
+        float radius = mesh.boundingRadius * MaxScale(model);
+        bool seen = frustum.Sees(centre, radius);
+        if (!seen && !(shadow && r.castShadows)) return;
+        if (seen && r.receiveShadows) {
+            float halfY = 0;
+            for (int c = 0; c < 3; ++c)
+                halfY += Mathf::Abs(model.m[c][1]) * mesh.halfExtents[c];
+            lowestReceiver = Mathf::Min(lowestReceiver, centre.y - halfY);
+        }
+        s.candidates.push_back({&r, shape, model, &mat, centre, radius, seen});
+    };
+    for (const MeshRenderer* r : MeshRenderer::All()) {
+        if (r->IsDestroying() || !cam.cullingMask.Contains(r->sceneObject().layer())) continue;
+        Matrix4x4 world = r->transform().localToWorldMatrix();
+        add(*r, r->shape, world, r->MaterialForSlot(0));
+        for (const auto& part : r->parts)
+            add(*r, part.shape, world * Matrix4x4::TRS(part.position, part.rotation, part.scale),
+                r->MaterialForSlot(part.slot));
+    }
+    for (const auto& c : s.candidates) {
+        bool casts = false;
+        if (shadow && c.renderer->castShadows && lowestReceiver < Mathf::Infinity &&
+            shadow->MayCastInto(c.centre, c.radius)) {
+            // A shadow travels along the light until it meets the lowest surface in view.
+            float reach = lightDir.y < -0.05f
+                              ? Mathf::Max(0.0f, c.centre.y + c.radius - lowestReceiver) / -lightDir.y
+                              : ShadowMap::CasterReach;
+            casts = ShadowMayReach(*slice, c.centre, c.radius, lightDir,
+                                   Mathf::Min(reach, ShadowMap::CasterReach));
+        }
+        if (!c.seen && !casts) continue;
+        const Material& mat = *c.material;
+        MeshInstance instance = MakeInstance(c.model, mat, c.renderer->receiveShadows);
+        if (casts) s.casters.push_back({KeyOf(c.shape, 0), 0, instance});
+        if (!c.seen) continue;
+        unsigned texture = mat.texture.empty() ? TextureCache::White() : TextureCache::Get(mat.texture);
+        float distance = Vector3::Distance(eye, c.centre);
+        (mat.IsTransparent() ? s.transparent : s.opaque)
+            .push_back({KeyOf(c.shape, texture), distance, instance});
+    }
+    // Opaque: grouped by mesh and texture, near to far inside a group so hidden pixels are skipped.
+    auto byKeyThenNear = [](const Pending& a, const Pending& b) {
+        return a.key != b.key ? a.key < b.key : a.distance < b.distance;
+    };
+    std::sort(s.casters.begin(), s.casters.end(),
+              [](const Pending& a, const Pending& b) { return a.key < b.key; });
+    std::sort(s.opaque.begin(), s.opaque.end(), byKeyThenNear);
+    std::stable_sort(s.transparent.begin(), s.transparent.end(),
+                     [](const Pending& a, const Pending& b) { return a.distance > b.distance; });
+}
+
+void CollectBillboards(const Camera& cam) {
+    auto& s = S();
+    s.quads.clear();
+    Vector3 eye = cam.transform().position(), forward = cam.transform().forward();
+    Vector3 right = cam.transform().right(), up = cam.transform().up();
+    // Whole effects back to front; the dots inside one effect are soft enough not to need sorting.
+    struct Source {
+        float distance;
+        const Component* c;
+    };
+    std::vector<Source> sources;
+    for (const ParticleSystem* p : ParticleSystem::All())
+        if (!p->IsDestroying() && p->particleCount() > 0 &&
+            cam.cullingMask.Contains(p->sceneObject().layer()))
+            sources.push_back({Vector3::Distance(eye, p->transform().position()), p});
+    for (const LineRenderer* l : LineRenderer::All())
+        if (!l->IsDestroying() && l->positionCount() > 0 &&
+            cam.cullingMask.Contains(l->sceneObject().layer()))
+            sources.push_back({Vector3::Distance(eye, l->transform().position()), l});
+    std::stable_sort(sources.begin(), sources.end(),
+                     [](const Source& a, const Source& b) { return a.distance > b.distance; });
+    for (const auto& src : sources) {
+        if (auto p = dynamic_cast<const ParticleSystem*>(src.c))
+            p->BuildBillboards(right, up, s.quads);
+        else if (auto l = dynamic_cast<const LineRenderer*>(src.c))
+            l->BuildBillboards(eye, forward, cam.orthographic, right, up, s.quads);
+    }
+}
+
+void DrawCamera(Camera& cam) {
+    auto& s = S();
+    const int w = Screen::width(), h = Screen::height();
+    const RenderSettings& rs = RenderSettings::Active();
+    Light* light = Light::Active();
+    Matrix4x4 viewProjection = cam.projectionMatrix() * cam.worldToCameraMatrix();
+    Frustum frustum = FrustumOf(viewProjection);
+    Vector3 eye = cam.transform().position();
+
+    // The sun's view of a slice of this camera's view.
+    ShadowView shadow;
+    bool shadows = light && light->shadows && light->shadowStrength > 0 && light->intensity > 0;
+    float shadowDistance = 0;
+    if (shadows) {
+        int resolution = Mathf::Clamp(light->shadowResolution, 256, 4096);
+        if (s.shadowMap.resolution() != resolution && !s.shadowMap.Create(resolution)) {
+            Log::Errorf("The shadow map of {} texels cannot be made: shadows are off", resolution);
+            light->shadows = false;
+            shadows = false;
+        }
+    }
+    if (shadows) {
+        shadowDistance =
+            Mathf::Max(cam.nearClipPlane + 1.0f, Mathf::Min(cam.farClipPlane, light->shadowDistance));
+        std::array<Vector3, 8> corners;
+        for (int i = 0; i < 8; ++i)
+            corners[static_cast<size_t>(i)] =
+                cam.ViewportToWorldPoint({static_cast<float>(i & 1), static_cast<float>((i >> 1) & 1),
+                                          (i & 4) ? shadowDistance : cam.nearClipPlane});
+        shadow = ShadowMap::Fit(corners, light->transform().forward(), s.shadowMap.resolution());
+    }
+    Frustum slice = frustum;
+    if (shadows) {
+        Matrix4x4 sliceProjection =
+            cam.orthographic
+                ? Matrix4x4::Ortho(-cam.orthographicSize * cam.aspect(), cam.orthographicSize * cam.aspect(),
+                                   -cam.orthographicSize, cam.orthographicSize, cam.nearClipPlane,
+                                   shadowDistance)
+                : Matrix4x4::Perspective(cam.fieldOfView, cam.aspect(), cam.nearClipPlane, shadowDistance);
+        slice = FrustumOf(sliceProjection * cam.worldToCameraMatrix());
+    }
+    Collect(cam, frustum, shadows ? &shadow : nullptr, &slice,
+            light ? light->transform().forward() : Vector3::down());
+
+    s.upload.clear();
+    GroupInto(s.casters, s.casterGroups, true);
+    GroupInto(s.opaque, s.opaqueGroups, true);
+    GroupInto(s.transparent, s.transparentGroups, false);
+    glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.upload.size() * sizeof(MeshInstance)),
+                 s.upload.empty() ? nullptr : s.upload.data(), GL_STREAM_DRAW);
+    s.stats.shadowCasters += static_cast<int>(s.casters.size());
+    s.stats.meshesDrawn += static_cast<int>(s.opaque.size() + s.transparent.size());
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    if (shadows && !s.casters.empty()) {
+        s.shadowMap.Begin();
+        s.depth.Use();
+        SetMatrix(s.depthViewProjection, shadow.viewProjection);
+        glDisable(GL_CULL_FACE); // thin and open shapes (planes, rings) throw shadows from both sides
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        DrawGroups(s.casterGroups, false, true);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    glViewport(0, 0, w, h);
+    switch (cam.clearFlags) {
+    case CameraClearFlags::Sky:
+    case CameraClearFlags::SolidColor: {
+        Color c = cam.clearFlags == CameraClearFlags::Sky ? rs.skyHorizonColor : cam.clearColor;
+        glClearColor(c.r, c.g, c.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+    }
+    case CameraClearFlags::Depth:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        break;
+    case CameraClearFlags::Nothing:
+        break;
+    }
+
+    // Lit meshes: the same light, shadow and fog for both program variants.
+    Matrix4x4 bias = Matrix4x4::TRS({0.5f, 0.5f, 0.5f}, Quaternion::identity(), {0.5f, 0.5f, 0.5f});
+    Vector3 toLight = light ? -light->transform().forward() : Vector3::up();
+    Color lc = light ? ColorSpace::ToLinear(light->color) * light->intensity : Color::black();
+    for (size_t v = 0; v < s.mesh.size(); ++v) {
+        s.mesh[v].Use();
+        const auto& u = s.mu[v];
+        SetMatrix(u.viewProjection, viewProjection);
+        // Texture coordinates of the shadow map are the light's clip space moved into 0..1.
+        SetMatrix(u.shadowMatrix, bias * shadow.viewProjection);
+        SetVector(u.toLight, toLight);
+        glUniform1f(u.shadowNormalOffset, shadows ? shadow.texelWorldSize * 1.5f : 0.0f);
+        SetColor3(u.lightColor, lc);
+        glUniform4f(
+            u.shadowParams, shadows ? 1.0f : 0.0f, shadows ? Mathf::Clamp01(light->shadowStrength) : 0.0f,
+            1.0f / static_cast<float>(Mathf::Max(1, s.shadowMap.resolution())), shadowDistance * 0.8f);
+        glUniform1f(u.shadowDistance, shadowDistance);
+        SetColor3(u.ambient, ColorSpace::ToLinear(rs.ambientColor));
+        SetVector(u.cameraPosition, eye);
+        SetFog(u.fogColor, u.fogParams, rs);
+        glUniform1i(u.texture, 0);
+        glUniform1i(u.shadowMap, 1);
+    }
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, s.shadowMap.texture());
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW); // meshes wind clockwise as seen by our left-handed cameras
+    DrawGroups(s.opaqueGroups, true);
+
+    if (cam.clearFlags == CameraClearFlags::Sky) {
+        s.sky.Use();
+        SetMatrix(s.skyInverse, viewProjection.Inverse());
+        SetColor3(s.skyTop, ColorSpace::ToLinear(rs.skyTopColor));
+        SetColor3(s.skyHorizon, ColorSpace::ToLinear(rs.skyHorizonColor));
+        SetColor3(s.skyBottom, ColorSpace::ToLinear(rs.skyBottomColor));
+        Color fc = ColorSpace::ToLinear(rs.fogColor);
+        glUniform4f(s.skyFogColor, fc.r, fc.g, fc.b, rs.fog ? 1.0f : 0.0f);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glBindVertexArray(s.emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++s.stats.drawCalls;
+        glDepthFunc(GL_LESS);
+    }
+
+    // See-through things last, far to near, without writing depth.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    if (!s.transparentGroups.empty()) DrawGroups(s.transparentGroups, true);
+    CollectBillboards(cam);
+    if (!s.quads.empty()) {
+        s.billboard.Use();
+        SetMatrix(s.billboardViewProjection, viewProjection);
+        SetVector(s.billboardCamera, eye);
+        SetFog(s.billboardFogColor, s.billboardFogParams, rs);
+        glDisable(GL_CULL_FACE);
+        s.billboards.Draw(s.quads);
+        ++s.stats.drawCalls;
+        s.stats.billboards += static_cast<int>(s.quads.size() / 4);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void LeaveStateForInterface() {
+    auto& s = S();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, Screen::width(), Screen::height());
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glFrontFace(GL_CCW);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glUseProgram(0);
+    if (GLenum e = glGetError(); e != GL_NO_ERROR && !s.reportedGlError) {
+        s.reportedGlError = true; // once: a broken driver would otherwise fill the log every frame
+        Log::Errorf("OpenGL reported error 0x{:04x} while drawing the scene", e);
+    }
+}
+
+/// Cameras in drawing order, each with its notifications; draws them when `draw` is set.
+void RunCameras(bool draw) {
+    std::vector<std::pair<float, Ref<Camera>>> cameras;
+    for (Camera* c : Camera::allCameras())
+        if (!c->IsDestroying()) cameras.emplace_back(c->depth, Ref<Camera>(c));
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [depth, ref] : cameras) {
+        // Earlier cameras' notifications may have disabled or destroyed this one.
+        if (!ref || !ref->isActiveAndEnabled()) continue;
+        ref->NotifyBeforeDraw();
+        if (draw && ref && ref->isActiveAndEnabled()) {
+            DrawCamera(*ref);
+            ++S().stats.cameras;
+        }
+        if (ref) ref->NotifyAfterDraw();
+    }
+}
+
+[[maybe_unused]] const int g_headlessCameras = Engine::AddStage(FrameStage::LateUpdate, 1000, [] {
+    if (!Engine::rendering()) RunCameras(false);
+});
+[[maybe_unused]] const int g_render = Engine::AddStage(FrameStage::Render, 0, [] { Renderer::DrawFrame(); });
+
+} // namespace
+
+bool Renderer::Initialize() {
+    auto& s = S();
+    if (s.initialized) return true;
+    const bool desktop = epoxy_is_desktop_gl();
+    const int version = epoxy_gl_version();
+    if ((desktop && version < 33) || (!desktop && version < 30)) {
+        Log::Errorf("The renderer needs OpenGL 3.3 or OpenGL ES 3.0; this context offers {} {}.{}",
+                    desktop ? "OpenGL" : "OpenGL ES", version / 10, version % 10);
+        return false;
+    }
+    s.dialect = desktop ? GlslDialect::Desktop330 : GlslDialect::Es300;
+    std::string error;
+    auto build = [&](GlProgram& p, const ShaderSources::Program& src) {
+        if (p.Build(src.name, src.vertex, src.fragment, s.dialect, error, src.defines)) return true;
+        Log::Errorf("Renderer: {}", error);
+        return false;
+    };
+    if (!build(s.mesh[0], ShaderSources::Mesh()) || !build(s.mesh[1], ShaderSources::TexturedMesh()) ||
+        !build(s.depth, ShaderSources::Depth()) || !build(s.sky, ShaderSources::Sky()) ||
+        !build(s.billboard, ShaderSources::Billboard())) {
+        Shutdown();
+        return false;
+    }
+    for (size_t v = 0; v < s.mesh.size(); ++v) {
+        const GlProgram& m = s.mesh[v];
+        s.mu[v] = {m.Uniform("uViewProjection"), m.Uniform("uShadowMatrix"),
+                   m.Uniform("uToLight"),        m.Uniform("uShadowNormalOffset"),
+                   m.Uniform("uTexture"),        m.Uniform("uShadowMap"),
+                   m.Uniform("uLightColor"),     m.Uniform("uShadowParams"),
+                   m.Uniform("uShadowDistance"), m.Uniform("uAmbient"),
+                   m.Uniform("uCameraPosition"), m.Uniform("uFogColor"),
+                   m.Uniform("uFogParams")};
+    }
+    s.depthViewProjection = s.depth.Uniform("uViewProjection");
+    s.skyInverse = s.sky.Uniform("uInverseViewProjection");
+    s.skyTop = s.sky.Uniform("uSkyTop");
+    s.skyHorizon = s.sky.Uniform("uSkyHorizon");
+    s.skyBottom = s.sky.Uniform("uSkyBottom");
+    s.skyFogColor = s.sky.Uniform("uFogColor");
+    s.billboardViewProjection = s.billboard.Uniform("uViewProjection");
+    s.billboardCamera = s.billboard.Uniform("uCameraPosition");
+    s.billboardFogColor = s.billboard.Uniform("uFogColor");
+    s.billboardFogParams = s.billboard.Uniform("uFogParams");
+
+    for (int i = 0; i < PrimitiveShapeCount; ++i) {
+        s.meshes[static_cast<size_t>(i)].Create(PrimitiveMesh::Get(static_cast<PrimitiveShape>(i)));
+        s.coarseMeshes[static_cast<size_t>(i)].Create(
+            PrimitiveMesh::GetCoarse(static_cast<PrimitiveShape>(i)));
+    }
+    glGenBuffers(1, &s.instanceBuffer);
+    glGenVertexArrays(1, &s.emptyVao);
+    s.billboards.Create();
+    // A small map until a light asks for its own size, so the sampler always has a depth texture.
+    if (!s.shadowMap.Create(256)) {
+        Log::Error("Renderer: the driver cannot make a depth texture for shadows");
+        Shutdown();
+        return false;
+    }
+    s.initialized = true;
+    s.reportedGlError = false;
+    LeaveStateForInterface();
+    return true;
+}
+
+void Renderer::Shutdown() {
+    auto& s = S();
+    for (auto& p : s.mesh)
+        p.Destroy();
+    s.depth.Destroy();
+    s.sky.Destroy();
+    s.billboard.Destroy();
+    for (auto& m : s.meshes)
+        m.Destroy();
+    for (auto& m : s.coarseMeshes)
+        m.Destroy();
+    if (s.instanceBuffer) glDeleteBuffers(1, &s.instanceBuffer);
+    if (s.emptyVao) glDeleteVertexArrays(1, &s.emptyVao);
+    s.instanceBuffer = s.emptyVao = 0;
+    s.billboards.Destroy();
+    s.shadowMap.Destroy();
+    TextureCache::Clear();
+    s.initialized = false;
+}
+
+bool Renderer::initialized() {
+    return S().initialized;
+}
+
+GlslDialect Renderer::dialect() {
+    return S().dialect;
+}
+
+const Renderer::Stats& Renderer::stats() {
+    return S().stats;
+}
+
+void Renderer::DrawFrame() {
+    auto& s = S();
+    s.stats = {};
+    if (!s.initialized) {
+        RunCameras(false);
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, Screen::width(), Screen::height());
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    RunCameras(true);
+    LeaveStateForInterface();
+}
+
+} // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/render/GlProgram.h"
+
+namespace engine {
+
+/// The GL renderer of the 3D scene. At the render point of each frame (FrameStage::Render, order 0)
+/// it draws every enabled camera in order of depth: the sun's shadow map, the opaque meshes
+/// (instanced, one draw per shape and texture), the sky, then transparent meshes, particles and lines
+/// back to front. The interface draws after it into the same context.
+///
+/// It leaves GL as the interface expects to find it: framebuffer 0, the full viewport, depth test,
+/// culling and blending off, depth writes on, no program, vertex array or texture bound.
+///
+/// Without a GL context (headless runs) nothing is drawn, but the cameras' before- and after-draw
+/// notifications still run once per frame, at FrameStage::LateUpdate order 1000 (after the camera
+/// director), so game logic sees the same calls with and without a window.
+class Renderer {
+public:
+    struct Stats {
+        int cameras = 0;
+        int drawCalls = 0;
+        int meshesDrawn = 0;   // instances in camera passes, after culling
+        int shadowCasters = 0; // instances in the shadow pass
+        int triangles = 0;
+        int billboards = 0;
+    };
+
+    /// Creates the GPU resources in the current GL context; false (logged) when the context cannot
+    /// draw what the renderer needs (GL 3.3 core or GLES 3.0).
+    static bool Initialize();
+    /// Frees the GPU resources while the context is still current.
+    static void Shutdown();
+    static bool initialized();
+    /// Draws the frame into the default framebuffer (the render stage calls this).
+    static void DrawFrame();
+    /// Counts of the last drawn frame.
+    static const Stats& stats();
+    /// The dialect the context compiles (GLES contexts take "#version 300 es").
+    static GlslDialect dialect();
+};
+
+} // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <vector>
+
+namespace engine {
+
+/// The renderer's GLSL, written without a #version line: GlProgram puts "#version 330 core" in
+/// front on desktop and "#version 300 es" on phones, so the sources keep to what both accept.
+class ShaderSources {
+public:
+    struct Program {
+        const char* name;
+        const char* vertex;
+        const char* fragment;
+        /// "#define" lines that pick a variant of the sources.
+        const char* defines = "";
+    };
+    /// Lit meshes: instanced, sun with shadow map, hemisphere ambient, fog, gamma output.
+    static const Program& Mesh();
+    /// The same with a texture; kept apart so untextured pixels skip the texture fetch.
+    static const Program& TexturedMesh();
+    /// Depth only, for the shadow map.
+    static const Program& Depth();
+    /// The sky gradient behind everything.
+    static const Program& Sky();
+    /// Camera-facing quads of particles and lines.
+    static const Program& Billboard();
+    static std::vector<Program> All() { return {Mesh(), TexturedMesh(), Depth(), Sky(), Billboard()}; }
+};
+
+} // namespace engine

@@ -1,0 +1,89 @@
+#include "engine/render/ShadowMap.h"
+
+#include <epoxy/gl.h>
+
+namespace engine {
+
+bool ShadowView::MayCastInto(Vector3 centre, float radius) const {
+    Vector3 p = Quaternion::Inverse(lightRotation) * centre;
+    return p.x + radius >= boxMin.x && p.x - radius <= boxMax.x && p.y + radius >= boxMin.y &&
+           p.y - radius <= boxMax.y && p.z - radius <= boxMax.z && p.z + radius >= boxMin.z;
+}
+
+ShadowView ShadowMap::Fit(const std::array<Vector3, 8>& corners, Vector3 lightDirection, int resolution) {
+    ShadowView out;
+    Vector3 dir = lightDirection.Normalized();
+    if (dir.SqrMagnitude() == 0) dir = Vector3::down();
+    out.lightRotation =
+        Quaternion::LookRotation(dir, Mathf::Abs(dir.y) > 0.99f ? Vector3::forward() : Vector3::up());
+
+    // A sphere round the slice: its size does not change as the camera turns.
+    Vector3 centre;
+    for (const auto& c : corners)
+        centre += c;
+    centre /= 8.0f;
+    float radius = 0;
+    for (const auto& c : corners)
+        radius = Mathf::Max(radius, Vector3::Distance(c, centre));
+    radius = Mathf::Ceil(radius * 2.0f) * 0.5f + 0.5f;
+
+    const float extent = 2.0f * radius;
+    out.texelWorldSize = extent / static_cast<float>(resolution);
+    Vector3 c = Quaternion::Inverse(out.lightRotation) * centre;
+    c.x = Mathf::Floor(c.x / out.texelWorldSize) * out.texelWorldSize;
+    c.y = Mathf::Floor(c.y / out.texelWorldSize) * out.texelWorldSize;
+    out.boxMin = {c.x - radius, c.y - radius, c.z - radius - CasterReach};
+    out.boxMax = {c.x + radius, c.y + radius, c.z + radius};
+
+    // View space of the light looks down -z, so light-space z becomes the distance to the plane.
+    Matrix4x4 view = Matrix4x4::Scale({1, 1, -1}) *
+                     Matrix4x4::TRS(Vector3::zero(), out.lightRotation, Vector3::one()).Inverse();
+    Matrix4x4 projection =
+        Matrix4x4::Ortho(out.boxMin.x, out.boxMax.x, out.boxMin.y, out.boxMax.y, out.boxMin.z, out.boxMax.z);
+    out.viewProjection = projection * view;
+    return out;
+}
+
+bool ShadowMap::Create(int resolution) {
+    Destroy();
+    glGenTextures(1, &_texture);
+    glBindTexture(GL_TEXTURE_2D, _texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, resolution, resolution, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &_framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _texture, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    if (!ok) {
+        Destroy();
+        return false;
+    }
+    _resolution = resolution;
+    return true;
+}
+
+void ShadowMap::Destroy() {
+    if (_framebuffer) glDeleteFramebuffers(1, &_framebuffer);
+    if (_texture) glDeleteTextures(1, &_texture);
+    _framebuffer = _texture = 0;
+    _resolution = 0;
+}
+
+void ShadowMap::Begin() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    glViewport(0, 0, _resolution, _resolution);
+    glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+} // namespace engine

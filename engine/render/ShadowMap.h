@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/core/Matrix4x4.h"
+
+#include <array>
+
+namespace engine {
+
+/// Where the sun's shadow map looks: an orthographic box along the light that holds a slice of the
+/// camera's view. Plain math, no GL.
+struct ShadowView {
+    Matrix4x4 viewProjection;
+    /// World units covered by one texel (for the normal offset and the filter radius).
+    float texelWorldSize = 0;
+    /// The box in the light's axes (x, y across, z along the light) for culling casters.
+    Quaternion lightRotation;
+    Vector3 boxMin, boxMax;
+    /// True when a sphere around `centre` may throw a shadow into the box.
+    bool MayCastInto(Vector3 centre, float radius) const;
+};
+
+/// The sun's depth map: a square depth texture with hardware comparison, drawn before each camera.
+class ShadowMap {
+public:
+    /// Distance the box reaches back towards the sun beyond the view, for casters outside it.
+    static constexpr float CasterReach = 80.0f;
+
+    /// The box that holds the eight world-space `corners` of a view slice, seen along
+    /// `lightDirection`. Its size depends only on the slice and it moves in whole texels, so
+    /// shadows do not crawl as the camera moves.
+    static ShadowView Fit(const std::array<Vector3, 8>& corners, Vector3 lightDirection, int resolution);
+
+    /// Creates (or re-creates at another size) the texture and framebuffer; false when the driver
+    /// refuses.
+    bool Create(int resolution);
+    void Destroy();
+    int resolution() const { return _resolution; }
+    unsigned texture() const { return _texture; }
+    /// Binds the framebuffer and clears it; the caller draws casters, then binds its own target.
+    void Begin() const;
+
+private:
+    unsigned _texture = 0, _framebuffer = 0;
+    int _resolution = 0;
+};
+
+} // namespace engine

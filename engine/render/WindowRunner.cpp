@@ -1,0 +1,320 @@
+#include "engine/render/WindowRunner.h"
+
+#include "engine/app/Application.h"
+#include "engine/app/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputScript.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ScreenCapture.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace engine {
+
+namespace {
+
+constexpr int64_t kDefaultScreenshotFrame = 60;
+
+struct Window {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool videoStarted = false;
+
+    ~Window() {
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+/// Window points to drawable pixels, and the pointer's y flipped to count from the bottom.
+struct PointerMapping {
+    float scaleX = 1, scaleY = 1;
+    int drawableH = 1;
+    void Update(SDL_Window* w) {
+        int ww = 1, wh = 1, dw = 1, dh = 1;
+        SDL_GetWindowSize(w, &ww, &wh);
+        SDL_GL_GetDrawableSize(w, &dw, &dh);
+        scaleX = static_cast<float>(dw) / static_cast<float>(ww > 0 ? ww : 1);
+        scaleY = static_cast<float>(dh) / static_cast<float>(wh > 0 ? wh : 1);
+        drawableH = dh;
+        Screen::SetSize(dw, dh);
+    }
+    float X(int x) const { return static_cast<float>(x) * scaleX; }
+    float Y(int y) const { return static_cast<float>(drawableH) - static_cast<float>(y) * scaleY; }
+};
+
+int MouseButton(Uint8 b) {
+    switch (b) {
+    case SDL_BUTTON_LEFT:
+        return 0;
+    case SDL_BUTTON_RIGHT:
+        return 1;
+    case SDL_BUTTON_MIDDLE:
+        return 2;
+    default:
+        return -1;
+    }
+}
+
+bool CreateWindow(Window& w, const Options& o, bool multisample) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisample ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisample ? 4 : 0);
+    w.window =
+        SDL_CreateWindow("Vantoro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.windowW, o.windowH,
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!w.window) return false;
+    w.context = SDL_GL_CreateContext(w.window);
+    if (!w.context) {
+        SDL_DestroyWindow(w.window);
+        w.window = nullptr;
+        return false;
+    }
+    return true;
+}
+
+bool IsSoftwareRenderer() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    std::string r = name ? name : "";
+    return r.find("llvmpipe") != std::string::npos || r.find("softpipe") != std::string::npos ||
+           r.find("SwiftShader") != std::string::npos;
+}
+
+/// Turns one SDL event into input.
+void HandleEvent(const SDL_Event& e, PointerMapping& map, SDL_FingerID& finger, bool& fingerDown) {
+    switch (e.type) {
+    case SDL_QUIT:
+        Application::Quit();
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) Application::Quit();
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        if (e.button.which == SDL_TOUCH_MOUSEID) break; // fingers arrive as finger events
+        int b = MouseButton(e.button.button);
+        if (b < 0) break;
+        if (e.type == SDL_MOUSEBUTTONDOWN)
+            Input::PointerDown(map.X(e.button.x), map.Y(e.button.y), b);
+        else
+            Input::PointerUp(map.X(e.button.x), map.Y(e.button.y), b);
+        break;
+    }
+    case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID && !fingerDown)
+            Input::PointerMove(map.X(e.motion.x), map.Y(e.motion.y));
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        // The first finger down is the pointer until it lifts; finger coordinates are 0..1.
+        float x = e.tfinger.x * static_cast<float>(Screen::width());
+        float y = (1.0f - e.tfinger.y) * static_cast<float>(Screen::height());
+        if (e.type == SDL_FINGERDOWN && !fingerDown) {
+            fingerDown = true;
+            finger = e.tfinger.fingerId;
+            Input::PointerDown(x, y, 0);
+        } else if (fingerDown && e.tfinger.fingerId == finger) {
+            if (e.type == SDL_FINGERMOTION) {
+                Input::PointerMove(x, y);
+            } else if (e.type == SDL_FINGERUP) {
+                fingerDown = false;
+                Input::PointerUp(x, y, 0);
+            }
+        }
+        break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        if (e.key.repeat) break;
+        KeyCode k = WindowRunner::KeyFromSdl(e.key.keysym.sym);
+        if (k == KeyCode::None) break;
+        if (e.type == SDL_KEYDOWN)
+            Input::KeyDown(k);
+        else
+            Input::KeyUp(k);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+/// The video drivers worth trying, best first. SDL would fall back to an invisible off-screen
+/// window when there is no display; a player gets a clear message instead (SDL_VIDEODRIVER in the
+/// environment still picks any driver, off-screen included).
+std::string DisplayDrivers() {
+    std::string out;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        std::string d = SDL_GetVideoDriver(i);
+        if (d == "offscreen" || d == "dummy" || d == "evdev") continue;
+        // Without their variables these fail anyway, some noisily.
+        if (d == "x11" && !SDL_getenv("DISPLAY")) continue;
+        if (d == "wayland" && !SDL_getenv("WAYLAND_DISPLAY")) continue;
+        if (d == "KMSDRM") continue; // a console without a window system: not a place to play
+        out += out.empty() ? d : "," + d;
+    }
+    return out;
+}
+
+[[maybe_unused]] const bool g_registered = [] {
+    Application::SetWindowRunner(&WindowRunner::Run);
+    return true;
+}();
+
+} // namespace
+
+KeyCode WindowRunner::KeyFromSdl(int k) {
+    if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
+    switch (k) {
+    case SDLK_LEFT:
+        return KeyCode::LeftArrow;
+    case SDLK_RIGHT:
+        return KeyCode::RightArrow;
+    case SDLK_UP:
+        return KeyCode::UpArrow;
+    case SDLK_DOWN:
+        return KeyCode::DownArrow;
+    case SDLK_SPACE:
+        return KeyCode::Space;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return KeyCode::Return;
+    case SDLK_ESCAPE:
+        return KeyCode::Escape;
+    case SDLK_BACKSPACE:
+        return KeyCode::Backspace;
+    case SDLK_TAB:
+        return KeyCode::Tab;
+    case SDLK_LSHIFT:
+        return KeyCode::LeftShift;
+    default:
+        return KeyCode::None;
+    }
+}
+
+int WindowRunner::Run(const Options& o) {
+    InputScript script;
+    if (!o.input.empty()) {
+        std::string error;
+        if (!script.Load(o.input, error)) {
+            std::fprintf(stderr, "error: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    const bool screenshot = !o.screenshot.empty();
+    if (screenshot && o.frames == 0) {
+        std::fprintf(stderr, "error: --screenshot needs at least one frame\n");
+        return 2;
+    }
+
+    // Touches stay touches and the mouse stays a mouse: no synthetic events either way.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (!SDL_getenv("SDL_VIDEODRIVER")) {
+        std::string drivers = DisplayDrivers();
+        if (drivers.empty()) {
+            std::fprintf(stderr, "no display: neither DISPLAY nor WAYLAND_DISPLAY is set; try --headless\n");
+            return 1;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
+    Window w;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "no display: %s; try --headless\n", SDL_GetError());
+        return 1;
+    }
+    w.videoStarted = true;
+    // Smooth edges where the GPU has samples to spare; a software rasteriser pays for every sample
+    // (4x costs it a third of the frame rate), so there the window is made again without, unless
+    // the run only takes a picture and need not keep up with real time.
+    bool multisample = CreateWindow(w, o, true);
+    if (multisample && !screenshot && IsSoftwareRenderer()) {
+        SDL_GL_DeleteContext(w.context);
+        SDL_DestroyWindow(w.window);
+        w.context = nullptr;
+        w.window = nullptr;
+        multisample = false;
+    }
+    if (!multisample && !CreateWindow(w, o, false)) {
+        std::fprintf(stderr, "no display: %s; try --headless\n", SDL_GetError());
+        return 1;
+    }
+    SDL_GL_MakeCurrent(w.window, w.context);
+    if (!Renderer::Initialize()) {
+        std::fprintf(stderr,
+                     "error: this display cannot draw the game (OpenGL 3.3 needed); try --headless\n");
+        return 1;
+    }
+    // Fixed steps for pictures: the same image on every machine, as fast as it can draw.
+    SDL_GL_SetSwapInterval(screenshot ? 0 : 1);
+
+    PointerMapping map;
+    map.Update(w.window);
+    float dpi = 0;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(w.window), &dpi, nullptr, nullptr) == 0 && dpi > 0)
+        Screen::SetDpi(dpi * map.scaleX); // per drawable pixel, as Screen counts them
+    if (!Application::Start(o)) {
+        Application::Shutdown();
+        Renderer::Shutdown();
+        return 1;
+    }
+    Engine::SetRendering(true);
+
+    const double fixedDt = 1.0 / o.fps;
+    int64_t frames = o.frames;
+    if (frames < 0 && screenshot)
+        frames =
+            o.seconds >= 0 ? static_cast<int64_t>(std::ceil(o.seconds * o.fps)) : kDefaultScreenshotFrame;
+    const double seconds = frames < 0 ? o.seconds : -1.0;
+
+    SDL_FingerID finger = 0;
+    bool fingerDown = false;
+    bool screenshotOk = !screenshot;
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    Uint64 last = SDL_GetPerformanceCounter();
+    double elapsed = 0;
+    for (int64_t f = 0; (frames < 0 || f < frames) && !Application::quitRequested(); ++f) {
+        Input::BeginFrame();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_WINDOWEVENT &&
+                (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
+                map.Update(w.window);
+            HandleEvent(e, map, finger, fingerDown);
+        }
+        map.Update(w.window);
+        script.Apply(Time::frameCount());
+
+        Uint64 now = SDL_GetPerformanceCounter();
+        double dt = screenshot ? fixedDt : static_cast<double>(now - last) / static_cast<double>(frequency);
+        last = now;
+        Engine::Frame(dt);
+        elapsed += dt;
+        if (screenshot && f == frames - 1) screenshotOk = ScreenCapture::WriteBackBuffer(o.screenshot);
+        SDL_GL_SwapWindow(w.window);
+        if (seconds >= 0 && elapsed >= seconds) break;
+    }
+
+    Engine::SetRendering(false);
+    Application::Shutdown();
+    Renderer::Shutdown();
+    return screenshotOk ? 0 : 1;
+}
+
+} // namespace engine

@@ -1,0 +1,75 @@
+// Where the sun's shadow map looks: it holds the camera's view slice, it moves in whole texels so
+// shadow edges do not crawl as the camera moves, and it knows which objects may throw a shadow in.
+#include "engine/render/ShadowMap.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace engine;
+
+namespace {
+
+std::array<Vector3, 8> Slice(Vector3 offset) {
+    // A view slice like a follow camera's: near corners close together, far ones spread out.
+    std::array<Vector3, 8> c;
+    for (int i = 0; i < 8; ++i) {
+        float d = (i & 4) ? 40.0f : 1.0f;
+        c[static_cast<size_t>(i)] =
+            offset + Vector3((i & 1 ? 1 : -1) * d * 0.3f, (i & 2 ? 1 : -1) * d * 0.5f, d);
+    }
+    return c;
+}
+
+const Vector3 kSun = Quaternion::Euler(50, -30, 0) * Vector3::forward();
+
+Vector3 MapCoordinate(const ShadowView& v, Vector3 world, int resolution) {
+    Vector3 ndc = v.viewProjection.MultiplyPoint(world);
+    return {(ndc.x * 0.5f + 0.5f) * resolution, (ndc.y * 0.5f + 0.5f) * resolution, ndc.z};
+}
+
+TEST(ShadowMapFit, HoldsTheWholeViewSlice) {
+    auto corners = Slice({3, 2, -5});
+    ShadowView v = ShadowMap::Fit(corners, kSun, 2048);
+    for (const auto& c : corners) {
+        Vector3 ndc = v.viewProjection.MultiplyPoint(c);
+        EXPECT_GE(ndc.x, -1.0f);
+        EXPECT_LE(ndc.x, 1.0f);
+        EXPECT_GE(ndc.y, -1.0f);
+        EXPECT_LE(ndc.y, 1.0f);
+        EXPECT_GE(ndc.z, -1.0f);
+        EXPECT_LE(ndc.z, 1.0f);
+    }
+    EXPECT_GT(v.texelWorldSize, 0.0f);
+    // Nearer the sun means smaller depth.
+    Vector3 centre = corners[0] * 0.5f + corners[7] * 0.5f;
+    EXPECT_LT(v.viewProjection.MultiplyPoint(centre - kSun * 5).z, v.viewProjection.MultiplyPoint(centre).z);
+}
+
+TEST(ShadowMapFit, MovesInWholeTexelsAsTheCameraMoves) {
+    const int res = 1024;
+    ShadowView a = ShadowMap::Fit(Slice({0, 0, 0}), kSun, res);
+    Vector3 ground{1.234f, 0.0f, 7.89f};
+    Vector3 before = MapCoordinate(a, ground, res);
+    for (float step : {0.013f, 0.21f, 1.7f}) {
+        ShadowView b = ShadowMap::Fit(Slice({step, 0, step * 0.5f}), kSun, res);
+        EXPECT_FLOAT_EQ(b.texelWorldSize, a.texelWorldSize) << "same slice, same size";
+        Vector3 after = MapCoordinate(b, ground, res);
+        float fx = after.x - before.x, fy = after.y - before.y;
+        EXPECT_NEAR(fx, std::round(fx), 0.02f) << "step " << step;
+        EXPECT_NEAR(fy, std::round(fy), 0.02f) << "step " << step;
+    }
+}
+
+TEST(ShadowMapFit, CastersBetweenTheSunAndTheViewCountOthersDoNot) {
+    auto corners = Slice({0, 0, 0});
+    ShadowView v = ShadowMap::Fit(corners, kSun, 2048);
+    Vector3 inView{0, 0, 20};
+    EXPECT_TRUE(v.MayCastInto(inView, 1));
+    EXPECT_TRUE(v.MayCastInto(inView - kSun * 30, 1)) << "up towards the sun, out of the camera's sight";
+    EXPECT_FALSE(v.MayCastInto(inView + kSun * 200, 1)) << "beyond the view, away from the sun";
+    Vector3 side = Vector3::Cross(kSun, Vector3::up()).Normalized();
+    EXPECT_FALSE(v.MayCastInto(inView + side * 300, 1)) << "far to the side";
+}
+
+} // namespace
