@@ -20,13 +20,14 @@ void BallRig::Build() {
     }
     const float d = radius * 2;
     _mesh = {SpinBoneName, "Ball Mesh", {color, patchColor}, {}};
-    _mesh.pieces.push_back({"Sphere", {}, Quaternion::identity(), {d, d, d}, 0});
+    _mesh.pieces.push_back({PrimitiveShape::Sphere, {}, Quaternion::identity(), {d, d, d}, 0});
     // Six patches on the axes: enough to see the spin from any side.
     const Vector3 axes[] = {Vector3::right(), Vector3::left(),    Vector3::up(),
                             Vector3::down(),  Vector3::forward(), Vector3::back()};
     for (int i = 0; i < 6; ++i) {
         Vector3 up = i < 2 ? Vector3::up() : Vector3::right();
-        _mesh.pieces.push_back({"Sphere", axes[i] * (radius * 0.86f), Quaternion::LookRotation(axes[i], up),
+        _mesh.pieces.push_back({PrimitiveShape::Sphere, axes[i] * (radius * 0.86f),
+                                Quaternion::LookRotation(axes[i], up),
                                 Vector3(d * 0.36f, d * 0.36f, d * 0.2f), 1});
     }
     if (visuals && !spin->Find(_mesh.name)) RigVisuals::Add(*spin, _mesh);

@@ -13,7 +13,7 @@ constexpr float Reference = 1.8f; // the table below is for a 1.8 m footballer
 
 struct PartSpec {
     B bone;
-    const char* shape;
+    PrimitiveShape shape;
     Vector3 center, size;
     RigRole role;
     int slot; // 0: the bone's main piece
@@ -21,23 +21,23 @@ struct PartSpec {
 
 // One mesh per bone: its pieces in order, the main one first. Right-side limbs mirror the left in x.
 const PartSpec Parts[] = {
-    {B::Hips, "Box", {0, -0.01f, 0}, {0.34f, 0.20f, 0.22f}, RigRole::Shorts, 0},
-    {B::Spine, "Box", {0, 0.10f, 0}, {0.31f, 0.22f, 0.19f}, RigRole::Shirt, 0},
-    {B::Chest, "Box", {0, 0.11f, 0.005f}, {0.40f, 0.26f, 0.22f}, RigRole::Shirt, 0},
-    {B::Neck, "Cylinder", {0, 0.05f, 0}, {0.10f, 0.12f, 0.10f}, RigRole::Skin, 0},
-    {B::Head, "Sphere", {0, 0.15f, -0.012f}, {0.225f, 0.16f, 0.23f}, RigRole::Hair, 0},
-    {B::Head, "Sphere", {0, 0.10f, 0.01f}, {0.21f, 0.24f, 0.22f}, RigRole::Skin, 1},
-    {B::Head, "Sphere", {-0.04f, 0.12f, 0.105f}, {0.025f, 0.025f, 0.02f}, RigRole::Eyes, 2},
-    {B::Head, "Sphere", {0.04f, 0.12f, 0.105f}, {0.025f, 0.025f, 0.02f}, RigRole::Eyes, 2},
-    {B::LeftUpperArm, "Capsule", {0, -0.07f, 0}, {0.11f, 0.17f, 0.11f}, RigRole::Shirt, 0},
-    {B::LeftUpperArm, "Capsule", {0, -0.17f, 0}, {0.085f, 0.22f, 0.085f}, RigRole::Skin, 1},
-    {B::LeftLowerArm, "Capsule", {0, -0.125f, 0}, {0.075f, 0.27f, 0.075f}, RigRole::Skin, 0},
-    {B::LeftHand, "Sphere", {0, -0.06f, 0}, {0.08f, 0.12f, 0.05f}, RigRole::Skin, 0},
-    {B::LeftUpperLeg, "Capsule", {0, -0.10f, 0}, {0.155f, 0.23f, 0.155f}, RigRole::Shorts, 0},
-    {B::LeftUpperLeg, "Capsule", {0, -0.26f, 0}, {0.13f, 0.30f, 0.13f}, RigRole::Skin, 1},
-    {B::LeftLowerLeg, "Capsule", {0, -0.22f, 0}, {0.10f, 0.33f, 0.10f}, RigRole::Socks, 0},
-    {B::LeftLowerLeg, "Capsule", {0, -0.06f, 0}, {0.11f, 0.14f, 0.11f}, RigRole::Skin, 1},
-    {B::LeftFoot, "Box", {0, -0.045f, 0.06f}, {0.10f, 0.07f, 0.25f}, RigRole::Boots, 0},
+    {B::Hips, PrimitiveShape::Box, {0, -0.01f, 0}, {0.34f, 0.20f, 0.22f}, RigRole::Shorts, 0},
+    {B::Spine, PrimitiveShape::Box, {0, 0.10f, 0}, {0.31f, 0.22f, 0.19f}, RigRole::Shirt, 0},
+    {B::Chest, PrimitiveShape::Box, {0, 0.11f, 0.005f}, {0.40f, 0.26f, 0.22f}, RigRole::Shirt, 0},
+    {B::Neck, PrimitiveShape::Cylinder, {0, 0.05f, 0}, {0.10f, 0.12f, 0.10f}, RigRole::Skin, 0},
+    {B::Head, PrimitiveShape::Sphere, {0, 0.15f, -0.012f}, {0.225f, 0.16f, 0.23f}, RigRole::Hair, 0},
+    {B::Head, PrimitiveShape::Sphere, {0, 0.10f, 0.01f}, {0.21f, 0.24f, 0.22f}, RigRole::Skin, 1},
+    {B::Head, PrimitiveShape::Sphere, {-0.04f, 0.12f, 0.105f}, {0.025f, 0.025f, 0.02f}, RigRole::Eyes, 2},
+    {B::Head, PrimitiveShape::Sphere, {0.04f, 0.12f, 0.105f}, {0.025f, 0.025f, 0.02f}, RigRole::Eyes, 2},
+    {B::LeftUpperArm, PrimitiveShape::Capsule, {0, -0.07f, 0}, {0.11f, 0.17f, 0.11f}, RigRole::Shirt, 0},
+    {B::LeftUpperArm, PrimitiveShape::Capsule, {0, -0.17f, 0}, {0.085f, 0.22f, 0.085f}, RigRole::Skin, 1},
+    {B::LeftLowerArm, PrimitiveShape::Capsule, {0, -0.125f, 0}, {0.075f, 0.27f, 0.075f}, RigRole::Skin, 0},
+    {B::LeftHand, PrimitiveShape::Sphere, {0, -0.06f, 0}, {0.08f, 0.12f, 0.05f}, RigRole::Skin, 0},
+    {B::LeftUpperLeg, PrimitiveShape::Capsule, {0, -0.10f, 0}, {0.155f, 0.23f, 0.155f}, RigRole::Shorts, 0},
+    {B::LeftUpperLeg, PrimitiveShape::Capsule, {0, -0.26f, 0}, {0.13f, 0.30f, 0.13f}, RigRole::Skin, 1},
+    {B::LeftLowerLeg, PrimitiveShape::Capsule, {0, -0.22f, 0}, {0.10f, 0.33f, 0.10f}, RigRole::Socks, 0},
+    {B::LeftLowerLeg, PrimitiveShape::Capsule, {0, -0.06f, 0}, {0.11f, 0.14f, 0.11f}, RigRole::Skin, 1},
+    {B::LeftFoot, PrimitiveShape::Box, {0, -0.045f, 0.06f}, {0.10f, 0.07f, 0.25f}, RigRole::Boots, 0},
 };
 
 B Mirror(B b) {

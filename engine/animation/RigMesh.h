@@ -2,6 +2,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Quaternion.h"
+#include "engine/render/PrimitiveShape.h"
 
 #include <string>
 #include <vector>
@@ -12,8 +13,8 @@ namespace engine {
 /// other pieces ride along, each coloured by a material slot.
 struct RigMesh {
     struct Piece {
-        std::string shape; // "Box", "Sphere", "Capsule", "Cylinder", ...
-        Vector3 center;    // in the bone's space
+        PrimitiveShape shape = PrimitiveShape::Box;
+        Vector3 center; // in the bone's space
         Quaternion rotation;
         Vector3 size; // full extents (a capsule: diameter, height, diameter)
         int slot = 0;

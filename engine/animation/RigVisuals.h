@@ -7,11 +7,11 @@ namespace engine {
 class SceneObject;
 class Transform;
 
-/// Dresses rig bones with their meshes. The mesh component is found by its registered name, so rigs
-/// build (and animate) in programs without the renderer; there the meshes are only recorded.
+/// Dresses rig bones with their meshes.
 class RigVisuals {
 public:
-    /// Adds the mesh object under `bone`; null when no mesh component exists (or on error).
+    /// Adds a child of `bone` named after the mesh, whose MeshRenderer draws the main piece and
+    /// carries the others as parts; null for a mesh without pieces.
     static SceneObject* Add(Transform& bone, const RigMesh& mesh);
 };
 
