@@ -3,6 +3,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/BallRig.h"
 #include "engine/animation/HumanoidRig.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/SceneLoader.h"
 
@@ -87,6 +88,31 @@ TEST_F(Rigs, PartsWearTheKitWithTheSkinOnTheSecondSlot) {
     EXPECT_TRUE(sawShirt);
 }
 
+TEST_F(Rigs, BonesWearMeshRenderersWithTheSkinOnSlotOne) {
+    SceneObject* o = SceneObject::Create("Footballer");
+    auto* rig = o->AddComponent<HumanoidRig>();
+    auto renderers = o->GetComponentsInChildren<MeshRenderer>();
+    ASSERT_EQ(renderers.size(), 17u);
+    for (MeshRenderer* r : renderers) {
+        ASSERT_GE(r->materials.size(), 2u) << r->sceneObject().name();
+        EXPECT_EQ(r->materials[1].color, rig->skinColor) << r->sceneObject().name();
+    }
+    // The sleeve is the upper arm's main shape and the bare arm below it rides along in slot 1.
+    auto* arm = rig->GetBone(HumanBodyBones::RightUpperArm)->Find("RightUpperArm Mesh");
+    ASSERT_TRUE(arm);
+    auto* r = arm->sceneObject().GetComponent<MeshRenderer>();
+    EXPECT_EQ(r->shape, PrimitiveShape::Capsule);
+    EXPECT_EQ(r->materials[0].color, rig->shirtColor);
+    ASSERT_EQ(r->parts.size(), 1u);
+    EXPECT_EQ(r->parts[0].slot, 1);
+    // Capsules are two units tall: the 0.17 m sleeve is scaled by 0.085.
+    EXPECT_NEAR(arm->localScale().y, 0.085f, 1e-5f);
+    EXPECT_NEAR(arm->TransformPoint(r->parts[0].position).y,
+                rig->GetBone(HumanBodyBones::RightUpperArm)->position().y - 0.17f, 1e-4f);
+    SceneObject* copy = Instantiate(*o);
+    EXPECT_EQ(copy->GetComponentsInChildren<MeshRenderer>().size(), 17u) << "a copy is not dressed twice";
+}
+
 TEST_F(Rigs, CopiesAndRebuildsKeepOneSkeleton) {
     SceneObject* o = SceneObject::Create("Footballer");
     o->SetActive(false);
@@ -133,6 +159,9 @@ TEST_F(Rigs, BallHasASpinBoneWithPatches) {
     ASSERT_TRUE(model->transform().Find(BallRig::SpinBoneName));
     EXPECT_EQ(rig->mesh().pieces.size(), 7u);
     EXPECT_FLOAT_EQ(rig->mesh().pieces[0].size.x, 0.22f);
+    auto renderers = model->GetComponentsInChildren<MeshRenderer>();
+    ASSERT_EQ(renderers.size(), 1u);
+    EXPECT_EQ(renderers[0]->parts.size(), 6u) << "the patches";
     rig->Build();
     EXPECT_EQ(CountNamed(ball->transform(), BallRig::SpinBoneName), 1);
 }
