@@ -1,0 +1,70 @@
+#pragma once
+
+#include "engine/core/Value.h"
+#include "engine/core/Vector4.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+/// Keyframed motion of named bones plus events at times. Authored as .clip.json files (or inline in a
+/// controller); shared by every animator that plays it.
+///
+///   { "length": 0.7, "loop": true,
+///     "curves": [ { "bone": "Hips", "position": [[0, 0, 0.97, 0], [0.35, 0, 1.0, 0]] },
+///                 { "bone": "LeftUpperLeg", "euler": [[0, 30, 0, 0], [0.35, -25, 0, 0]],
+///                   "interpolation": "Smooth" },
+///                 { "bone": "Spine", "quaternion": [[0, 0, 0, 0, 1]] } ],
+///     "events": [ { "time": 0.1, "function": "OnPlayerStep", "int": 0 } ] }
+///
+/// Keys are [time, x, y, z] (quaternions [time, x, y, z, w]); euler keys are degrees in the engine's
+/// z-x-y order and turn the short way between keys. A looping curve that ends before the clip does
+/// returns to its first key at the end.
+class AnimationClip {
+public:
+    enum class Property { Position, Rotation };
+    enum class Interpolation { Linear, Smooth };
+
+    /// One property of one bone over time; rotations are kept as quaternions (x, y, z, w).
+    struct Curve {
+        std::string bone;
+        Property property = Property::Rotation;
+        Interpolation interpolation = Interpolation::Linear;
+        std::vector<float> times;
+        std::vector<Vector4> values;
+        std::vector<Vector4> tangents; // slope per second at each key, for Smooth curves
+
+        /// The value at `time` seconds, held before the first and after the last key (rotations
+        /// come out normalised). O(log keys).
+        Vector4 Evaluate(float time) const;
+        /// As Evaluate, but a rotation may come out slightly off unit length (for callers that
+        /// blend and normalise once at the end).
+        Vector4 Sample(float time) const;
+    };
+
+    /// Calls `function` (with `argument` when it has one) on every component of the animator's object.
+    struct Event {
+        float time = 0;
+        std::string function;
+        Value argument;
+    };
+
+    std::string name;
+    float length = 1;
+    bool loop = false;
+    std::vector<Curve> curves;
+    std::vector<Event> events; // ordered by time
+
+    /// Builds a clip from its JSON; null with `error` (naming `source`) when the data is wrong.
+    static std::shared_ptr<AnimationClip> FromJson(const nlohmann::json& j, const std::string& source,
+                                                   std::string& error);
+    /// Index of the curve for `bone`'s `property`, or -1.
+    int FindCurve(std::string_view bone, Property property) const;
+};
+
+} // namespace engine
