@@ -283,9 +283,9 @@ TEST_F(SaveSystemTest, UnreadableRecordFilesAreNoValueWithAMessage) {
     partial->AddInt32("CurrentCountryIndex").AddInt32("NextCountryIndex");
     Write("partial", *Nrbf::EncodeRecord(Nrbf::Record(partial)));
     SaveSystem::Save("cut", League());
-    Bytes cut = Read("cut");
-    cut.resize(cut.size() - 3);
-    Write("cut", cut);
+    Bytes whole = Read("cut");
+    ASSERT_GT(whole.size(), 3u);
+    Write("cut", Bytes(whole.begin(), whole.end() - 3)); // cut off its end
     CommonUI::Logger::LOGGING_ON = true;
     for (const char* file : {"partial", "cut"}) {
         SCOPED_TRACE(file);
