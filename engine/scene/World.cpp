@@ -9,6 +9,20 @@
 
 namespace engine {
 
+namespace {
+// Visits an object and all its descendants (no recursion: deep hierarchies are fine).
+template <class F> void ForTree(SceneObject& root, F&& fn) {
+    std::vector<SceneObject*> stack{&root};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        fn(*o);
+        for (Transform* c : o->transform().children())
+            stack.push_back(&c->sceneObject());
+    }
+}
+} // namespace
+
 World& World::Get() {
     static World w;
     return w;
@@ -31,14 +45,7 @@ SceneObject* World::CreateObject(std::string name, Scene* scene, bool live) {
 
 void World::BringToLife(SceneObject& root) {
     // Mark the whole tree live first so children activate with their parent.
-    std::vector<SceneObject*> stack{&root};
-    while (!stack.empty()) {
-        SceneObject* o = stack.back();
-        stack.pop_back();
-        o->_live = true;
-        for (Transform* c : o->_transform->_children)
-            stack.push_back(&c->sceneObject());
-    }
+    ForTree(root, [](SceneObject& o) { o._live = true; });
     UpdateActive(root);
 }
 
@@ -323,14 +330,7 @@ void World::MoveToScene(SceneObject& root, Scene* scene) {
         auto& r = root._scene->_roots;
         r.erase(std::remove(r.begin(), r.end(), &root), r.end());
     }
-    std::vector<SceneObject*> stack{&root};
-    while (!stack.empty()) {
-        SceneObject* o = stack.back();
-        stack.pop_back();
-        o->_scene = scene;
-        for (Transform* c : o->_transform->_children)
-            stack.push_back(&c->sceneObject());
-    }
+    ForTree(root, [scene](SceneObject& o) { o._scene = scene; });
     if (scene) scene->_roots.push_back(&root);
 }
 
@@ -342,16 +342,7 @@ void World::OnParentChanged(SceneObject& o, Transform* oldParent) {
     }
     if (p) {
         Scene* s = p->sceneObject()._scene;
-        if (s != o._scene) {
-            std::vector<SceneObject*> stack{&o};
-            while (!stack.empty()) {
-                SceneObject* x = stack.back();
-                stack.pop_back();
-                x->_scene = s;
-                for (Transform* c : x->_transform->_children)
-                    stack.push_back(&c->sceneObject());
-            }
-        }
+        if (s != o._scene) ForTree(o, [s](SceneObject& x) { x._scene = s; });
         if (p->sceneObject()._live && !o._live) BringToLife(o);
     } else if (o._scene) {
         o._scene->_roots.push_back(&o);
