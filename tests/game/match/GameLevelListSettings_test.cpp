@@ -18,9 +18,10 @@ TEST_F(LevelNames, GeneratedNamesArePaddedToThreeDigits) {
     GameLevelListSettings* s = GameLevelListSettings::Instance();
     s->useIrregularName = false;
     s->sceneNameBase = "Level ";
-    const std::pair<int, const char*> cases[] = {{1, "Level 001"}, {7, "Level 007"}, {42, "Level 042"},
-                                                 {1000, "Level 1000"}, {-3, "Level 000"}};
-    for (auto [n, name] : cases) EXPECT_EQ(s->GetLevelSceneName(n), name) << n;
+    const std::pair<int, const char*> cases[] = {
+        {1, "Level 001"}, {7, "Level 007"}, {42, "Level 042"}, {1000, "Level 1000"}, {-3, "Level 000"}};
+    for (auto [n, name] : cases)
+        EXPECT_EQ(s->GetLevelSceneName(n), name) << n;
 }
 
 TEST_F(LevelNames, ExplicitNamesComeFromTheListAndStopAtItsEnd) {
