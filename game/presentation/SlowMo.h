@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/Event.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/SceneEvent.h"
 
 #include <functional>
 
@@ -13,8 +13,10 @@ class SlowMo : public engine::Component {
 public:
     static SlowMo* Instance() { return _instance.Get(); }
 
-    engine::Event<float, float> onSlowMoChargeInitialization;
-    engine::Event<float> onSlowMoRemainingChargeUpdate;
+    /// Scene-bound: raised once at start with the full charge (the charge is full then).
+    engine::SceneEvent onSlowMoChargeInitialization;
+    /// Scene-bound: raised with the charge left on every change.
+    engine::SceneEvent onSlowMoRemainingChargeUpdate;
 
     float slowMoTimeScale = 0.18f;
     float maxSlowMoTime = 5;
@@ -30,6 +32,7 @@ public:
     void OnCreate() override;
     void OnStart() override;
     void OnUpdate() override;
+    void OnDestroy() override;
 
 private:
     static inline engine::Ref<SlowMo> _instance;

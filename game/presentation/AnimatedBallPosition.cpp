@@ -1,0 +1,5 @@
+#include "game/presentation/AnimatedBallPosition.h"
+
+#include "engine/scene/Reflect.h"
+
+ENGINE_REFLECT(Vantoro::AnimatedBallPosition) {}

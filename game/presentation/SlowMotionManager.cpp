@@ -1,0 +1,5 @@
+#include "game/presentation/SlowMotionManager.h"
+
+#include "engine/scene/Reflect.h"
+
+ENGINE_REFLECT(Vantoro::SlowMotionManager) {}
