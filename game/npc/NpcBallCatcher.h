@@ -4,6 +4,7 @@
 #include "engine/core/Vector3.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
+#include "game/player/BallHolder.h"
 #include "game/player/PlayerAnimationState.h"
 
 namespace Vantoro {
