@@ -83,9 +83,13 @@ bool Component::CallOperation(const std::string& operation, const Value& arg) {
         return false;
     }
     std::string error;
-    bool ok = true;
-    World::Get().SafeCall(*this, operation.c_str(), [&] { ok = op->call(self, arg, error); });
-    if (!ok) Log::Errorf("{}.{}: {}", TypeName(), operation, error);
+    bool ok = false, threw = true;
+    // A throwing operation is logged by SafeCall and counts as failed.
+    World::Get().SafeCall(*this, operation.c_str(), [&] {
+        ok = op->call(self, arg, error);
+        threw = false;
+    });
+    if (!ok && !threw) Log::Errorf("{}.{}: {}", TypeName(), operation, error);
     return ok;
 }
 

@@ -1,3 +1,4 @@
+#include "engine/core/AnimationCurve.h"
 #include "engine/scene/Reflect.h"
 
 namespace engine {
@@ -214,3 +215,16 @@ json WriteFields(const TypeInfo& type, const void* self) {
 }
 
 } // namespace engine
+
+// Core value types that data files author; core itself knows nothing of reading them.
+ENGINE_REFLECT(engine::Keyframe) {
+    using engine::Keyframe;
+    type.Field("time", &Keyframe::time);
+    type.Field("value", &Keyframe::value);
+    type.Field("inTangent", &Keyframe::inTangent);
+    type.Field("outTangent", &Keyframe::outTangent);
+}
+
+ENGINE_REFLECT(engine::AnimationCurve) {
+    type.Field("keys", &engine::AnimationCurve::keys);
+}
