@@ -68,8 +68,8 @@ void CameraShake::DoAnimation(float time) {
     }
     if (time < delay) return;
     if (!_isShaking) StartShake();
-    // The curve spans the shake itself, so a delayed shake still begins at the curve's start.
-    const float u = duration > 0 ? engine::Mathf::Clamp01((time - delay) / duration) : 1.0f;
+    // The curve spans the delay too, so a delayed shake begins part-way along it.
+    const float u = end > 0 ? engine::Mathf::Clamp01(time / end) : 1.0f;
     if (shakesDelay > 0) {
         _delaysTimer += engine::Time::deltaTime();
         if (!(_delaysTimer >= shakesDelay)) return; // keep the previous offset

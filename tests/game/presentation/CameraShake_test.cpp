@@ -83,15 +83,15 @@ TEST_F(Shaker, ShakesFromTheDelayUntilTheDelayPlusTheDurationAndThenRestsAtZero)
     }
 }
 
-TEST_F(Shaker, OffsetsStayInOneOctantWithinTheStrengthScaledByTheCurveOverTheShakeItself) {
+TEST_F(Shaker, OffsetsStayInOneOctantWithinTheStrengthScaledByTheCurveOverDelayAndShake) {
     CameraShake* s = MakeShaker();
     s->delay = 0.5f;
     s->duration = 1;
     s->shakeStrength = {1, 2, 4};
     struct Case {
         float time;
-        float scale; // the default curve falls from 1 to 0 over the shake
-    } cases[] = {{0.5f, 1.0f}, {1.0f, 0.5f}, {1.25f, 0.25f}};
+        float scale; // the default curve falls from 1 to 0 over delay + duration
+    } cases[] = {{0.5f, 2.0f / 3}, {1.0f, 1.0f / 3}, {1.25f, 1.0f / 6}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.time);
         Vector3 largest;
