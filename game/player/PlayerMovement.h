@@ -18,6 +18,9 @@
 
 namespace Vantoro {
 
+class BallPhysics;
+class GameManager;
+
 /// The carrier's control: the run on the first touch, steering by the finger's offset, the aim
 /// drag with its dotted arc, and the kick order.
 class PlayerMovement : public engine::Component, public IConstraint {
@@ -73,6 +76,8 @@ private:
     bool IsInputInCharacterBounds() const;
     void PlayerMovementLockListener(bool isLocked) { _isPlayerMovementLocked = isLocked; }
     void PlayerShootLockListener(bool isLocked) { _isPlayerShootLocked = isLocked; }
+    BallPhysics* FindBallPhysics();
+    void MakeDots();
 
     bool _mouseClickUIOverride = false;
     bool _isDragging = false;
@@ -88,6 +93,10 @@ private:
     bool _hasZConstraint = false;
     float _currentZConstraint = -999;
     float _currentMovementSpeed = 0;
+    // The controller we subscribed to, so the same one is left on destruction.
+    engine::Ref<GameManager> _gameManager;
+    engine::Ref<BallPhysics> _ballPhysics;
+    bool _reportedNoBall = false;
 };
 
 } // namespace Vantoro

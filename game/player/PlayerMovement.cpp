@@ -1,0 +1,296 @@
+#include "game/player/PlayerMovement.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Reflect.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/scene/World.h"
+#include "game/match/GameManager.h"
+#include "game/player/BallPhysics.h"
+#include "game/presentation/SlowMo.h"
+
+#include <algorithm>
+
+namespace Vantoro {
+
+namespace {
+engine::Vector2 Pointer() {
+    const engine::Vector3 m = engine::Input::mousePosition();
+    return {m.x, m.y};
+}
+} // namespace
+
+void PlayerMovement::OnStart() {
+    if (auto* gm = GameManager::Instance()) {
+        gm->onIsPlayerMovementLock.Add(this, &PlayerMovement::PlayerMovementLockListener);
+        gm->onIsPlayerShootLocked.Add(this, &PlayerMovement::PlayerShootLockListener);
+        _gameManager = gm;
+    }
+    engine::Time::SetTimeScale(1);
+    _rotation = engine::Quaternion::identity();
+    _screenWidth = static_cast<float>(engine::Screen::width());
+    _state = PlayerState::Ready;
+    MakeDots();
+}
+
+void PlayerMovement::MakeDots() {
+    const size_t count = dotCount > 0 ? static_cast<size_t>(dotCount) : 0;
+    dotPoints.clear();
+    dotPoints.reserve(count);
+    dots.clear();
+    dots.reserve(count);
+    if (count > 0 && !dotTemplate)
+        engine::Log::Errorf(
+            "PlayerMovement on \"{}\": dotCount is {} but no dotTemplate is set; the arc is not drawn",
+            sceneObject().name(), dotCount);
+    // Dots near the kicker are drawn smaller; the shrink fades out along the arc.
+    float shrink = 0.9f;
+    for (size_t i = 0; i < count && dotTemplate; ++i) {
+        engine::SceneObject* dot = engine::Instantiate(*dotTemplate, &transform());
+        if (!dot) break; // the loader has logged why
+        if (scaleDownCloserDots)
+            dot->transform().SetLocalScale(dot->transform().localScale() * (1.0f - shrink));
+        shrink *= 0.8f;
+        if (auto* body = dot->GetComponent<engine::Rigidbody>()) body->isKinematic = true;
+        dot->SetActive(false);
+        dots.push_back(dot);
+    }
+    if (dotHitIndicator) {
+        _indicator = engine::Instantiate(*dotHitIndicator);
+        if (_indicator) _indicator->SetActive(false);
+    }
+}
+
+void PlayerMovement::OnDestroy() {
+    if (auto* gm = _gameManager.Get()) {
+        gm->onIsPlayerMovementLock.Remove(this, &PlayerMovement::PlayerMovementLockListener);
+        gm->onIsPlayerShootLocked.Remove(this, &PlayerMovement::PlayerShootLockListener);
+    }
+    // The marker sits at the scene root, so it would outlive the footballer who made it.
+    if (_indicator && !_indicator->IsDestroying()) engine::Destroy(_indicator.Get());
+}
+
+void PlayerMovement::OnPhysicsStep() {
+    auto* gm = GameManager::Instance();
+    _mouseClickUIOverride = gm && gm->MouseOverride();
+    if (_isPlayerMovementLocked || _mouseClickUIOverride) return;
+    switch (_state) {
+    case PlayerState::Ready:
+        CheckForTrigger();
+        break;
+    case PlayerState::Aiming:
+        RunningAndAiming();
+        break;
+    case PlayerState::Shoot:
+        break;
+    }
+}
+
+void PlayerMovement::OnUpdate() {
+    if (_state == PlayerState::Aiming) CheckSwipe();
+}
+
+void PlayerMovement::CheckForTrigger() {
+    if (!engine::Input::GetMouseButton(0)) return;
+    _initialClick = Pointer();
+    _state = PlayerState::Aiming;
+    auto* gm = GameManager::Instance();
+    if (gm && gm->GameHasStarted()) {
+        gm->StartGame();
+        StartRoutine(CalculateMovementSpeed());
+    }
+    OnAnimationStateChange.Invoke(PlayerAnimationState::Running);
+}
+
+engine::Routine PlayerMovement::CalculateMovementSpeed() {
+    float t = 0.5f;
+    while (t <= 1.5f) {
+        _currentMovementSpeed = engine::Mathf::Lerp(0.0f, movementSpeed, std::min(t, 1.0f));
+        t += 0.2f * engine::Time::deltaTime();
+        co_await engine::NextFrame{};
+    }
+}
+
+void PlayerMovement::RunningAndAiming() {
+    const engine::Vector2 pointer = Pointer();
+    if (engine::Input::GetMouseButtonDown(0)) _initialClick = pointer;
+    // On a touch screen the position keeps its last value after the lift, so the heading holds.
+    _mouseDragVector = pointer - _initialClick;
+    // A long offset must not wrap past half a turn and land on the bound of the other side.
+    const float yaw =
+        engine::Mathf::Clamp(_mouseDragVector.x / _screenWidth * 360.0f * sensitivity, -90.0f, 90.0f);
+    transform().SetRotation(_rotation * engine::Quaternion::AngleAxis(yaw, engine::Vector3::up()));
+    ClampRotation();
+    MoveCharacterForward();
+    ClampPosition();
+}
+
+void PlayerMovement::ClampRotation() {
+    const engine::Vector3 e = transform().eulerAngles();
+    const float bound = playerRotationBounds;
+    float y = e.y;
+    if (y > 180.0f && y < 360.0f - bound)
+        y = 360.0f - bound;
+    else if (y < 180.0f && y > bound)
+        y = bound;
+    transform().SetEulerAngles({e.x, y, e.z});
+}
+
+void PlayerMovement::MoveCharacterForward() {
+    transform().Translate(engine::Vector3::forward() *
+                              (_currentMovementSpeed * engine::Time::fixedDeltaTime()),
+                          engine::Space::Self);
+}
+
+void PlayerMovement::ClampPosition() {
+    engine::Vector3 p = transform().position();
+    p.x = engine::Mathf::Clamp(p.x, -xAxisClamp, xAxisClamp);
+    if (_hasZConstraint && p.z >= _currentZConstraint) p.z = _currentZConstraint;
+    transform().SetPosition(p);
+}
+
+bool PlayerMovement::IsInputInCharacterBounds() const {
+    const engine::Vector3 m = engine::Input::mousePosition();
+    const double w = engine::Screen::width();
+    const double h = engine::Screen::height();
+    const double x = m.x;
+    const double y = m.y;
+    return 0.45 * w < x && x < 0.65 * w && 0.3 * h < y && y < 0.5 * h;
+}
+
+void PlayerMovement::CheckSwipe() {
+    const engine::Vector2 pointer = Pointer();
+    if (engine::Input::GetMouseButtonDown(0) && IsInputInCharacterBounds()) {
+        _isDragging = true;
+        _dragStart = pointer;
+    }
+    auto* gm = GameManager::Instance();
+    if (_isDragging) {
+        if (pointer.y < _dragStart.y - dragTriggerThreshold && _state == PlayerState::Aiming) {
+            const float forward = engine::Mathf::Clamp(
+                (_dragStart.y - pointer.y) * shootMultiplier / inputToForceDivisor, minForce, maxForce);
+            DrawTrejectory({0, yForce, forward});
+            if (SlowTimeOnAim)
+                if (auto* slowMo = SlowMo::Instance()) slowMo->DoSlowMoShoot();
+        } else {
+            HideTrajectory();
+            // The final-shoot area keeps its own slow motion.
+            if (SlowTimeOnAim && !(gm && gm->IsPlayerIsInFinalShootArea))
+                if (auto* slowMo = SlowMo::Instance()) slowMo->CancelSlowMoShoot();
+        }
+    }
+    if (engine::Input::GetMouseButtonUp(0) && _isDragging) {
+        engine::Time::SetTimeScale(1);
+        if (pointer.y < _dragStart.y - dragTriggerThreshold && _dragStart.y > pointer.y) {
+            // The kicker stops counting as the carrier at once, before the ball changes hands.
+            sceneObject().SetTag("NPC");
+            _state = PlayerState::Shoot;
+            OnAnimationStateChange.Invoke(PlayerAnimationState::Shooting);
+        }
+        _isDragging = false;
+        HideTrajectory();
+    }
+}
+
+BallPhysics* PlayerMovement::FindBallPhysics() {
+    if (!_ballPhysics || _ballPhysics->IsDestroying()) _ballPhysics = engine::FindObjectOfType<BallPhysics>();
+    return _ballPhysics.Get();
+}
+
+void PlayerMovement::DrawTrejectory(engine::Vector3 force) {
+    BallPhysics* ball = FindBallPhysics();
+    if (ball) {
+        ball->SetShootForce(force);
+    } else if (!_reportedNoBall) {
+        _reportedNoBall = true;
+        engine::Log::Warningf("PlayerMovement on \"{}\": no ball in the scene to aim", sceneObject().name());
+    }
+    const float g = engine::Physics::gravity().y;
+    dotPoints.clear();
+    if (_indicator) _indicator->SetActive(false);
+    if (dotCount <= 0) return;
+    // Without a ball or without downward gravity there is no flight to draw.
+    if (!ball || !(g < 0.0f)) {
+        HideTrajectory();
+        return;
+    }
+    const engine::Vector3 origin = shootPosition ? shootPosition->position() : transform().position();
+    for (int i = 0; i < dotCount; ++i) {
+        const float t = ((force.y + force.y) / g) / static_cast<float>(dotCount) * static_cast<float>(i);
+        const engine::Vector3 p = origin - ball->BallPositionAt(t);
+        dotPoints.push_back(p);
+        engine::SceneObject* dot =
+            static_cast<size_t>(i) < dots.size() ? dots[static_cast<size_t>(i)].Get() : nullptr;
+        if (dot) {
+            dot->SetActive(true);
+            engine::Transform& dt = dot->transform();
+            dt.SetPosition(p);
+            const engine::Vector3 local = dt.localPosition();
+            dt.SetLocalPosition({0, local.y, local.z});
+        }
+        if (i == 0) continue;
+        const engine::Vector3 from = dotPoints[static_cast<size_t>(i) - 1];
+        const engine::Vector3 step = p - from;
+        if (engine::Physics::Raycast(from, step, step.Magnitude())) {
+            if (_indicator) {
+                _indicator->transform().SetPosition(p);
+                _indicator->SetActive(true);
+            }
+            // Nothing of the arc shows past the hit, not even dots left from an earlier frame.
+            for (size_t k = static_cast<size_t>(i); k < dots.size(); ++k)
+                if (dots[k]) dots[k]->SetActive(false);
+            return;
+        }
+    }
+}
+
+void PlayerMovement::HideTrajectory() {
+    for (auto& dot : dots)
+        if (dot) dot->SetActive(false);
+    if (_indicator) _indicator->SetActive(false);
+}
+
+void PlayerMovement::ForceShoot() {
+    _state = PlayerState::Shoot;
+    OnAnimationStateChange.Invoke(PlayerAnimationState::Shooting);
+}
+
+engine::Vector3 PlayerMovement::CalculateShootForce(engine::Vector2 rawForce) const {
+    return {0, yForce, engine::Mathf::Clamp(rawForce.y / inputToForceDivisor, minForce, maxForce)};
+}
+
+void PlayerMovement::ZConstraint(float z) {
+    _currentZConstraint = z;
+    _hasZConstraint = true;
+}
+
+} // namespace Vantoro
+
+ENGINE_REFLECT(Vantoro::PlayerMovement) {
+    using Vantoro::PlayerMovement;
+    type.Field("inputToForceDivisor", &PlayerMovement::inputToForceDivisor);
+    type.Field("minForce", &PlayerMovement::minForce);
+    type.Field("maxForce", &PlayerMovement::maxForce);
+    type.Field("yForce", &PlayerMovement::yForce);
+    type.Field("dragTriggerThreshold", &PlayerMovement::dragTriggerThreshold);
+    type.Field("dotCount", &PlayerMovement::dotCount);
+    type.Field("dotTemplate", &PlayerMovement::dotTemplate);
+    type.Field("dotHitIndicator", &PlayerMovement::dotHitIndicator);
+    type.Field("SlowTimeOnAim", &PlayerMovement::SlowTimeOnAim);
+    type.Field("ballTemplate", &PlayerMovement::ballTemplate);
+    type.Field("shootPosition", &PlayerMovement::shootPosition);
+    type.Field("shootMultiplier", &PlayerMovement::shootMultiplier);
+    type.Field("scaleDownCloserDots", &PlayerMovement::scaleDownCloserDots);
+    type.Field("animateDots", &PlayerMovement::animateDots);
+    type.Field("movementSpeed", &PlayerMovement::movementSpeed);
+    type.Field("sensitivity", &PlayerMovement::sensitivity);
+    type.Field("playerRotationBounds", &PlayerMovement::playerRotationBounds);
+    type.Field("xAxisClamp", &PlayerMovement::xAxisClamp);
+    type.Operation("ForceShoot", &PlayerMovement::ForceShoot);
+    type.Operation("HideTrajectory", &PlayerMovement::HideTrajectory);
+    type.Operation("ZConstraint", &PlayerMovement::ZConstraint);
+}
