@@ -76,7 +76,7 @@ void LeagueSystem::OnCreate() {
         GenerateRandomLeague();
     }
     if (endless && infiniteLeageData)
-        LoadInfiniteLeague();
+        LoadInfinteLeague();
     else
         LoadNormalLeague();
     LoadLevel();
@@ -158,7 +158,7 @@ void LeagueSystem::LoadNormalLeague() {
     BuildLevelItems();
 }
 
-void LeagueSystem::LoadInfiniteLeague() {
+void LeagueSystem::LoadInfinteLeague() {
     ReadSavedPlace();
     const CountryAsset* current = nullptr;
     if (settings->CountryCount() == _countriesPassed + 1) {

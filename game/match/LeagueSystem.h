@@ -71,7 +71,7 @@ public:
 
 private:
     void LoadNormalLeague();
-    void LoadInfiniteLeague();
+    void LoadInfinteLeague();
     void BuildLevelItems();
     void LoadLevel();
     /// Reads the saved place, mending values the league cannot hold.

@@ -7,7 +7,7 @@
 using namespace engine;
 using namespace Vantoro;
 using CommonUI::SaveSystem;
-using LeagueTesting::LeagueSpec;
+using LeagueTesting::LeagueFiles;
 using LeagueTesting::LeagueTest;
 
 namespace {
@@ -24,7 +24,7 @@ enum class Outcome {
 TEST_F(LeagueFaults, BadDataIsLoggedAndTheLeagueGoesOn) {
     struct Case {
         const char* what;
-        LeagueSpec spec;
+        LeagueFiles files;
         std::function<void(LeagueFaults&)> setup;
         const char* logged;
         Outcome outcome;
@@ -41,10 +41,10 @@ TEST_F(LeagueFaults, BadDataIsLoggedAndTheLeagueGoesOn) {
             SaveSystem::Save("InfiniteLeague", data);
         };
     };
-    const LeagueSpec plain;
-    LeagueSpec noLevels;
+    const LeagueFiles plain;
+    LeagueFiles noLevels;
     noLevels.perCountry = 0;
-    LeagueSpec noMilestones;
+    LeagueFiles noMilestones;
     noMilestones.milestone = 0;
     const Case cases[] = {
         {"league without settings", plain,
@@ -85,7 +85,7 @@ TEST_F(LeagueFaults, BadDataIsLoggedAndTheLeagueGoesOn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        FreshRun(c.spec);
+        FreshRun(c.files);
         WriteStartScene("First Scene", false);
         c.setup(*this);
         LeagueSystem* league = StartScene();
@@ -121,7 +121,7 @@ TEST_F(LeagueFaults, BadDataIsLoggedAndTheLeagueGoesOn) {
 }
 
 TEST_F(LeagueFaults, OneCountryCannotDrawAnEndlessPassAndKeepsCounting) {
-    LeagueSpec one;
+    LeagueFiles one;
     one.countries = 1;
     FreshRun(one);
     SavePlace(0, 8);

@@ -22,7 +22,7 @@
 namespace LeagueTesting {
 
 /// The league file the fixture writes.
-struct LeagueSpec {
+struct LeagueFiles {
     int countries = 3;
     int perCountry = 9;
     int milestone = 3;
@@ -61,7 +61,7 @@ public: // helpers for the tables of cases too
     }
 
     /// A new save folder and fresh static state, as on a new device; the league files are rewritten.
-    void FreshRun(const LeagueSpec& spec = {}) {
+    void FreshRun(const LeagueFiles& files = {}) {
         engine::Engine::Reset();
         engine::Paths::SetPersistentDataPath(TempDir());
         bin = engine::Paths::PersistentDataPath() + "/bin/";
@@ -69,7 +69,7 @@ public: // helpers for the tables of cases too
         Vantoro::LeagueSystem::ResetStatics();
         Vantoro::GameLevelListSettings::ResetInstance();
         engine::Assets::ClearCache();
-        WriteLeague(spec);
+        WriteLeague(files);
         rec.logs.clear();
         rec.trace.clear();
     }
@@ -91,13 +91,13 @@ public: // helpers for the tables of cases too
         Write("resources/GameLevelListSettings.asset.json", json);
     }
     /// Country i has a one-colour flag of its own, so the map's images tell the countries apart.
-    void WriteLeague(const LeagueSpec& spec) const {
+    void WriteLeague(const LeagueFiles& files) const {
         std::string countries;
-        for (int i = 0; i < spec.countries; ++i) {
+        for (int i = 0; i < files.countries; ++i) {
             const std::string core =
-                spec.countryCores.empty()
+                files.countryCores.empty()
                     ? std::string()
-                    : spec.countryCores[static_cast<size_t>(i) % spec.countryCores.size()];
+                    : files.countryCores[static_cast<size_t>(i) % files.countryCores.size()];
             Write(fmt::format("league/C{}.asset.json", i),
                   fmt::format(R"({{"type": "Vantoro::CountryAsset", "countryName": "Country {}",
                                  "sprite": {{"flag": {{"colors": [[{}, 0.5, 0.25, 1]]}}}},
@@ -106,14 +106,14 @@ public: // helpers for the tables of cases too
             countries += fmt::format(R"({}{{"asset": "league/C{}.asset.json"}})", i ? ", " : "", i);
         }
         std::string cores;
-        for (size_t i = 0; i < spec.cores.size(); ++i)
-            cores += fmt::format(R"({}"{}")", i ? ", " : "", spec.cores[i]);
+        for (size_t i = 0; i < files.cores.size(); ++i)
+            cores += fmt::format(R"({}"{}")", i ? ", " : "", files.cores[i]);
         Write("league/League.asset.json",
               fmt::format(R"({{"type": "Vantoro::LeagueSettingsAsset", "milestoneLevels": {},
                              "LevelsPerCountry": {}, "countryAssets": [{}], "CoreSceneNames": [{}],
                              "finishedLevelColor": [0, 1, 0, 1], "currentLevelColor": [1, 1, 0, 1],
                              "inactiveLevelColor": [0.5, 0.5, 0.5, 1]}})",
-                          spec.milestone, spec.perCountry, countries, cores));
+                          files.milestone, files.perCountry, countries, cores));
     }
     /// The match shell. `oneObject` puts the league first on one object with the loader and the
     /// controller, so it is created before them.

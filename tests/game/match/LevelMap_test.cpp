@@ -6,7 +6,7 @@
 
 using namespace engine;
 using namespace Vantoro;
-using LeagueTesting::LeagueSpec;
+using LeagueTesting::LeagueFiles;
 using LeagueTesting::LeagueTest;
 
 namespace {
@@ -46,10 +46,10 @@ TEST_F(LevelMap, ItemsShowMilestonesAndThePlaceInTheCountry) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        LeagueSpec spec;
-        spec.milestone = c.milestone;
-        spec.perCountry = c.perCountry;
-        FreshRun(spec);
+        LeagueFiles files;
+        files.milestone = c.milestone;
+        files.perCountry = c.perCountry;
+        FreshRun(files);
         SavePlace(c.country, c.level);
         ASSERT_NE(StartScene(), nullptr);
         const auto [sizes, tints] = Items();
