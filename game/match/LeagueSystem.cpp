@@ -129,8 +129,7 @@ void LeagueSystem::ReadSavedPlace() {
     if (_currentCountryLevelsPassed < 0 || _currentCountryLevelsPassed >= perCountry) {
         const int mended = std::clamp(_currentCountryLevelsPassed, 0, perCountry - 1);
         engine::Log::Warningf(
-            "LeagueSystem: saved level {} is outside the {} levels of a country; level {} is "
-            "played",
+            "LeagueSystem: saved level {} is outside the {} levels of a country; level {} is played",
             _currentCountryLevelsPassed, perCountry, mended);
         _currentCountryLevelsPassed = mended;
     }
@@ -283,8 +282,7 @@ void LeagueSystem::GenerateRandomLeague() {
     const int countries = settings->CountryCount();
     if (countries < 2) {
         engine::Log::Errorf(
-            "LeagueSystem: the endless league needs two or more countries ({} has {}); no pass "
-            "is drawn",
+            "LeagueSystem: the endless league needs two or more countries ({} has {}); no pass is drawn",
             settings->assetPath(), countries);
         return;
     }
