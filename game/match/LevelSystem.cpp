@@ -15,7 +15,8 @@ GameLevelListSettings* LevelSystem::Settings() {
 }
 
 void LevelSystem::OnCreate() {
-    _coreSceneName = Settings()->CoreSceneName();
+    // The league may have chosen its country's core scene already when it was created first.
+    if (_coreSceneName.empty()) _coreSceneName = Settings()->CoreSceneName();
 }
 
 void LevelSystem::LoadLevelAsync(int level) {

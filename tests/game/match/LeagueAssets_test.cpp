@@ -1,0 +1,141 @@
+// The shipped league data and interface templates: the countries and their core scenes, the level list,
+// and the level map and level picker as the start scene instantiates them.
+#include "support/EngineTest.h"
+
+#include "engine/scene/Assets.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UIRect.h"
+#include "game/foundation/SaveSystem.h"
+#include "game/match/CustomLevelLoader.h"
+#include "game/match/GameLevelListSettings.h"
+#include "game/match/LeagueSystem.h"
+#include "game/match/LevelSystem.h"
+
+#include <fmt/format.h>
+
+#include <map>
+#include <set>
+
+using namespace engine;
+using namespace Vantoro;
+
+namespace {
+
+const std::set<std::string> kCoreScenes = {"Stadium Day", "Stadium Dusk", "Stadium Night"};
+
+class LeagueAssets : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Paths::SetPersistentDataPath(TempDir());
+        CommonUI::SaveSystem::ResetForTests();
+        LeagueSystem::ResetStatics();
+        GameLevelListSettings::ResetInstance();
+        Assets::ClearCache();
+    }
+    void TearDown() override {
+        LeagueSystem::ResetStatics();
+        GameLevelListSettings::ResetInstance();
+        CommonUI::SaveSystem::ResetForTests();
+        Assets::ClearCache();
+        EngineTest::TearDown();
+    }
+    /// A canvas with the loader, as the start scene has them.
+    Transform* Shell() {
+        SceneObject::Create("Level System")->AddComponent<LevelSystem>();
+        auto* canvas = SceneObject::Create("Canvas");
+        canvas->AddComponent<Canvas>();
+        return &canvas->transform();
+    }
+    static SceneObject* Build(const std::string& templatePath, Transform* parent) {
+        std::string error;
+        auto t = Assets::Load<Template>(templatePath, &error);
+        EXPECT_TRUE(t) << error;
+        return t ? Instantiate(*t, parent) : nullptr;
+    }
+};
+
+TEST_F(LeagueAssets, LeagueHasFiveCountriesOfNineLevelsOnThreeCoreScenes) {
+    std::string error;
+    auto league = Assets::Load<LeagueSettingsAsset>("data/league/League.asset.json", &error);
+    ASSERT_TRUE(league) << error;
+    EXPECT_TRUE(league->Problems().empty()) << league->Problems().front();
+    EXPECT_EQ(league->LevelsPerCountry, 9);
+    EXPECT_EQ(league->milestoneLevels, 3);
+    EXPECT_EQ(std::set<std::string>(league->CoreSceneNames.begin(), league->CoreSceneNames.end()),
+              kCoreScenes);
+    ASSERT_GE(league->CountryCount(), 5);
+    std::map<std::string, int> uses;
+    std::set<std::string> names;
+    for (int i = 0; i < league->CountryCount(); ++i) {
+        const CountryAsset* country = league->Country(i);
+        ASSERT_NE(country, nullptr);
+        ASSERT_TRUE(country->sprite);
+        EXPECT_NE(country->sprite->flag(), nullptr) << country->countryName;
+        EXPECT_TRUE(names.insert(country->countryName).second) << country->countryName;
+        EXPECT_TRUE(kCoreScenes.count(country->CountryCoreSceneName)) << country->CountryCoreSceneName;
+        ++uses[country->CountryCoreSceneName];
+    }
+    for (const auto& [core, count] : uses)
+        EXPECT_LE(count, 2) << core;
+}
+
+TEST_F(LeagueAssets, LevelListNamesTheNineScenesOfCountryOneForEveryLevel) {
+    GameLevelListSettings* levels = GameLevelListSettings::Instance();
+    EXPECT_TRUE(levels->UseCoreScene());
+    EXPECT_TRUE(kCoreScenes.count(levels->CoreSceneName()));
+    for (int n = 1; n <= 45; ++n)
+        EXPECT_EQ(levels->GetLevelSceneName(n), fmt::format("Level {}", (n - 1) % 9 + 1)) << n;
+    EXPECT_THROW(levels->GetLevelSceneName(46), std::out_of_range);
+    EXPECT_FALSE(rec.Logged("No GameLevelListSettings"));
+}
+
+TEST_F(LeagueAssets, LevelMapLoadsTheFirstLevelOfItaly) {
+    Transform* canvas = Shell();
+    SceneObject* map = Build("ui/Level Map.template.json", canvas);
+    ASSERT_NE(map, nullptr);
+    RunFrames(1);
+    auto* league = map->GetComponent<LeagueSystem>();
+    ASSERT_NE(league, nullptr);
+    LevelSystem* loader = FindObjectOfType<LevelSystem>();
+    EXPECT_EQ(loader->CurrentLevel, 1);
+    EXPECT_EQ(loader->LevelSceneName(), "Level 1");
+    EXPECT_EQ(loader->CoreSceneName(), league->settings->Country(0)->CountryCoreSceneName);
+    EXPECT_EQ(league->currentCountryImage->sprite, league->settings->Country(0)->sprite);
+    EXPECT_EQ(league->nextCountryImage->sprite, league->settings->Country(1)->sprite);
+    EXPECT_EQ(league->currentCountryNameText->text, "Italy");
+    EXPECT_EQ(league->nextCountryNameText->text, "Sweden");
+    EXPECT_EQ(league->levelNumberText->text, "LEVEL 1");
+    const auto& items = league->LevelsLayout->children();
+    ASSERT_EQ(items.size(), 9u);
+    int big = 0;
+    for (Transform* item : items)
+        big += item->sceneObject().GetComponent<UIRect>()->sizeDelta.x > 50;
+    EXPECT_EQ(big, 3);
+    EXPECT_EQ(items[0]->sceneObject().GetComponent<Image>()->color, league->settings->currentLevelColor);
+    EXPECT_EQ(items[1]->sceneObject().GetComponent<Image>()->color, league->settings->inactiveLevelColor);
+    EXPECT_EQ(rec.CountLogs(LogLevel::Error), 0);
+}
+
+TEST_F(LeagueAssets, LevelPickerOpensFromItsButtonAndListsTheFortyFiveLevels) {
+    Transform* canvas = Shell();
+    FindObjectOfType<LevelSystem>()->LoadLevelAsync(4);
+    SceneObject* picker = Build("ui/Debug Level Picker.template.json", canvas);
+    ASSERT_NE(picker, nullptr);
+    RunFrames(1);
+    SceneObject& panel = picker->transform().Find("Panel")->sceneObject();
+    EXPECT_FALSE(panel.activeSelf());
+    EXPECT_EQ(picker->transform().Find("Level Name")->sceneObject().GetComponent<Text>()->text, "Level 4");
+    picker->transform().Find("Open Button")->sceneObject().GetComponent<Button>()->Click();
+    EXPECT_TRUE(panel.activeSelf());
+    Transform* content = panel.GetComponent<CustomLevelLoader>()->parent.Get();
+    ASSERT_EQ(content->childCount(), 45);
+    EXPECT_EQ(content->GetChild(44)->sceneObject().GetComponentInChildren<Text>()->text, "Level 45");
+    panel.transform().Find("Close Button")->sceneObject().GetComponent<Button>()->Click();
+    EXPECT_FALSE(panel.activeSelf());
+    EXPECT_EQ(rec.CountLogs(LogLevel::Error), 0);
+}
+
+} // namespace
