@@ -415,9 +415,12 @@ void DrawCamera(Camera& cam) {
         glUniform4f(s.skyFogColor, fc.r, fc.g, fc.b, rs.fog ? 1.0f : 0.0f);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
+        // The screen triangle winds the other way round from the meshes: culling would drop it.
+        glDisable(GL_CULL_FACE);
         glBindVertexArray(s.emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++s.stats.drawCalls;
+        glEnable(GL_CULL_FACE);
         glDepthFunc(GL_LESS);
     }
 

@@ -186,6 +186,29 @@ TEST_F(RenderCapture, TexturesAreTintedByTheirColourAndAMissingOneIsReported) {
     EXPECT_NE(output.find("textures/missing.png"), std::string::npos) << output;
 }
 
+TEST_F(RenderCapture, TheSkyFadesFromTheHorizonUpToItsTopColour) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display (the test scripts run the suite under xvfb-run)";
+    // Nothing but sky: a level camera with the horizon across the middle of the picture.
+    std::string assets = TempDir();
+    std::filesystem::create_directories(assets + "/scenes");
+    std::ofstream(assets + "/scenes/index.json") << R"({ "scenes": ["Sky"] })";
+    std::ofstream(assets + "/scenes/Sky.scene.json") << R"({ "objects": [
+      { "id": 1, "name": "Camera", "tag": "MainCamera",
+        "components": [ { "type": "engine::Camera", "fieldOfView": 60 } ] },
+      { "id": 2, "name": "Air", "components": [ { "type": "engine::RenderSettings",
+          "skyTopColor": "#ff0000", "skyHorizonColor": "#00ff00", "skyBottomColor": "#0000ff" } ] } ] })";
+    Picture pic;
+    std::string output;
+    ASSERT_TRUE(Capture("--assets '" + assets + "' --scene Sky --window 100x100 --frames 2", pic, output))
+        << output;
+    Color top = pic.At({50, 97, 0}), middle = pic.At({50, 50, 0}), bottom = pic.At({50, 2, 0});
+    EXPECT_GT(top.r, top.g + 0.2f) << "towards the top colour above";
+    EXPECT_GT(middle.g, 0.9f) << "the horizon colour at eye level";
+    EXPECT_GT(middle.g, middle.r + 0.5f);
+    EXPECT_GT(middle.g, middle.b + 0.5f);
+    EXPECT_GT(bottom.b, bottom.g + 0.2f) << "towards the bottom colour below";
+}
+
 TEST_F(RenderCapture, TheDemoSceneKeepsItsRedBoxInTheMiddle) {
     if (!HaveDisplay()) GTEST_SKIP() << "no display (the test scripts run the suite under xvfb-run)";
     Picture pic;
