@@ -32,7 +32,8 @@ protected:
         gm = shell->AddComponent<GameManager>();
         multiplier = SceneObject::Create("Coin Multiplier")->AddComponent<CoinMultiplier>();
         multiplier->onScoreBarChargeUpdate.listeners.AddListener(
-            this, std::function<void(const Value&)>([this](const Value& v) { charges.push_back(*v.AsFloat()); }));
+            this,
+            std::function<void(const Value&)>([this](const Value& v) { charges.push_back(*v.AsFloat()); }));
         multiplier->onsScoreBarInitialization.listeners.AddListener(
             this, std::function<void(float, float)>([this](float m, float c) { inits.emplace_back(m, c); }));
         RunFrames(1);

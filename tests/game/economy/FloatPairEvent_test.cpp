@@ -43,8 +43,7 @@ protected:
             {"type": "Vantoro::SliderValueSetter", "slider": {"ref": 2}}]},
           {"id": 3, "name": "Coin Multiplier", "components": [
             {"type": "Vantoro::CoinMultiplier", "maxChallengeAmount": 40,
-             "onsScoreBarInitialization": [)" +
-                                                                  initCalls + R"(],
+             "onsScoreBarInitialization": [)" + initCalls + R"(],
              "onScoreBarChargeUpdate": [
                {"target": {"ref": 1}, "component": "Vantoro::SliderValueSetter", "operation": "OnSliderUpdate"}]}]}]})";
     }
@@ -52,7 +51,9 @@ protected:
 };
 
 TEST_F(ScoreBarWiring, AuthoredCallsGetBothNumbersOrTheFirst) {
-    Write("Bar", R"({"target": {"ref": 1}, "component": "Vantoro::SliderValueSetter", "operation": "OnSliderInitialization"},
+    Write(
+        "Bar",
+        R"({"target": {"ref": 1}, "component": "Vantoro::SliderValueSetter", "operation": "OnSliderInitialization"},
                     {"target": {"ref": 2}, "component": "Vantoro::SliderValueSetter", "operation": "OnSliderUpdate"})");
     ASSERT_TRUE(SceneManager::LoadFirstScene("Bar"));
     RunFrames(1);
@@ -65,7 +66,8 @@ TEST_F(ScoreBarWiring, AuthoredCallsGetBothNumbersOrTheFirst) {
 }
 
 TEST_F(ScoreBarWiring, ACallToAMissingOperationFailsTheLoad) {
-    Write("Broken", R"({"target": {"ref": 1}, "component": "Vantoro::SliderValueSetter", "operation": "Fill"})");
+    Write("Broken",
+          R"({"target": {"ref": 1}, "component": "Vantoro::SliderValueSetter", "operation": "Fill"})");
     EXPECT_FALSE(SceneManager::LoadFirstScene("Broken"));
     EXPECT_TRUE(rec.Logged("onsScoreBarInitialization"));
     EXPECT_TRUE(rec.Logged("has no operation \"Fill\""));

@@ -35,10 +35,8 @@ TEST_F(FinalShootHint, StaysWhileSlowedAndGoesWithTheShotOrNormalSpeed) {
         bool shot;
         bool visible;
     } cases[] = {
-        {"slowed", 0.18f, false, true},
-        {"slowed, then the shot", 0.18f, true, false},
-        {"normal speed", 1.0f, false, false},
-        {"nearly normal speed", 0.99995f, false, false},
+        {"slowed", 0.18f, false, true},       {"slowed, then the shot", 0.18f, true, false},
+        {"normal speed", 1.0f, false, false}, {"nearly normal speed", 0.99995f, false, false},
         {"stopped", 0.0f, false, true},
     };
     for (const auto& c : cases) {
@@ -60,9 +58,10 @@ TEST_F(FinalShootHint, ShownAgainItListensAgain) {
     Time::SetTimeScale(0.18f);
     hint->SetActive(true);
     EXPECT_TRUE(Subscribed());
+    const size_t handlers = Ball::onBallShot.Count();
     World::Get().Destroy(hint);
     RunFrames(1);
-    EXPECT_FALSE(Subscribed()) << "the static event keeps nothing of a destroyed hint";
+    EXPECT_EQ(Ball::onBallShot.Count(), handlers - 1) << "the static event keeps nothing of a destroyed hint";
 }
 
 } // namespace

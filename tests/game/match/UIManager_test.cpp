@@ -62,7 +62,8 @@ protected:
         std::vector<std::string> out;
         auto events = rec.TraceOf("panel");
         for (size_t i = from; i < events.size(); ++i)
-            out.push_back(events[i]["name"].get<std::string>() + (events[i]["shown"].get<bool>() ? " shown" : " hidden"));
+            out.push_back(events[i]["name"].get<std::string>() +
+                          (events[i]["shown"].get<bool>() ? " shown" : " hidden"));
         return out;
     }
 
@@ -96,8 +97,8 @@ TEST_F(ScreenFlow, EachMatchEventShowsItsPanelsAfterItsDelay) {
         {"final-shoot area", [](GameManager& g) { g.PlayerIsInFinalShootArea(); }, State::FinalShoot, 0,
          "FinalShootPanel"},
         {"goal", [](GameManager& g) { g.PlayerGoaled(); }, State::Win, 1, "WinPanel"},
-        {"enemy", [](GameManager& g) { g.GameConditionHandler(GameStates::PlayerHitEnemy); }, State::LoseOnEnemy,
-         2, "LosePanel"},
+        {"enemy", [](GameManager& g) { g.GameConditionHandler(GameStates::PlayerHitEnemy); },
+         State::LoseOnEnemy, 2, "LosePanel"},
         {"obstacle", [](GameManager& g) { g.GameConditionHandler(GameStates::PlayerHitObstacle); },
          State::LoseOnEnemy, 2, "LosePanel"},
         {"out of play", [](GameManager& g) { g.GameConditionHandler(GameStates::BallOutOfPlayZone); },
