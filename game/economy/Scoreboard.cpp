@@ -6,14 +6,12 @@
 
 #include <fmt/format.h>
 
-#include <cmath>
 #include <string>
 
 namespace Vantoro {
 
+// Shortest round-trip digits: 3.0f is "3", 2.5f is "2.5", whatever the locale.
 std::string Scoreboard::FormatFactor(float factor) {
-    if (std::isfinite(factor) && std::nearbyint(factor) == factor && std::fabs(factor) < 1e7f)
-        return std::to_string(static_cast<long>(factor));
     return fmt::format("{}", factor);
 }
 
