@@ -86,15 +86,33 @@ TEST_F(FirstScene, LoadsWithoutErrorsOntoTheMainMenu) {
     EXPECT_FALSE(Find("Loading Panel")->activeSelf());
     EXPECT_EQ(World::Get().FindWithTag("MainCamera")->name(), "Main Camera");
     EXPECT_EQ(World::Get().FindObjectsWithTag("IntroCamera").size(), 3u);
-    // Menu art must not swallow the first touch that starts the run: neither the middle of the
-    // screen nor the "tap to play" hint.
-    for (float y : {960.0f, 300.0f}) {
-        Input::PointerDown(540, y);
-        RunFrames(1);
-        EXPECT_FALSE(GameManager::Instance()->MouseOverride()) << y;
-        Input::PointerUp(540, y);
-        RunFrames(1);
-    }
+}
+
+// The run is started and steered by touches anywhere on the screen, so the art of the menu, the HUD
+// and the final-shoot hint must not catch the pointer.
+TEST_F(FirstScene, NoScreenOfTheRunCatchesTheTouch) {
+    GameManager* gm = GameManager::Instance();
+    auto touchesFree = [&](const char* screen) {
+        for (float x : {100.0f, 540.0f, 980.0f})
+            for (float y : {100.0f, 300.0f, 960.0f, 1500.0f, 1850.0f}) {
+                Input::PointerDown(x, y);
+                RunFrames(1);
+                EXPECT_FALSE(gm->MouseOverride()) << screen << " at " << x << "," << y;
+                Input::PointerUp(x, y);
+                RunFrames(1);
+            }
+    };
+    touchesFree("main menu");
+    gm->StartGame();
+    RunFrames(1);
+    ASSERT_TRUE(Find("Gameplay HUD")->activeSelf());
+    touchesFree("gameplay");
+    Time::SetTimeScale(0.18f); // the final-shoot area slows the game
+    gm->PlayerIsInFinalShootArea();
+    RunFrames(1);
+    ASSERT_TRUE(Find("Final Shoot")->activeSelf());
+    touchesFree("final shoot");
+    Time::SetTimeScale(1);
 }
 
 TEST_F(FirstScene, ALossShowsItsMessageAndRetryReloads) {
