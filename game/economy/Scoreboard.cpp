@@ -1,0 +1,33 @@
+#include "game/economy/Scoreboard.h"
+
+#include "engine/scene/Reflect.h"
+#include "game/economy/CoinMultiplier.h"
+#include "game/match/GameManager.h"
+
+#include <fmt/format.h>
+
+#include <string>
+
+namespace Vantoro {
+
+// Shortest round-trip digits: 3.0f is "3", 2.5f is "2.5", whatever the locale.
+std::string Scoreboard::FormatFactor(float factor) {
+    return fmt::format("{}", factor);
+}
+
+// The board's panel is active while the start scene is built, before the match controller and the
+// multiplier may exist; a missing one leaves its label as authored until the board shows again.
+void Scoreboard::OnEnable() {
+    if (GameManager* gm = GameManager::Instance(); gm && coinLabel)
+        coinLabel->SetText(std::to_string(gm->MatchCoinAmount));
+    if (CoinMultiplier* multiplier = CoinMultiplier::instance(); multiplier && coinMultiplierLabel)
+        coinMultiplierLabel->SetText(FormatFactor(multiplier->CoinMultiplierFactor()));
+}
+
+} // namespace Vantoro
+
+ENGINE_REFLECT(Vantoro::Scoreboard) {
+    using Vantoro::Scoreboard;
+    type.Field("coinLabel", &Scoreboard::coinLabel);
+    type.Field("coinMultiplierLabel", &Scoreboard::coinMultiplierLabel);
+}

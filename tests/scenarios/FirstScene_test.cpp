@@ -1,0 +1,182 @@
+// The start scene as shipped: it loads cleanly onto the main menu, and its screens follow a run to
+// the win or the right lose message, whose buttons reload the scene.
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/economy/CoinMultiplier.h"
+#include "game/economy/GameEconomy.h"
+#include "game/economy/ScoreSystem.h"
+#include "game/foundation/SaveSystem.h"
+#include "game/match/GameManager.h"
+#include "game/match/UIManager.h"
+#include "support/EngineTest.h"
+
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+using namespace Vantoro;
+using testing::ElementsAre;
+
+namespace {
+
+class FirstScene : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Paths::SetPersistentDataPath(TempDir());
+        CommonUI::SaveSystem::ResetForTests();
+        ScoreSystem::ResetScore();
+        ASSERT_TRUE(SceneManager::LoadFirstScene("First Scene"));
+        RunFrames(2);
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        CommonUI::SaveSystem::ResetForTests();
+    }
+
+    /// An object by name, inactive ones included.
+    static SceneObject* Find(const std::string& name) {
+        SceneObject* found = nullptr;
+        World::Get().ForEachObject(
+            [&](SceneObject& o) {
+                if (o.name() != name) return true;
+                found = &o;
+                return false;
+            },
+            true);
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    /// An object by its path below a root object, inactive ones included.
+    static SceneObject* At(const char* root, const std::string& path) {
+        Transform* t = Find(root)->transform().Find(path);
+        EXPECT_NE(t, nullptr) << root << "/" << path;
+        return t ? &t->sceneObject() : nullptr;
+    }
+    std::vector<std::string> ShownPanels(size_t from) const {
+        std::vector<std::string> out;
+        auto events = rec.TraceOf("panel");
+        for (size_t i = from; i < events.size(); ++i)
+            if (events[i]["shown"].get<bool>()) out.push_back(events[i]["tag"].get<std::string>());
+        return out;
+    }
+    size_t SceneLoads() const {
+        size_t n = 0;
+        for (auto& e : rec.TraceOf("scene"))
+            n += e["op"] == "load" && e["name"] == "First Scene";
+        return n;
+    }
+    void ClickAndReload(SceneObject* buttonObject) {
+        const size_t loads = SceneLoads();
+        buttonObject->GetComponent<Button>()->Click();
+        RunFrames(2);
+        EXPECT_EQ(SceneLoads(), loads + 1);
+        EXPECT_EQ(GameManager::Instance()->isGameOver, false) << "a fresh match";
+    }
+};
+
+TEST_F(FirstScene, LoadsWithoutErrorsOntoTheMainMenu) {
+    EXPECT_EQ(rec.CountLogs(LogLevel::Error), 0);
+    EXPECT_THAT(ShownPanels(0), ElementsAre("MainMenuPanel"));
+    EXPECT_TRUE(rec.Logged("<color=orange> Game State::MainMenu</color>"));
+    EXPECT_NE(Find("Level Map Slot"), nullptr);
+    EXPECT_FALSE(Find("Loading Panel")->activeSelf());
+    EXPECT_EQ(World::Get().FindWithTag("MainCamera")->name(), "Main Camera");
+    EXPECT_EQ(World::Get().FindObjectsWithTag("IntroCamera").size(), 3u);
+}
+
+// The run is started and steered by touches anywhere on the screen, so the art of the menu, the HUD
+// and the final-shoot hint must not catch the pointer.
+TEST_F(FirstScene, NoScreenOfTheRunCatchesTheTouch) {
+    GameManager* gm = GameManager::Instance();
+    auto touchesFree = [&](const char* screen) {
+        for (float x : {100.0f, 540.0f, 980.0f})
+            for (float y : {100.0f, 300.0f, 960.0f, 1500.0f, 1850.0f}) {
+                Input::PointerDown(x, y);
+                RunFrames(1);
+                EXPECT_FALSE(gm->MouseOverride()) << screen << " at " << x << "," << y;
+                Input::PointerUp(x, y);
+                RunFrames(1);
+            }
+    };
+    touchesFree("main menu");
+    gm->StartGame();
+    RunFrames(1);
+    ASSERT_TRUE(Find("Gameplay HUD")->activeSelf());
+    touchesFree("gameplay");
+    Time::SetTimeScale(0.18f); // the final-shoot area slows the game
+    gm->PlayerIsInFinalShootArea();
+    RunFrames(1);
+    ASSERT_TRUE(Find("Final Shoot")->activeSelf());
+    touchesFree("final shoot");
+    Time::SetTimeScale(1);
+}
+
+TEST_F(FirstScene, ALossShowsItsMessageAndRetryReloads) {
+    struct Case {
+        GameStates state;
+        const char* screen;
+        double delay;
+    } cases[] = {
+        {GameStates::PlayerHitEnemy, "Hit Screen", 2},
+        {GameStates::PlayerHitObstacle, "Hit Screen", 2},
+        {GameStates::BallOutOfPlayZone, "Out Of Play Screen", 2},
+        {GameStates::BallWithoutAnOwner, "No Owner Screen", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(GameStatesName(c.state));
+        TearDown();
+        SetUp();
+        GameManager::Instance()->StartGame();
+        RunFrames(1);
+        const size_t traced = rec.TraceOf("panel").size();
+        GameManager::Instance()->GameConditionHandler(c.state);
+        RunSeconds(c.delay + 0.05);
+        EXPECT_THAT(ShownPanels(traced), ElementsAre("LosePanel"));
+        SceneObject* screen = At("Lose Screen", c.screen);
+        ASSERT_NE(screen, nullptr);
+        for (const char* other : {"Hit Screen", "Out Of Play Screen", "No Owner Screen"})
+            EXPECT_EQ(At("Lose Screen", other)->activeSelf(), std::string(other) == c.screen) << other;
+        ClickAndReload(At("Lose Screen", std::string(c.screen) + "/Retry Button"));
+        EXPECT_EQ(rec.CountLogs(LogLevel::Error), 0);
+    }
+}
+
+TEST_F(FirstScene, AGoalFillsTheBoardAndPaysThroughTheMultiplier) {
+    GameEconomy::SetCoin(200);
+    GameManager* gm = GameManager::Instance();
+    gm->StartGame();
+    RunFrames(1);
+    for (int i = 0; i < 4; ++i) { // picked-up coins
+        GameEconomy::SetCoin(GameEconomy::Coin() + 1);
+        ++gm->MatchCoinAmount;
+        ScoreSystem::AddScore(ScoreData(ScoreType::Coin));
+    }
+    for (int i = 0; i < 9; ++i)
+        ScoreSystem::AddScore(ScoreData(ScoreType::Pass));
+    RunFrames(1);
+    // 13 scoring events: the bar shows them and the first milestone is lit.
+    EXPECT_FLOAT_EQ(At("Gameplay HUD", "Score Bar/Bar")->GetComponent<Slider>()->value, 13.0f);
+    EXPECT_TRUE(At("Gameplay HUD", "Score Bar/Bar/Milestones/Milestone x2/Lit")->activeSelf());
+    EXPECT_FALSE(At("Gameplay HUD", "Score Bar/Bar/Milestones/Milestone x2/Dim")->activeSelf());
+    EXPECT_FALSE(At("Gameplay HUD", "Score Bar/Bar/Milestones/Milestone x3/Lit")->activeSelf());
+
+    gm->PlayerGoaled();
+    EXPECT_EQ(GameEconomy::Coin(), 204 + 2 * 4);
+    RunSeconds(1.05);
+    EXPECT_TRUE(Find("Win Screen")->activeSelf());
+    EXPECT_EQ(At("Win Screen", "Reward Card/Row/Coin Amount")->GetComponent<Text>()->text, "4");
+    EXPECT_EQ(At("Win Screen", "Reward Card/Row/Multiplier Amount")->GetComponent<Text>()->text, "2");
+    EXPECT_EQ(ScoreSystem::Score(), 4 * 50 + 9 * 150 + 500) << "the goal scores too";
+    const size_t clicks = rec.TraceOf("sound").size();
+    ClickAndReload(At("Win Screen", "Next Button"));
+    auto sounds = rec.TraceOf("sound");
+    ASSERT_GT(sounds.size(), clicks);
+    EXPECT_EQ(sounds[clicks]["label"], "ButtonClick");
+    EXPECT_EQ(rec.CountLogs(LogLevel::Error), 0);
+}
+
+} // namespace
