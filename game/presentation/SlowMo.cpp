@@ -21,7 +21,7 @@ void SlowMo::OnCreate() {
 }
 
 void SlowMo::OnStart() {
-    onSlowMoChargeInitialization.Invoke(engine::Value(maxSlowMoTime));
+    onSlowMoChargeInitialization.Invoke(maxSlowMoTime, _remainingSlowMo);
 }
 
 std::function<bool()> SlowMo::CanSlowMo() const {

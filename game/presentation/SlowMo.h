@@ -2,6 +2,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneEvent.h"
+#include "game/economy/FloatPairEvent.h"
 
 #include <functional>
 
@@ -13,8 +14,8 @@ class SlowMo : public engine::Component {
 public:
     static SlowMo* Instance() { return _instance.Get(); }
 
-    /// Scene-bound: raised once at start with the full charge (the charge is full then).
-    engine::SceneEvent onSlowMoChargeInitialization;
+    /// Scene-bound: raised once at start with the full charge and the charge left.
+    FloatPairEvent onSlowMoChargeInitialization;
     /// Scene-bound: raised with the charge left on every change.
     engine::SceneEvent onSlowMoRemainingChargeUpdate;
 

@@ -3,10 +3,11 @@
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/Slider.h"
+#include "game/economy/SliderValueSetter.h"
 #include "game/match/GameManager.h"
 #include "game/player/Ball.h"
 #include "game/presentation/SlowMo.h"
-#include "game/presentation/SlowMoChargeBar.h"
 #include "game/presentation/SlowMoTrigger.h"
 #include "support/EngineTest.h"
 
@@ -98,23 +99,25 @@ TEST_F(SlowMotion, TimeScaleZeroFreezesTheChargeAndTheDelay) {
 
 TEST_F(SlowMotion, ChargeEventsDriveTheBar) {
     auto* barObject = SceneObject::Create("Charge Bar");
-    auto* bar = barObject->AddComponent<SlowMoChargeBar>();
+    auto* slider = barObject->AddComponent<Slider>();
+    barObject->AddComponent<SliderValueSetter>()->slider = slider;
     auto* other = SceneObject::Create("Slow Motion 2");
     other->SetActive(false);
     auto* fresh = other->AddComponent<SlowMo>();
-    // A second instance is refused; rebuild the first with scene-bound calls instead.
+    // Only one instance lives; the bound one takes over once the first is gone.
     engine::Destroy(slowMo);
     RunFrames(1);
     other->SetActive(true);
-    fresh->onSlowMoChargeInitialization.calls.push_back(
-        {barObject, "Vantoro::SlowMoChargeBar", "Initialize", {}, false});
+    fresh->onSlowMoChargeInitialization.calls.calls.push_back(
+        {barObject, "Vantoro::SliderValueSetter", "OnSliderInitialization", {}, false});
     fresh->onSlowMoRemainingChargeUpdate.calls.push_back(
-        {barObject, "Vantoro::SlowMoChargeBar", "UpdateCharge", {}, false});
+        {barObject, "Vantoro::SliderValueSetter", "OnSliderUpdate", {}, false});
     RunFrames(1);
-    EXPECT_FLOAT_EQ(bar->maxCharge, 5.0f);
+    EXPECT_FLOAT_EQ(slider->maxValue, 5.0f);
+    EXPECT_FLOAT_EQ(slider->value, 5.0f);
     fresh->DoSlowMoShoot();
     RunSeconds(2.5f);
-    EXPECT_NEAR(bar->Fraction(), 0.5f, 0.01f);
+    EXPECT_NEAR(slider->value, 2.5f, 0.02f);
 }
 
 TEST_F(SlowMotion, FinalShootTriggerReactsOnlyToThePlayer) {
