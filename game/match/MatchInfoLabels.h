@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/ui/Text.h"
+
+namespace Vantoro {
+
+/// The HUD's level number and the coins picked up in this run.
+class MatchInfoLabels : public engine::Component {
+public:
+    engine::Ref<engine::Text> levelLabel;
+    engine::Ref<engine::Text> coinLabel;
+
+    void OnUpdate() override;
+
+private:
+    int _shownLevel = -1;
+    int _shownCoins = -1;
+};
+
+} // namespace Vantoro
