@@ -86,7 +86,7 @@ engine::Routine NpcBallCatcher::TryToCatchTheBall(Ball* ballToCatch) {
     if (ball && ball->Physics())
         intersection = CommonUI::MathHelpers::LinePlaneIntersection(
             ball->Position(), ball->Physics()->Destination(), {0, 0, -1}, p);
-    // A flight line along his own line never crosses it: he stays where he is.
+    // A ball without a flight line (no forward speed) crosses nowhere: he stays where he is.
     if (!IsFinite(intersection)) intersection = p;
     float xAxesSubtraction = p.x - intersection.x;
     const float side = Sign(xAxesSubtraction);

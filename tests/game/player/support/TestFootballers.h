@@ -18,6 +18,7 @@
 #include "game/player/PlayerMovement.h"
 #include "game/player/PlayerStatesManager.h"
 
+#include <functional>
 #include <string>
 
 namespace test_footballers {
@@ -73,8 +74,10 @@ inline SceneObject* Child(SceneObject* parent, const std::string& name, Vector3 
 
 /// A footballer facing +z, brought to life the way a template is: components first, in the
 /// template's order, then the children.
+/// `dress` adds more children (a model, limbs) before the footballer comes to life.
 inline TestFootballer MakeFootballer(const std::string& name, Vector3 position, const std::string& tag,
-                                     bool withMovement = true) {
+                                     bool withMovement = true,
+                                     const std::function<void(SceneObject*)>& dress = nullptr) {
     TestFootballer f;
     f.root = SceneObject::Create(name);
     f.root->SetActive(false);
@@ -98,6 +101,7 @@ inline TestFootballer MakeFootballer(const std::string& name, Vector3 position, 
     catchBox->center = {0, 1.2f, 0};
     catchBox->size = {2, 2.4f, 2};
     f.catchTrigger = catchReach->AddComponent<BallCatcherTrigger>();
+    if (dress) dress(f.root);
 
     f.roles = f.root->AddComponent<PlayerStatesManager>();
     auto* body = f.root->AddComponent<Rigidbody>();
