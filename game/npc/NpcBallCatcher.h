@@ -13,6 +13,7 @@ class Ball;
 class BallHolder;
 class BallDetector;
 class BallCatcherTrigger;
+class GameManager;
 
 /// A team-mate waiting for a pass: runs sideways to where the shot ball crosses his line, turns
 /// back and catches it, then announces himself as the new owner.
@@ -45,6 +46,9 @@ private:
     bool _tryingToCatchTheBall = false;
     bool _ballCaught = false;
     bool _ballAvailableToCatch = true;
+    engine::RoutineHandle _approach;
+    engine::Ref<GameManager> _match; // the match controller listened to, to withdraw from it
+    bool _reportedMissingHolder = false;
 };
 
 } // namespace Vantoro

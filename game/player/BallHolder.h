@@ -2,10 +2,9 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
+#include "game/player/Ball.h"
 
 namespace Vantoro {
-
-class Ball;
 
 /// The point under a footballer the carried ball is parented to; it follows the dribble marker
 /// the character's clips move.

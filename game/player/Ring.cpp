@@ -1,0 +1,24 @@
+#include "game/player/Ring.h"
+
+#include "engine/physics/Collider.h"
+#include "engine/scene/Reflect.h"
+#include "engine/scene/SceneObject.h"
+#include "game/player/BallInputMover.h"
+
+namespace Vantoro {
+
+void Ring::OnCreate() {
+    _meshRenderer = GetComponent<engine::MeshRenderer>();
+}
+
+void Ring::OnTriggerEnter(engine::Collider& other) {
+    if (!other.sceneObject().CompareTag("PlayerBall")) return;
+    if (_meshRenderer) _meshRenderer->material() = successMaterial;
+    if (auto* mover = other.sceneObject().GetComponent<BallInputMover>()) mover->HitARing();
+}
+
+} // namespace Vantoro
+
+ENGINE_REFLECT(Vantoro::Ring) {
+    type.Field("successMaterial", &Vantoro::Ring::successMaterial);
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Component.h"
+
+namespace Vantoro {
+
+/// A ring the steered ball flies through: it lights up and counts for the ball.
+class Ring : public engine::Component {
+public:
+    engine::Material successMaterial;
+
+    void OnCreate() override;
+    void OnTriggerEnter(engine::Collider& other) override;
+
+private:
+    engine::Ref<engine::MeshRenderer> _meshRenderer;
+};
+
+} // namespace Vantoro

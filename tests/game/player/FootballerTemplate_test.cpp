@@ -1,0 +1,202 @@
+// The playable footballer and the game ball as templates: they load cleanly with the layout the game
+// code expects, a whole pass plays out between two footballers through their clips and sensors, and a
+// carrier running into an obstacle falls apart as a ragdoll.
+#include "engine/animation/Animator.h"
+#include "engine/core/Layers.h"
+#include "engine/scene/Assets.h"
+#include "engine/scene/SceneLoader.h"
+#include "game/economy/PassScoreGiver.h"
+#include "game/match/LevelSystem.h"
+#include "game/player/BallAnimationController.h"
+#include "game/player/BallInputMover.h"
+#include "game/player/PlayerAnimationEvents.h"
+#include "game/player/support/TestFootballers.h"
+#include "game/presentation/AnimatedBallPosition.h"
+#include "support/EngineTest.h"
+
+using namespace engine;
+using namespace Vantoro;
+using namespace test_footballers;
+
+namespace {
+
+class Templates : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Paths::SetPersistentDataPath(TempDir());
+        ScoreSystem::ResetScore();
+    }
+    void TearDown() override {
+        ScoreSystem::ResetScore();
+        EngineTest::TearDown();
+    }
+    SceneObject* Spawn(const std::string& name, Vector3 at, const char* tag = nullptr) {
+        std::string error;
+        auto t = Assets::Load<Template>("templates/" + name + ".template.json", &error);
+        EXPECT_TRUE(t) << error;
+        if (!t) return nullptr;
+        SceneObject* o = Instantiate(*t, at, Quaternion::identity());
+        EXPECT_TRUE(o) << name;
+        if (o && tag) o->SetTag(tag);
+        return o;
+    }
+    static void Ground() {
+        auto* g = SceneObject::Create("Ground");
+        g->SetTag("Ground");
+        g->SetLayer(12);
+        g->transform().SetPosition({0, -0.5f, 40});
+        g->AddComponent<BoxCollider>()->size = {30, 1, 120};
+    }
+    static Rigidbody* BodyOf(SceneObject* root, const char* bone) {
+        Transform* t = root->transform().Find(std::string("Footballer Model/Hips/") + bone);
+        return t ? t->sceneObject().GetComponent<Rigidbody>() : nullptr;
+    }
+};
+
+TEST_F(Templates, TheFootballerLoadsWithTheLayoutTheGameExpects) {
+    SceneObject* f = Spawn("Footballer", {0, 0, 0});
+    ASSERT_TRUE(f);
+    EXPECT_EQ(rec.CountLogs(LogLevel::Error), 0);
+    EXPECT_EQ(rec.CountLogs(LogLevel::Warning), 0);
+    EXPECT_EQ(f->tag(), "NPC");
+    EXPECT_EQ(f->layer(), Layers::NameToLayer("Player"));
+    auto* body = f->GetComponent<Rigidbody>();
+    ASSERT_TRUE(body);
+    EXPECT_TRUE(body->isKinematic);
+    ASSERT_TRUE(f->GetComponent<CapsuleCollider>());
+    EXPECT_TRUE(f->GetComponent<CapsuleCollider>()->isTrigger);
+    auto* movement = f->GetComponent<PlayerMovement>();
+    ASSERT_TRUE(movement);
+    EXPECT_EQ(movement->dotCount, 12);
+    EXPECT_EQ(movement->shootPosition.Get(), f->transform().Find("Shoot Position"));
+    for (Component* c : std::vector<Component*>{movement, f->GetComponent<NpcBallCatcher>(),
+                                                f->GetComponent<PlayerCollisionDetector>()}) {
+        ASSERT_TRUE(c);
+        EXPECT_FALSE(c->enabled()) << c->TypeName() << " waits for its role";
+    }
+    ASSERT_TRUE(f->GetComponent<PlayerStatesManager>());
+    ASSERT_TRUE(f->GetComponent<PlayerAnimationController>());
+    ASSERT_TRUE(f->GetComponent<PassScoreGiver>());
+
+    auto* holder = f->transform().Find("Ball Holder");
+    ASSERT_TRUE(holder && holder->sceneObject().GetComponent<BallHolder>());
+    EXPECT_EQ(f->GetComponent<NpcBallCatcher>()->GetBallHolder(),
+              holder->sceneObject().GetComponent<BallHolder>());
+    for (const char* sensor : {"Ball Detector", "Ball Catcher"}) {
+        Transform* s = f->transform().Find(sensor);
+        ASSERT_TRUE(s) << sensor;
+        EXPECT_EQ(s->sceneObject().tag(), "Scanner");
+        EXPECT_EQ(s->sceneObject().layer(), Layers::NameToLayer("Scanner"));
+        EXPECT_FALSE(s->sceneObject().activeSelf()) << "the receiver control switches it on";
+        EXPECT_TRUE(s->sceneObject().GetComponent<BoxCollider>()->isTrigger);
+    }
+    EXPECT_TRUE(f->transform().Find("Ball Detector")->sceneObject().GetComponent<BallDetector>());
+    EXPECT_TRUE(f->transform().Find("Ball Catcher")->sceneObject().GetComponent<BallCatcherTrigger>());
+
+    Transform* model = f->transform().Find("Footballer Model");
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->sceneObject().tag(), "CharacterGFX");
+    EXPECT_TRUE(model->sceneObject().GetComponent<Animator>());
+    EXPECT_TRUE(model->sceneObject().GetComponent<PlayerAnimationEvents>());
+    Transform* dribble = model->Find("DribblePoint");
+    ASSERT_TRUE(dribble && dribble->sceneObject().GetComponent<AnimatedBallPosition>());
+    EXPECT_EQ(f->GetComponent<PlayerAnimationController>()->GetAnimator(),
+              model->sceneObject().GetComponent<Animator>());
+
+    const auto& limbs = f->GetComponent<PlayerCollisionDetector>()->RagdollColliders();
+    EXPECT_EQ(limbs.size(), 12u) << "hips, spine, chest, head, two arms and two legs of two parts each";
+    for (const auto& c : limbs) {
+        EXPECT_TRUE(c->isTrigger);
+        auto* limbBody = c->sceneObject().GetComponent<Rigidbody>();
+        ASSERT_TRUE(limbBody) << c->sceneObject().name();
+        EXPECT_TRUE(limbBody->isKinematic);
+    }
+    EXPECT_TRUE(model->Find("Hips/Spine/Chest/Neck/Head")) << "the rig keeps the written-out bones";
+    EXPECT_TRUE(model->Find("Hips/LeftUpperLeg/LeftLowerLeg/LeftFoot")) << "and builds the rest below them";
+}
+
+TEST_F(Templates, TheBallLoadsKinematicWithItsSpinningModel) {
+    SceneObject* b = Spawn("Ball", {0, 0.11f, 0});
+    ASSERT_TRUE(b);
+    EXPECT_EQ(rec.CountLogs(LogLevel::Error), 0);
+    EXPECT_EQ(b->tag(), "Ball");
+    EXPECT_EQ(b->layer(), Layers::NameToLayer("Ball"));
+    ASSERT_TRUE(b->GetComponent<Rigidbody>());
+    EXPECT_TRUE(b->GetComponent<Rigidbody>()->isKinematic);
+    ASSERT_TRUE(b->GetComponent<SphereCollider>());
+    EXPECT_FALSE(b->GetComponent<SphereCollider>()->isTrigger);
+    EXPECT_NEAR(b->GetComponent<SphereCollider>()->radius, 0.11f, 1e-6f);
+    EXPECT_EQ(Ball::Instance(), b->GetComponent<Ball>());
+    EXPECT_TRUE(b->GetComponent<BallPhysics>());
+    ASSERT_TRUE(b->GetComponent<BallInputMover>());
+    EXPECT_FALSE(b->GetComponent<BallInputMover>()->enabled());
+    ASSERT_TRUE(b->GetComponent<BallAnimationController>());
+    EXPECT_TRUE(b->GetComponent<BallAnimationController>()->Animator()) << "the spin of the Ball Model";
+}
+
+TEST_F(Templates, APassFromTheCarrierIsCaughtByTheTeamMateWhoBecomesTheCarrier) {
+    MakeMatch();
+    Ground();
+    SceneObject* carrier = Spawn("Footballer", {0, 0, 0}, "Player");
+    SceneObject* mate = Spawn("Footballer", {2, 0, 25});
+    SceneObject* ballObject = Spawn("Ball", {0, 0.11f, 0});
+    ASSERT_TRUE(carrier && mate && ballObject);
+    Ball* ball = ballObject->GetComponent<Ball>();
+    RunFrames(1);
+    LevelSystem::SceneLoadedAsync.Invoke();
+    RunSeconds(1.2);
+    ASSERT_TRUE(carrier->CompareTag("Player"));
+    ASSERT_TRUE(mate->GetComponent<NpcBallCatcher>()->enabled());
+    ASSERT_EQ(ball->transform().parent(), &carrier->transform().Find("Ball Holder")->transform());
+
+    // The aim's work: a launch velocity that carries the ball to the team-mate's line, then the kick.
+    ball->Physics()->shootForce = {0, 8, 15};
+    carrier->GetComponent<PlayerAnimationController>()->SetAnimationState(PlayerAnimationState::Shooting);
+    Ref<SceneObject> kicker(carrier);
+    RunSeconds(0.55);
+    ASSERT_EQ(ballObject->tag(), "ShotBall") << "the kick clip released the ball";
+    RunSeconds(2.0);
+    EXPECT_TRUE(mate->CompareTag("Player"));
+    EXPECT_EQ(ball->transform().parent(), &mate->transform().Find("Ball Holder")->transform());
+    EXPECT_EQ(ballObject->tag(), "Ball");
+    EXPECT_NEAR(mate->transform().position().x, 0.1f, 0.5f + 20.0f / 60.0f) << "he ran to the pass";
+    EXPECT_EQ(ScoreSystem::Score(), 150);
+    EXPECT_NEAR(mate->transform().eulerAngles().y, 180.0f, 0.1f) << "he caught it facing the passer";
+    RunSeconds(1.5);
+    EXPECT_LT(Quaternion::Angle(mate->transform().rotation(), Quaternion::identity()), 0.1f)
+        << "the chest bump ended facing down the pitch";
+    EXPECT_FALSE(kicker) << "the kicker left the pitch";
+    EXPECT_EQ(rec.CountLogs(LogLevel::Error), 0);
+}
+
+TEST_F(Templates, ARunningCarrierHittingAnObstacleFallsAsARagdollAndStaysPut) {
+    GameManager* gm = MakeMatch();
+    Ground();
+    SceneObject* carrier = Spawn("Footballer", {0, 0, 0}, "Player");
+    Spawn("Ball", {0, 0.11f, 0});
+    auto* obstacle = SceneObject::Create("Cone");
+    obstacle->SetTag("Obstacle");
+    obstacle->transform().SetPosition({0, 0.5f, 6});
+    obstacle->AddComponent<BoxCollider>()->size = {1, 1, 0.5f};
+    RunFrames(1);
+    LevelSystem::SceneLoadedAsync.Invoke();
+    carrier->GetComponent<PlayerAnimationController>()->SetAnimationState(PlayerAnimationState::Running);
+    for (int i = 0; i < 60 && !gm->isGameOver; ++i) { // what the carrier control does while running
+        carrier->transform().Translate({0, 0, 0.2f});
+        RunFrames(1);
+    }
+    ASSERT_TRUE(gm->isGameOver);
+    const Vector3 at = carrier->transform().position();
+    RunSeconds(1.5);
+    EXPECT_LT(Vector3::Distance(carrier->transform().position(), at), 0.01f);
+    EXPECT_FALSE(
+        carrier->transform().Find("Footballer Model")->sceneObject().GetComponent<Animator>()->enabled());
+    Rigidbody* shin = BodyOf(carrier, "LeftUpperLeg/LeftLowerLeg");
+    ASSERT_TRUE(shin);
+    EXPECT_FALSE(shin->isKinematic);
+    EXPECT_LT(shin->transform().position().y, 0.3f) << "the limbs lie on the ground";
+    EXPECT_GT(shin->transform().position().y, -0.2f) << "and not below it";
+}
+
+} // namespace
