@@ -8,6 +8,7 @@
 #include "game/economy/ScoreSystem.h"
 #include "game/foundation/SaveSystem.h"
 #include "game/match/GameManager.h"
+#include "game/match/LeagueSystem.h"
 #include "game/match/UIManager.h"
 #include "support/EngineTest.h"
 
@@ -29,8 +30,10 @@ protected:
         Paths::SetPersistentDataPath(TempDir());
         CommonUI::SaveSystem::ResetForTests();
         ScoreSystem::ResetScore();
+        LeagueSystem::ResetStatics();
         ASSERT_TRUE(SceneManager::LoadFirstScene("First Scene"));
-        RunFrames(2);
+        // The league asks for its level at once; the loading panel stays up until it is in.
+        RunSeconds(2);
     }
     void TearDown() override {
         EngineTest::TearDown();

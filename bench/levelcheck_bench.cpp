@@ -1,0 +1,28 @@
+// A whole level played headless by the level checker's bot, from the start scene to the result.
+// The rate counter is game seconds simulated per wall second.
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "game/devtools/LevelRun.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void BM_PlayLevel(benchmark::State& state) {
+    engine::Log::SetEcho(false);
+    double gameSeconds = 0;
+    bool allWon = true;
+    for (auto _ : state) {
+        Vantoro::LevelRunOptions o;
+        o.level = static_cast<int>(state.range(0));
+        o.afterResult = 0;
+        const auto r = Vantoro::PlayLevel(o);
+        gameSeconds += r.gameSeconds;
+        allWon = allWon && r.outcome == Vantoro::LevelBot::Outcome::Won;
+    }
+    state.counters["game_s_per_wall_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+    state.counters["won"] = allWon ? 1 : 0;
+}
+BENCHMARK(BM_PlayLevel)->Arg(1)->Arg(5)->Arg(9)->Unit(benchmark::kMillisecond);
+
+} // namespace

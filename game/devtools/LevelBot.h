@@ -1,0 +1,66 @@
+#pragma once
+
+#include "engine/core/Object.h"
+
+#include <string>
+
+namespace Vantoro {
+
+class GameManager;
+class PlayerMovement;
+
+/// Plays the loaded level through the pointer like a person would: starts the run, aims each
+/// pass from the flight model at the next team-mate's line, and shoots at the goal from the
+/// final-shoot area. Call Step() at the start of every frame, before the engine runs it.
+class LevelBot {
+public:
+    enum class Outcome { Playing, Won, Lost };
+
+    /// Height at which a pass should cross the receiver's line (his catch volume is at the chest).
+    float passHeight = 1.1f;
+    /// Height at which the shot should cross the goal line.
+    float shotHeight = 1.2f;
+    /// Game seconds without a result after which the run counts as lost.
+    float timeLimit = 120;
+
+    LevelBot() = default;
+    LevelBot(const LevelBot&) = delete;
+    LevelBot& operator=(const LevelBot&) = delete;
+    ~LevelBot();
+
+    void Step();
+    Outcome outcome() const { return _outcome; }
+    /// Why the run ended ("goal", "PlayerHitObstacle", "timeout", ...).
+    const std::string& reason() const { return _reason; }
+    int passes() const { return _passes; }
+    double gameSeconds() const { return _gameSeconds; }
+
+    /// The forward launch speed that brings a ball launched with upward speed `vy` from height
+    /// `fromY` down to `toY` after `distance` units, or a negative value when it cannot.
+    static float ForwardSpeedFor(float distance, float vy, float fromY, float toY);
+
+private:
+    enum class Phase { WaitLevel, Start, Released, Aim, Drag, Kicked };
+
+    void Watch();
+    void Press(float x, float y);
+    void Move(float x, float y);
+    void Release(float x, float y);
+    bool ChooseTarget(PlayerMovement& carrier, float& dragPixels);
+
+    Outcome _outcome = Outcome::Playing;
+    std::string _reason;
+    Phase _phase = Phase::WaitLevel;
+    int _wait = 0;
+    int _passes = 0;
+    float _dragPixels = 0;
+    float _x = 0, _y = 0;
+    bool _held = false;
+    bool _subscribed = false;
+    bool _levelLoaded = false;
+    const void* _carrier = nullptr;
+    engine::Ref<GameManager> _watched;
+    double _gameSeconds = 0;
+};
+
+} // namespace Vantoro

@@ -1,0 +1,70 @@
+#include "game/devtools/LevelRun.h"
+
+#include "engine/app/Application.h"
+#include "engine/app/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "game/match/GameLevelListSettings.h"
+#include "game/match/LeagueSystem.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace Vantoro {
+
+namespace {
+std::string FreshDataDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vantoro-levelcheck-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return {};
+    return pattern;
+}
+} // namespace
+
+LevelRunResult PlayLevel(const LevelRunOptions& options) {
+    LevelRunResult result;
+    engine::Options o;
+    o.headless = true;
+    o.scene = "First Scene";
+    o.hasSeed = true;
+    o.seed = options.seed;
+    o.fps = options.fps;
+    o.trace = options.trace;
+    const bool ownDir = options.dataDir.empty();
+    o.dataDir = ownDir ? FreshDataDir() : options.dataDir;
+    engine::Screen::SetSize(o.screenW, o.screenH);
+    // The developer level request is how a chosen level is played from the start scene.
+    LeagueSystem::customLevelPendingLoad = options.level;
+    result.sceneName = GameLevelListSettings::Instance()->GetLevelSceneName(options.level);
+    if (!engine::Application::Start(o)) {
+        engine::Application::Shutdown();
+        return result;
+    }
+    result.started = true;
+    LevelBot bot;
+    const double dt = 1.0 / o.fps;
+    double stopAt = -1;
+    for (;;) {
+        engine::Input::BeginFrame();
+        bot.Step();
+        engine::Engine::Frame(dt);
+        ++result.frames;
+        if (bot.outcome() != LevelBot::Outcome::Playing && stopAt < 0)
+            stopAt = engine::Time::timeAsDouble() + options.afterResult;
+        if (stopAt >= 0 && engine::Time::timeAsDouble() >= stopAt) break;
+        if (engine::Application::quitRequested()) break;
+    }
+    result.outcome = bot.outcome();
+    result.reason = bot.reason();
+    result.passes = bot.passes();
+    result.gameSeconds = bot.gameSeconds();
+    engine::Application::Shutdown();
+    LeagueSystem::customLevelPendingLoad = 0;
+    if (ownDir && !o.dataDir.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(o.dataDir, ec);
+    }
+    return result;
+}
+
+} // namespace Vantoro

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "game/devtools/LevelBot.h"
+
+#include <string>
+
+namespace Vantoro {
+
+/// One headless play of a level from the start scene, as the level checker and its benchmark do.
+struct LevelRunOptions {
+    int level = 1;
+    std::string dataDir; ///< fresh persistent-data folder; empty: a new temporary one
+    std::string trace;   ///< JSON Lines trace file, or empty
+    std::uint64_t seed = 0;
+    int fps = 60;
+    /// Game seconds played on after the result, so the end screens and saves happen too.
+    float afterResult = 2.5f;
+};
+
+struct LevelRunResult {
+    bool started = false;
+    LevelBot::Outcome outcome = LevelBot::Outcome::Playing;
+    std::string reason;
+    std::string sceneName;
+    int passes = 0;
+    double gameSeconds = 0;
+    long frames = 0;
+};
+
+LevelRunResult PlayLevel(const LevelRunOptions& options);
+
+} // namespace Vantoro

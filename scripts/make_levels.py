@@ -1,0 +1,82 @@
+#!/usr/bin/env python3
+"""Writes the nine level scenes of the first country (assets/scenes/Level N.scene.json).
+
+A level holds only its own content: the footballers, the ball, the props on the pitch, the
+final-shoot area, the forward cap, the shooting point, the goal and its camera. The stadium
+around it is the country's core scene. Run from the repository root after changing a layout.
+"""
+import json
+import os
+
+GOAL_Z = 110.0
+AREA_Z = 86.0       # entry of the final-shoot area
+CAP_Z = 97.0        # the carrier stops here
+SHOOTING_POINT_Z = 104.0
+
+# Each level: receivers (x, z) in passing order and props (kind, x, z, yaw).
+LEVELS = {
+    1: {"mates": [(0, 38)], "props": []},
+    2: {"mates": [(0, 40)], "props": [("Cone", -1.2, 20, 0), ("Cone", 0, 20, 0), ("Cone", 1.2, 20, 0)]},
+    3: {"mates": [(0, 30), (0, 60)],
+        "props": [("Cone", -0.8, 15, 0), ("Cone", 0.8, 15, 0), ("Wall", 0, 45, 0)]},
+    4: {"mates": [(1.5, 30), (-1.5, 60)],
+        "props": [("Training Dummy", 0, 16, 0), ("Training Dummy", 0.5, 46, 0), ("Cone", -3, 70, 0)]},
+    5: {"mates": [(0, 28), (2, 56)],
+        "props": [("Wall", 0, 14, 0), ("Wall", 0, 42, 0), ("Cone", 1.5, 72, 0), ("Cone", -1.5, 72, 0)]},
+    6: {"mates": [(0, 25), (-1.5, 48), (1.5, 70)],
+        "props": [("Cone", -0.7, 12, 0), ("Cone", 0.7, 12, 0), ("Training Dummy", 0, 36, 0),
+                  ("Wall", 0, 59, 0)]},
+    7: {"mates": [(2, 24), (-2, 46), (0, 68)],
+        "props": [("Training Dummy", -0.5, 12, 0), ("Training Dummy", 0.8, 12.5, 0), ("Wall", 0, 35, 0),
+                  ("Cone", -1, 57, 0), ("Cone", 0, 57, 0), ("Cone", 1, 57, 0)]},
+    8: {"mates": [(0, 22), (1.5, 42), (-1.5, 61), (0, 78)],
+        "props": [("Cone", -0.8, 11, 0), ("Cone", 0.8, 11, 0), ("Wall", 0, 32, 0),
+                  ("Training Dummy", 0, 52, 0), ("Wall", 0, 70, 0)]},
+    9: {"mates": [(2, 22), (-2, 42), (2, 61), (0, 79)],
+        "props": [("Wall", -0.5, 11, 0), ("Training Dummy", 1.2, 11.5, 0), ("Wall", 0, 32, 0),
+                  ("Training Dummy", -0.8, 51, 0), ("Training Dummy", 0.8, 51.5, 0), ("Wall", 0, 70, 0),
+                  ("Cone", -2.5, 90, 0), ("Cone", 2.5, 90, 0)]},
+}
+
+
+def pose(x, y, z, yaw=0.0):
+    return {"position": [x, y, z], "rotation": [0, yaw, 0]}
+
+
+def level(n, spec):
+    objects = []
+    next_id = [1]
+
+    def add(entry):
+        entry["id"] = next_id[0]
+        next_id[0] += 1
+        objects.append(entry)
+        return entry["id"]
+
+    add({"template": "templates/Footballer.template.json", "name": "Footballer 1", "tag": "Player",
+         "transform": pose(0, 0, 0)})
+    for i, (x, z) in enumerate(spec["mates"], start=2):
+        add({"template": "templates/Footballer.template.json", "name": f"Footballer {i}", "tag": "NPC",
+             "transform": pose(x, 0, z)})
+    add({"template": "templates/Ball.template.json", "name": "Ball", "tag": "Ball", "transform": pose(0, 0.22, 0.6)})
+    for kind, x, z, yaw in spec["props"]:
+        add({"template": f"templates/{kind}.template.json", "name": kind, "transform": pose(x, 0, z, yaw)})
+    add({"template": "templates/Final Shoot Area.template.json", "name": "Final Shoot Area",
+         "transform": pose(0, 0, AREA_Z)})
+    add({"template": "templates/Forward Cap.template.json", "name": "Forward Cap", "transform": pose(0, 0, CAP_Z)})
+    add({"template": "templates/Shooting Point.template.json", "name": "Shooting Point",
+         "transform": pose(0, 0, SHOOTING_POINT_Z)})
+    add({"template": "templates/Goal Frame.template.json", "name": "Goal", "transform": pose(0, 0, GOAL_Z)})
+    return {"$comment": f"Level {n}: {len(spec['mates'])} pass(es).", "objects": objects}
+
+
+def main():
+    root = os.path.join(os.path.dirname(__file__), "..", "assets", "scenes")
+    for n, spec in LEVELS.items():
+        with open(os.path.join(root, f"Level {n}.scene.json"), "w") as f:
+            json.dump(level(n, spec), f, indent=2)
+            f.write("\n")
+
+
+if __name__ == "__main__":
+    main()

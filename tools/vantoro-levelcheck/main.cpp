@@ -1,0 +1,121 @@
+// vantoro-levelcheck: plays levels headless with a bot from the start scene and reports each result.
+//   vantoro-levelcheck LEVEL [--trace FILE] [--seed N]
+//   vantoro-levelcheck --all
+// Exit status 0 only when every level played was won.
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "game/devtools/LevelRun.h"
+#include "game/match/GameLevelListSettings.h"
+
+#include <fmt/core.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace {
+
+void Usage() {
+    fmt::print(stderr, "usage: vantoro-levelcheck LEVEL [--trace FILE] [--seed N]\n"
+                       "       vantoro-levelcheck --all\n"
+                       "  plays the level(s) from \"First Scene\" with a bot and reports won or lost\n");
+}
+
+bool ParseInt(std::string_view s, long long& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+int Report(int level, const Vantoro::LevelRunResult& r) {
+    using Vantoro::LevelBot;
+    if (!r.started) {
+        fmt::print("level {} ({}): lost (the start scene did not start)\n", level, r.sceneName);
+        return 1;
+    }
+    const bool won = r.outcome == LevelBot::Outcome::Won;
+    fmt::print("level {} ({}): {} ({}) after {} pass{} in {:.1f} s of game time\n", level, r.sceneName,
+               won ? "won" : "lost", r.reason.empty() ? "no result" : r.reason, r.passes,
+               r.passes == 1 ? "" : "es", r.gameSeconds);
+    std::fflush(stdout);
+    return won ? 0 : 1;
+}
+
+// Each level runs in a child process: a level starts from a clean program, as a player's would.
+int RunIsolated(int level, const Vantoro::LevelRunOptions& base) {
+    std::fflush(stdout);
+    const pid_t pid = fork();
+    if (pid < 0) {
+        fmt::print(stderr, "error: cannot start a process for level {}\n", level);
+        return 1;
+    }
+    if (pid == 0) {
+        Vantoro::LevelRunOptions o = base;
+        o.level = level;
+        _exit(Report(level, Vantoro::PlayLevel(o)));
+    }
+    int status = 0;
+    if (waitpid(pid, &status, 0) < 0 || !WIFEXITED(status)) {
+        fmt::print("level {}: lost (the run crashed)\n", level);
+        return 1;
+    }
+    return WEXITSTATUS(status);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    engine::Paths::SetProgramPath(argc > 0 ? argv[0] : "vantoro-levelcheck");
+    engine::Log::SetEcho(false);
+    Vantoro::LevelRunOptions options;
+    bool all = false;
+    long long level = 0;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        long long n = 0;
+        if (a == "--all") {
+            all = true;
+        } else if (a == "--trace" && i + 1 < argc) {
+            options.trace = argv[++i];
+        } else if (a == "--seed" && i + 1 < argc && ParseInt(argv[i + 1], n) && n >= 0) {
+            options.seed = static_cast<std::uint64_t>(n);
+            ++i;
+        } else if (a == "--help" || a == "-h") {
+            Usage();
+            return 0;
+        } else if (ParseInt(a, n) && n > 0 && level == 0) {
+            level = n;
+        } else {
+            fmt::print(stderr, "vantoro-levelcheck: unexpected argument \"{}\"\n", a);
+            Usage();
+            return 2;
+        }
+    }
+    if (all == (level != 0)) {
+        Usage();
+        return 2;
+    }
+    // Named lists keep index 0 empty: levels count from 1.
+    auto* list = Vantoro::GameLevelListSettings::Instance();
+    const int count = list->LevelCount() - (list->UseIrregularName() ? 1 : 0);
+    if (!all) {
+        if (level > count) {
+            fmt::print(stderr, "vantoro-levelcheck: there is no level {} (the game has {})\n", level, count);
+            return 2;
+        }
+        options.level = static_cast<int>(level);
+        return Report(options.level, Vantoro::PlayLevel(options));
+    }
+    if (!options.trace.empty()) {
+        fmt::print(stderr, "vantoro-levelcheck: --trace goes with one level\n");
+        return 2;
+    }
+    int failed = 0;
+    for (int l = 1; l <= count; ++l)
+        failed += RunIsolated(l, options) != 0;
+    fmt::print("{} of {} levels won\n", count - failed, count);
+    return failed == 0 ? 0 : 1;
+}
