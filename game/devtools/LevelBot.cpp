@@ -45,17 +45,20 @@ float LevelBot::ForwardSpeedFor(float distance, float vy, float fromY, float toY
 }
 
 void LevelBot::Press(float x, float y) {
+    _events.push_back({static_cast<long>(engine::Time::frameCount()), "down", x, y});
     _x = x;
     _y = y;
     _held = true;
     engine::Input::PointerDown(x, y);
 }
 void LevelBot::Move(float x, float y) {
+    _events.push_back({static_cast<long>(engine::Time::frameCount()), "move", x, y});
     _x = x;
     _y = y;
     engine::Input::PointerMove(x, y);
 }
 void LevelBot::Release(float x, float y) {
+    _events.push_back({static_cast<long>(engine::Time::frameCount()), "up", x, y});
     _x = x;
     _y = y;
     _held = false;

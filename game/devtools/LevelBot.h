@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 
 #include <string>
+#include <vector>
 
 namespace Vantoro {
 
@@ -35,6 +36,14 @@ public:
     int passes() const { return _passes; }
     double gameSeconds() const { return _gameSeconds; }
 
+    /// The pointer events the bot made, in the input-script form (frame, pointer, x, y).
+    struct PointerEvent {
+        long frame;
+        const char* pointer;
+        float x, y;
+    };
+    const std::vector<PointerEvent>& events() const { return _events; }
+
     /// The forward launch speed that brings a ball launched with upward speed `vy` from height
     /// `fromY` down to `toY` after `distance` units, or a negative value when it cannot.
     static float ForwardSpeedFor(float distance, float vy, float fromY, float toY);
@@ -61,6 +70,7 @@ private:
     const void* _carrier = nullptr;
     engine::Ref<GameManager> _watched;
     double _gameSeconds = 0;
+    std::vector<PointerEvent> _events;
 };
 
 } // namespace Vantoro

@@ -58,6 +58,7 @@ LevelRunResult PlayLevel(const LevelRunOptions& options) {
     result.reason = bot.reason();
     result.passes = bot.passes();
     result.gameSeconds = bot.gameSeconds();
+    result.events = bot.events();
     engine::Application::Shutdown();
     LeagueSystem::customLevelPendingLoad = 0;
     if (ownDir && !o.dataDir.empty()) {

@@ -3,6 +3,7 @@
 #include "game/devtools/LevelBot.h"
 
 #include <string>
+#include <vector>
 
 namespace Vantoro {
 
@@ -25,6 +26,7 @@ struct LevelRunResult {
     int passes = 0;
     double gameSeconds = 0;
     long frames = 0;
+    std::vector<LevelBot::PointerEvent> events;
 };
 
 LevelRunResult PlayLevel(const LevelRunOptions& options);

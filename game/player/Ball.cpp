@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/Trace.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/World.h"
 #include "game/match/GameManager.h"
@@ -92,6 +93,8 @@ void Ball::FinalShotListener() {
 }
 
 void Ball::BallNoOwnerGameOverListener(engine::Transform* parent) {
+    // Every change of owner passes here, whoever raised it: the trace's record of the play.
+    engine::Trace::Emit("ball", {{"owner", parent && parent != &transform() ? parent->sceneObject().name() : ""}});
     if (ballInAirVFX) ballInAirVFX->SetActive(false);
     if (_gameOverCounter) StopRoutine(_gameOverCounter);
     _gameOverCounter = {};

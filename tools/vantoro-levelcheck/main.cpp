@@ -1,5 +1,5 @@
 // vantoro-levelcheck: plays levels headless with a bot from the start scene and reports each result.
-//   vantoro-levelcheck LEVEL [--trace FILE] [--seed N]
+//   vantoro-levelcheck LEVEL [--trace FILE] [--seed N] [--record FILE]
 //   vantoro-levelcheck --all
 // Exit status 0 only when every level played was won.
 #include "engine/core/Log.h"
@@ -12,7 +12,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include <charconv>
+#include <fstream>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -20,9 +23,10 @@
 namespace {
 
 void Usage() {
-    fmt::print(stderr, "usage: vantoro-levelcheck LEVEL [--trace FILE] [--seed N]\n"
+    fmt::print(stderr, "usage: vantoro-levelcheck LEVEL [--trace FILE] [--seed N] [--record FILE]\n"
                        "       vantoro-levelcheck --all\n"
-                       "  plays the level(s) from \"First Scene\" with a bot and reports won or lost\n");
+                       "  plays the level(s) from \"First Scene\" with a bot and reports won or lost;\n"
+                       "  --record writes the bot's touches as an input script for vantoro --input\n");
 }
 
 bool ParseInt(std::string_view s, long long& out) {
@@ -65,6 +69,15 @@ int RunIsolated(int level, const Vantoro::LevelRunOptions& base) {
     return WEXITSTATUS(status);
 }
 
+bool WriteScript(const std::string& path, const Vantoro::LevelRunResult& r) {
+    nlohmann::ordered_json events = nlohmann::ordered_json::array();
+    for (const auto& e : r.events)
+        events.push_back({{"frame", e.frame}, {"pointer", e.pointer}, {"x", e.x}, {"y", e.y}});
+    std::ofstream out(path);
+    out << nlohmann::ordered_json{{"events", events}}.dump(1) << "\n";
+    return static_cast<bool>(out);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -72,12 +85,15 @@ int main(int argc, char** argv) {
     engine::Log::SetEcho(false);
     Vantoro::LevelRunOptions options;
     bool all = false;
+    std::string record;
     long long level = 0;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
         long long n = 0;
         if (a == "--all") {
             all = true;
+        } else if (a == "--record" && i + 1 < argc) {
+            record = argv[++i];
         } else if (a == "--trace" && i + 1 < argc) {
             options.trace = argv[++i];
         } else if (a == "--seed" && i + 1 < argc && ParseInt(argv[i + 1], n) && n >= 0) {
@@ -107,10 +123,15 @@ int main(int argc, char** argv) {
             return 2;
         }
         options.level = static_cast<int>(level);
-        return Report(options.level, Vantoro::PlayLevel(options));
+        const auto result = Vantoro::PlayLevel(options);
+        if (!record.empty() && !WriteScript(record, result)) {
+            fmt::print(stderr, "vantoro-levelcheck: cannot write {}\n", record);
+            return 2;
+        }
+        return Report(options.level, result);
     }
-    if (!options.trace.empty()) {
-        fmt::print(stderr, "vantoro-levelcheck: --trace goes with one level\n");
+    if (!options.trace.empty() || !record.empty()) {
+        fmt::print(stderr, "vantoro-levelcheck: --trace and --record go with one level\n");
         return 2;
     }
     int failed = 0;

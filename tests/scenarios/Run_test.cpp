@@ -1,0 +1,164 @@
+// Runs from the start scene, headless, driven by input scripts as a player's touches: the level
+// load, the first touch, a caught pass, the final-shoot area, the goal, a hit and a lost ball.
+#include "engine/input/InputScript.h"
+#include "game/economy/ScoreSystem.h"
+#include "game/foundation/SaveSystem.h"
+#include "game/match/LeagueSystem.h"
+#include "support/EngineTest.h"
+
+#include <gmock/gmock.h>
+
+#include <optional>
+#include <string>
+
+using namespace engine;
+using namespace Vantoro;
+
+namespace {
+
+class Run : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Paths::SetPersistentDataPath(TempDir());
+        CommonUI::SaveSystem::ResetForTests();
+        LeagueSystem::ResetStatics();
+        ScoreSystem::ResetScore();
+        Screen::SetSize(1080, 1920);
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        CommonUI::SaveSystem::ResetForTests();
+        LeagueSystem::ResetStatics();
+    }
+    void Start(int country = 0, int level = 0) {
+        if (country || level) {
+            CommonUI::SaveSystem::SetInt("countryIndex", country);
+            CommonUI::SaveSystem::SetInt("level", level);
+        }
+        ASSERT_TRUE(SceneManager::LoadFirstScene("First Scene"));
+    }
+    /// Plays `seconds` of game time with the touches of an input script, as `vantoro --input` does.
+    void Play(const std::string& script, double seconds) {
+        InputScript touches;
+        std::string error;
+        ASSERT_TRUE(touches.Load(FixturePath("scenarios/" + script), error)) << error;
+        const double end = Time::timeAsDouble() + seconds;
+        while (Time::timeAsDouble() < end) {
+            Input::BeginFrame();
+            touches.Apply(Time::frameCount());
+            Engine::Frame(1.0 / 60.0);
+        }
+    }
+    /// Game time of the first trace entry of `type` that holds `key` = `value`.
+    std::optional<double> When(const std::string& type, const std::string& key,
+                               const nlohmann::json& value) const {
+        for (const auto& e : rec.TraceOf(type))
+            if (e.contains(key) && e[key] == value) return e["time"].get<double>();
+        return std::nullopt;
+    }
+    std::optional<double> Logged(const std::string& message) const { return When("log", "message", message); }
+    std::optional<double> Panel(const std::string& tag) const {
+        for (const auto& e : rec.TraceOf("panel"))
+            if (e["tag"] == tag && e["shown"] == true) return e["time"].get<double>();
+        return std::nullopt;
+    }
+    int Sounds(const std::string& label) const {
+        int n = 0;
+        for (const auto& e : rec.TraceOf("sound"))
+            n += e.value("label", "") == label;
+        return n;
+    }
+};
+
+TEST_F(Run, StartSceneShowsTheMenuAndLoadsTheLevelIntoItsCountryScene) {
+    struct Case {
+        int country, level;
+        int expected;
+        std::string scene, core;
+    } cases[] = {{0, 0, 1, "Level 1", "Stadium Day"}, {1, 3, 13, "Level 4", "Stadium Dusk"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        TearDown();
+        SetUp();
+        Start(c.country, c.level);
+        Play("none.json", 3);
+        EXPECT_TRUE(Logged("<color=orange> Game State::MainMenu</color>"));
+        EXPECT_TRUE(Panel("MainMenuPanel"));
+        EXPECT_TRUE(When("scene", "name", c.scene));
+        bool merged = false;
+        for (const auto& e : rec.TraceOf("scene"))
+            merged |= e["op"] == "merge" && e["name"] == c.scene && e["into"] == c.core;
+        EXPECT_TRUE(merged);
+        ASSERT_EQ(rec.TraceOf("SceneLoadedAsync").size(), 1u);
+        EXPECT_EQ(rec.TraceOf("SceneLoadedAsync")[0]["level"], c.expected);
+        EXPECT_EQ(rec.CountLogs(LogLevel::Error), 0);
+    }
+}
+
+TEST_F(Run, ACaughtPassThenTheFinalShotWinsTheLevel) {
+    Start();
+    Play("level1-bot.json", 14);
+    // First touch: the whistle once and the gameplay screen.
+    EXPECT_EQ(Sounds("Whistle"), 1);
+    const auto gameplay = Panel("GameplayPanel");
+    ASSERT_TRUE(gameplay);
+    // The pass: the ball goes to nobody at the kick, then to the team-mate who catches it.
+    const auto kick = When("ball", "owner", "");
+    const auto caught = When("ball", "owner", "Footballer 2");
+    ASSERT_TRUE(kick && caught);
+    EXPECT_GT(*kick, *gameplay);
+    EXPECT_GT(*caught, *kick);
+    // The final-shoot area slows the game and shows its screen.
+    const auto area = Panel("FinalShootPanel");
+    ASSERT_TRUE(area);
+    bool slowed = false;
+    for (const auto& e : rec.TraceOf("timescale"))
+        slowed |= e["time"].get<double>() == *area && e["value"].get<double>() < 0.2;
+    EXPECT_TRUE(slowed);
+    // The goal: the line, the jingle, the win screen a second later, the next level saved.
+    const auto goal = Logged("<color=lime> Game State::  Player Goaled</color>");
+    ASSERT_TRUE(goal);
+    EXPECT_EQ(Sounds("Win"), 1);
+    const auto win = Panel("WinPanel");
+    ASSERT_TRUE(win);
+    EXPECT_NEAR(*win - *goal, 1.0, 0.05);
+    EXPECT_EQ(CommonUI::SaveSystem::GetInt("level"), 1);
+    EXPECT_EQ(rec.CountLogs(LogLevel::Error), 0);
+}
+
+TEST_F(Run, TheKickerIsRemovedThreeSecondsAfterTheKick) {
+    Start();
+    Play("level1-bot.json", 3.6); // just past the kick
+    const auto kick = When("ball", "owner", "");
+    ASSERT_TRUE(kick);
+    Play("none.json", *kick + 2.9 - Time::timeAsDouble());
+    EXPECT_NE(World::Get().Find("Footballer 1"), nullptr);
+    Play("none.json", 0.2);
+    EXPECT_EQ(World::Get().Find("Footballer 1"), nullptr);
+}
+
+TEST_F(Run, RunningIntoAnObstacleLosesAndShowsTheLoseScreenTwoSecondsLater) {
+    Start(0, 1); // level 2: cones across the run
+    Play("level2-run-into-cones.json", 8);
+    const auto hit = Logged("PlayerHitObstacle");
+    const auto over = Logged("Over");
+    ASSERT_TRUE(hit && over);
+    EXPECT_LE(*hit, *over);
+    const auto lose = Panel("LosePanel");
+    ASSERT_TRUE(lose);
+    EXPECT_NEAR(*lose - *over, 2.0, 0.05);
+    EXPECT_EQ(CommonUI::SaveSystem::GetInt("level"), 1) << "a loss keeps the position";
+}
+
+TEST_F(Run, APassNobodyCatchesLosesSevenSecondsAfterTheKick) {
+    Start();
+    Play("level1-short-pass.json", 14);
+    const auto kick = When("ball", "owner", "");
+    const auto lost = Logged("BallWithoutAnOwner");
+    ASSERT_TRUE(kick && lost);
+    EXPECT_NEAR(*lost - *kick, 7.0, 0.05);
+    EXPECT_FALSE(Logged("<color=lime> Game State::  Player Goaled</color>"));
+}
+
+} // namespace
