@@ -235,7 +235,9 @@ void PlayerMovement::DrawTrejectory(engine::Vector3 force) {
         if (i == 0) continue;
         const engine::Vector3 from = dotPoints[static_cast<size_t>(i) - 1];
         const engine::Vector3 step = p - from;
-        if (engine::Physics::Raycast(from, step, step.Magnitude())) {
+        // Invisible volumes (sensors, area slices) must not cut the arc short: only solid things count.
+        if (engine::Physics::Raycast(from, step, step.Magnitude(), engine::Physics::DefaultRaycastLayers,
+                                     engine::QueryTriggerInteraction::Ignore)) {
             if (_indicator) {
                 _indicator->transform().SetPosition(p);
                 _indicator->SetActive(true);

@@ -415,8 +415,15 @@ TEST_F(CarrierControl, ArcFollowsTheFlightAndStopsAtACollider) {
     EXPECT_EQ(VisibleDots(), 10);
     EXPECT_FALSE(pm->Indicator()->activeSelf());
 
-    // The step from dot 4 (z 3.26) to dot 5 (z 4.08) crosses the wall's face at z 3.9.
+    // A trigger volume (a sensor, an area slice) is invisible: the arc goes through it.
     wall->SetActive(true);
+    wall->GetComponent<BoxCollider>()->isTrigger = true;
+    pm->DrawTrejectory({0, 8, 5});
+    EXPECT_EQ(VisibleDots(), 10);
+    EXPECT_FALSE(pm->Indicator()->activeSelf());
+    wall->GetComponent<BoxCollider>()->isTrigger = false;
+
+    // The step from dot 4 (z 3.26) to dot 5 (z 4.08) crosses the wall's face at z 3.9.
     pm->DrawTrejectory({0, 8, 5});
     ASSERT_EQ(pm->dotPoints.size(), 6u);
     for (size_t i = 0; i < 10; ++i)
