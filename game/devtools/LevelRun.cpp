@@ -29,6 +29,8 @@ LevelRunResult PlayLevel(const LevelRunOptions& options) {
     o.hasSeed = true;
     o.seed = options.seed;
     o.fps = options.fps;
+    o.screenW = options.screenW;
+    o.screenH = options.screenH;
     o.trace = options.trace;
     const bool ownDir = options.dataDir.empty();
     o.dataDir = ownDir ? FreshDataDir() : options.dataDir;

@@ -14,6 +14,7 @@ struct LevelRunOptions {
     std::string trace;   ///< JSON Lines trace file, or empty
     std::uint64_t seed = 0;
     int fps = 60;
+    int screenW = 1080, screenH = 1920;
     /// Game seconds played on after the result, so the end screens and saves happen too.
     float afterResult = 2.5f;
 };

@@ -1,5 +1,5 @@
 // vantoro-levelcheck: plays levels headless with a bot from the start scene and reports each result.
-//   vantoro-levelcheck LEVEL [--trace FILE] [--seed N] [--record FILE]
+//   vantoro-levelcheck LEVEL [--trace FILE] [--seed N] [--record FILE] [--screen WxH]
 //   vantoro-levelcheck --all
 // Exit status 0 only when every level played was won.
 #include "engine/core/Log.h"
@@ -23,7 +23,7 @@
 namespace {
 
 void Usage() {
-    fmt::print(stderr, "usage: vantoro-levelcheck LEVEL [--trace FILE] [--seed N] [--record FILE]\n"
+    fmt::print(stderr, "usage: vantoro-levelcheck LEVEL [--trace FILE] [--seed N] [--record FILE] [--screen WxH]\n"
                        "       vantoro-levelcheck --all\n"
                        "  plays the level(s) from \"First Scene\" with a bot and reports won or lost;\n"
                        "  --record writes the bot's touches as an input script for vantoro --input\n");
@@ -92,6 +92,10 @@ int main(int argc, char** argv) {
         long long n = 0;
         if (a == "--all") {
             all = true;
+        } else if (a == "--screen" && i + 1 < argc &&
+                   std::sscanf(argv[i + 1], "%dx%d", &options.screenW, &options.screenH) == 2 &&
+                   options.screenW > 0 && options.screenH > 0) {
+            ++i;
         } else if (a == "--record" && i + 1 < argc) {
             record = argv[++i];
         } else if (a == "--trace" && i + 1 < argc) {
