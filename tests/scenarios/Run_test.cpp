@@ -125,6 +125,17 @@ TEST_F(Run, ACaughtPassThenTheFinalShotWinsTheLevel) {
     EXPECT_NEAR(*win - *goal, 1.0, 0.05);
     EXPECT_EQ(CommonUI::SaveSystem::GetInt("level"), 1);
     EXPECT_EQ(rec.CountLogs(LogLevel::Error), 0);
+    // A tap on "Next" reloads the start scene, which plays level 2.
+    Input::BeginFrame();
+    Input::PointerDown(540, 360);
+    Engine::Frame(1.0 / 60.0);
+    Input::BeginFrame();
+    Input::PointerUp(540, 360);
+    Engine::Frame(1.0 / 60.0);
+    Play("none.json", 3);
+    const auto loads = rec.TraceOf("SceneLoadedAsync");
+    ASSERT_EQ(loads.size(), 2u);
+    EXPECT_EQ(loads[1]["level"], 2);
 }
 
 TEST_F(Run, TheKickerIsRemovedThreeSecondsAfterTheKick) {
