@@ -7,6 +7,7 @@
 #include "game/match/GameLevelListSettings.h"
 #include "game/match/LeagueSystem.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -46,6 +47,7 @@ LevelRunResult PlayLevel(const LevelRunOptions& options) {
     LevelBot bot;
     const double dt = 1.0 / o.fps;
     double stopAt = -1;
+    const auto loopStart = std::chrono::steady_clock::now();
     for (;;) {
         engine::Input::BeginFrame();
         bot.Step();
@@ -56,6 +58,8 @@ LevelRunResult PlayLevel(const LevelRunOptions& options) {
         if (stopAt >= 0 && engine::Time::timeAsDouble() >= stopAt) break;
         if (engine::Application::quitRequested()) break;
     }
+    result.frameWallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStart).count();
     result.outcome = bot.outcome();
     result.reason = bot.reason();
     result.passes = bot.passes();

@@ -27,6 +27,8 @@ struct LevelRunResult {
     int passes = 0;
     double gameSeconds = 0;
     long frames = 0;
+    /// Wall seconds spent in the frames alone (start-up and shutdown left out).
+    double frameWallSeconds = 0;
     std::vector<LevelBot::PointerEvent> events;
 };
 

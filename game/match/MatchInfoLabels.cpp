@@ -12,7 +12,9 @@ namespace Vantoro {
 void MatchInfoLabels::OnUpdate() {
     // Rewrite only on change: a text change relays out its widget.
     if (levelLabel) {
-        auto* league = engine::FindObjectOfType<LeagueSystem>();
+        // Looked up once: a search walks the whole world.
+        if (!_league) _league = engine::FindObjectOfType<LeagueSystem>();
+        LeagueSystem* league = _league.Get();
         const int level = league ? league->LevelNumber() : 0;
         if (level != _shownLevel && level > 0) {
             _shownLevel = level;

@@ -5,6 +5,8 @@
 
 namespace Vantoro {
 
+class LeagueSystem;
+
 /// The HUD's level number and the coins picked up in this run.
 class MatchInfoLabels : public engine::Component {
 public:
@@ -14,6 +16,7 @@ public:
     void OnUpdate() override;
 
 private:
+    engine::Ref<LeagueSystem> _league;
     int _shownLevel = -1;
     int _shownCoins = -1;
 };
