@@ -12,8 +12,8 @@ namespace Vantoro {
 void MatchInfoLabels::OnUpdate() {
     // Rewrite only on change: a text change relays out its widget.
     if (levelLabel) {
-        // Looked up once: a search walks the whole world.
-        if (!_league) _league = engine::FindObjectOfType<LeagueSystem>();
+        // Looked up once (it sits in the menu, hidden during play): a search walks the whole world.
+        if (!_league) _league = engine::FindObjectOfType<LeagueSystem>(true);
         LeagueSystem* league = _league.Get();
         const int level = league ? league->LevelNumber() : 0;
         if (level != _shownLevel && level > 0) {
