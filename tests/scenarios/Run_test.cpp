@@ -1,8 +1,10 @@
 // Runs from the start scene, headless, driven by input scripts as a player's touches: the level
 // load, the first touch, a caught pass, the final-shoot area, the goal, a hit and a lost ball.
 #include "engine/input/InputScript.h"
+#include "engine/ui/Button.h"
 #include "game/economy/ScoreSystem.h"
 #include "game/foundation/SaveSystem.h"
+#include "game/match/DebuglevelItem.h"
 #include "game/match/LeagueSystem.h"
 #include "support/EngineTest.h"
 
@@ -136,6 +138,26 @@ TEST_F(Run, ACaughtPassThenTheFinalShotWinsTheLevel) {
     const auto loads = rec.TraceOf("SceneLoadedAsync");
     ASSERT_EQ(loads.size(), 2u);
     EXPECT_EQ(loads[1]["level"], 2);
+}
+
+TEST_F(Run, TheDeveloperPickerPlaysTheChosenLevel) {
+    Start();
+    Play("none.json", 2);
+    // The small button of the main menu opens the picker.
+    SceneObject* open = World::Get().Find("Open Button");
+    ASSERT_NE(open, nullptr);
+    open->GetComponent<Button>()->Click();
+    Play("none.json", 0.1);
+    Button* pick = nullptr;
+    for (auto* item : FindObjectsOfType<DebuglevelItem>(true))
+        if (item->levelNumber == 5) pick = item->sceneObject().GetComponent<Button>();
+    ASSERT_NE(pick, nullptr);
+    pick->Click();
+    Play("none.json", 3);
+    const auto loads = rec.TraceOf("SceneLoadedAsync");
+    ASSERT_EQ(loads.size(), 2u);
+    EXPECT_EQ(loads[1]["level"], 5);
+    EXPECT_EQ(loads[1]["scene"], "Level 5");
 }
 
 TEST_F(Run, TheKickerIsRemovedThreeSecondsAfterTheKick) {
