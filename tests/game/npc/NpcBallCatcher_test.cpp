@@ -155,6 +155,7 @@ TEST_F(TeamMate, TheCatchHappensOnceAndMakesHimTheCarrier) {
     EXPECT_FALSE(mate.catcher->enabled());
     EXPECT_FALSE(CatchReady());
     EXPECT_EQ(mate.detector->OnBallDetector.Count(), 0u) << "the sensors no longer report to him";
+    EXPECT_FALSE(mate.detector->GetComponent<BoxCollider>()->enabled()) << "a detector once off stays off";
 }
 
 TEST_F(TeamMate, ABallOutOfThePlayZoneStopsHimIdleFacingThePasser) {
@@ -205,6 +206,16 @@ TEST_F(TeamMate, WithoutACatchTriggerOrACrossingHeStaysPut) {
     EXPECT_TRUE(heard.empty()) << "the approach ends at its first step";
     EXPECT_EQ(Yaw(), 270);
     EXPECT_EQ(mate.root->transform().position(), Vector3(0, 0, 20));
+}
+
+TEST_F(TeamMate, WithoutABallHolderTheCatchIsReportedOnceAndTheBallFliesOn) {
+    mate.catcher->SetBallHolder(nullptr);
+    for (int i = 0; i < 3; ++i)
+        mate.catcher->CatchingTheBall(ball.ball);
+    EXPECT_EQ(rec.CountLogs(LogLevel::Error), 1);
+    EXPECT_TRUE(rec.Logged("Mate has no ball holder"));
+    EXPECT_EQ(ball.ball->sceneObject().tag(), "ShotBall");
+    EXPECT_TRUE(mate.root->CompareTag("NPC"));
 }
 
 } // namespace
