@@ -87,21 +87,25 @@ void Ball::MoveTowards(engine::Transform* destination) {
 }
 
 void Ball::FinalShotListener() {
-    if (_gameOverCounter) StopRoutine(_gameOverCounter);
-    _gameOverCounter = {};
+    StopCountdown();
     if (auto* mover = GetComponent<BallInputMover>()) mover->SetEnabled(true);
 }
 
 void Ball::BallNoOwnerGameOverListener(engine::Transform* parent) {
     // Every change of owner passes here, whoever raised it: the trace's record of the play.
-    engine::Trace::Emit("ball", {{"owner", parent && parent != &transform() ? parent->sceneObject().name() : ""}});
+    engine::Trace::Emit("ball",
+                        {{"owner", parent && parent != &transform() ? parent->sceneObject().name() : ""}});
     if (ballInAirVFX) ballInAirVFX->SetActive(false);
-    if (_gameOverCounter) StopRoutine(_gameOverCounter);
-    _gameOverCounter = {};
+    StopCountdown();
     if (parent && parent != &transform()) return;
     auto* gm = GameManager::Instance();
     if (gm && gm->BallIsPlayer) return;
     _gameOverCounter = StartRoutine(GameOverCountdown());
+}
+
+void Ball::StopCountdown() {
+    if (_gameOverCounter) StopRoutine(_gameOverCounter);
+    _gameOverCounter = {};
 }
 
 engine::Routine Ball::GameOverCountdown() {

@@ -44,6 +44,7 @@ public:
 private:
     void Shoot();
     engine::Routine GameOverCountdown();
+    void StopCountdown();
 
     static inline engine::Ref<Ball> _instance;
     engine::Ref<BallPhysics> _ballPhysics;

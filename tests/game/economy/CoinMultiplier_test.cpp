@@ -6,6 +6,7 @@
 #include "game/foundation/SaveSystem.h"
 #include "game/match/GameManager.h"
 #include "support/EngineTest.h"
+#include "support/MatchShell.h"
 
 #include <vector>
 
@@ -27,9 +28,7 @@ protected:
         CommonUI::SaveSystem::ResetForTests();
         ScoreSystem::ResetScore();
         GameEconomy::SetCoin(100);
-        auto* shell = SceneObject::Create("Game Manager");
-        shell->AddComponent<GameStarter>();
-        gm = shell->AddComponent<GameManager>();
+        gm = testing_support::MakeMatchController();
         multiplier = SceneObject::Create("Coin Multiplier")->AddComponent<CoinMultiplier>();
         multiplier->onScoreBarChargeUpdate.listeners.AddListener(
             this,

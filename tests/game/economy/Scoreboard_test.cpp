@@ -6,6 +6,7 @@
 #include "game/foundation/SaveSystem.h"
 #include "game/match/GameManager.h"
 #include "support/EngineTest.h"
+#include "support/MatchShell.h"
 
 using namespace engine;
 using namespace Vantoro;
@@ -47,9 +48,7 @@ protected:
 };
 
 TEST_F(Board, ShowsTheMatchCoinsAndTheReachedFactorWhenShown) {
-    auto* shell = SceneObject::Create("Game Manager");
-    shell->AddComponent<GameStarter>();
-    auto* gm = shell->AddComponent<GameManager>();
+    auto* gm = testing_support::MakeMatchController();
     SceneObject::Create("Coin Multiplier")->AddComponent<CoinMultiplier>();
     RunFrames(1);
     gm->MatchCoinAmount = 27;

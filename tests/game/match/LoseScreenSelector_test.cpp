@@ -2,6 +2,7 @@
 #include "game/match/GameManager.h"
 #include "game/match/LoseScreenSelector.h"
 #include "support/EngineTest.h"
+#include "support/MatchShell.h"
 
 #include <string>
 
@@ -19,9 +20,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         Paths::SetPersistentDataPath(TempDir());
-        auto* shell = SceneObject::Create("Game Manager");
-        shell->AddComponent<GameStarter>();
-        gm = shell->AddComponent<GameManager>();
+        gm = testing_support::MakeMatchController();
         hit = SceneObject::Create("Hit Screen");
         out = SceneObject::Create("Out Of Play Screen");
         noOwner = SceneObject::Create("No Owner Screen");

@@ -4,6 +4,7 @@
 #include "game/match/GameManager.h"
 #include "game/match/UIManager.h"
 #include "support/EngineTest.h"
+#include "support/MatchShell.h"
 
 #include <gmock/gmock.h>
 
@@ -28,9 +29,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         Paths::SetPersistentDataPath(TempDir());
-        auto* shell = SceneObject::Create("Game Manager");
-        shell->AddComponent<GameStarter>();
-        gm = shell->AddComponent<GameManager>();
+        gm = testing_support::MakeMatchController();
         canvas = SceneObject::Create("Canvas");
         canvas->AddComponent<Canvas>();
         for (const char* tag : {"MainMenuPanel", "GameplayPanel", "FinalShootPanel", "WinPanel", "LosePanel"})

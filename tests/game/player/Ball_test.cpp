@@ -14,6 +14,7 @@
 #include "game/player/IConstraint.h"
 #include "game/player/ZConstraint.h"
 #include "support/EngineTest.h"
+#include "support/MatchShell.h"
 
 #include <gmock/gmock.h>
 
@@ -36,10 +37,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         Paths::SetPersistentDataPath(TempDir());
-        auto* shell = SceneObject::Create("Game Manager");
-        shell->AddComponent<GameStarter>();
-        shell->AddComponent<WinLoseGameStatesHandler>();
-        gm = shell->AddComponent<GameManager>();
+        gm = testing_support::MakeMatchController();
 
         player = SceneObject::Create("Footballer");
         player->SetTag("Player");

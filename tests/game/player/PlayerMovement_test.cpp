@@ -11,6 +11,7 @@
 #include "game/player/PlayerMovement.h"
 #include "game/presentation/SlowMo.h"
 #include "support/EngineTest.h"
+#include "support/MatchShell.h"
 
 #include <gmock/gmock.h>
 
@@ -48,10 +49,8 @@ protected:
         _oldW = Screen::width();
         _oldH = Screen::height();
         Screen::SetSize(1080, 1920);
-        auto* shell = SceneObject::Create("Game Manager");
-        starter = shell->AddComponent<GameStarter>();
-        shell->AddComponent<WinLoseGameStatesHandler>();
-        gm = shell->AddComponent<GameManager>();
+        gm = testing_support::MakeMatchController();
+        starter = gm->GetComponent<GameStarter>();
         gm->onGameHasStarted.AddListener(this, std::function<void()>([this] { ++started; }));
         SceneObject::Create("Slow Motion")->AddComponent<SlowMo>();
 

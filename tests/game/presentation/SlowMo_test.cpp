@@ -10,6 +10,7 @@
 #include "game/presentation/SlowMo.h"
 #include "game/presentation/SlowMoTrigger.h"
 #include "support/EngineTest.h"
+#include "support/MatchShell.h"
 
 #include <gtest/gtest.h>
 
@@ -26,9 +27,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         Paths::SetPersistentDataPath(TempDir());
-        auto* shell = SceneObject::Create("Game Manager");
-        shell->AddComponent<GameStarter>();
-        gm = shell->AddComponent<GameManager>();
+        gm = testing_support::MakeMatchController();
         slowMo = SceneObject::Create("Slow Motion")->AddComponent<SlowMo>();
         RunFrames(1);
     }

@@ -17,6 +17,7 @@
 #include "game/player/PlayerCollisionDetector.h"
 #include "game/player/PlayerMovement.h"
 #include "game/player/PlayerStatesManager.h"
+#include "support/MatchShell.h"
 
 #include <functional>
 #include <string>
@@ -27,10 +28,7 @@ using namespace engine;
 using namespace Vantoro;
 
 inline GameManager* MakeMatch() {
-    auto* shell = SceneObject::Create("Game Manager");
-    shell->AddComponent<GameStarter>();
-    shell->AddComponent<WinLoseGameStatesHandler>();
-    return shell->AddComponent<GameManager>();
+    return testing_support::MakeMatchController();
 }
 
 struct TestBall {
