@@ -100,7 +100,15 @@ bool LevelBot::ChooseTarget(PlayerMovement& carrier, float& dragPixels) {
     const float carrierZ = carrier.transform().position().z;
     float targetZ = 0, height = passHeight;
     bool found = false;
-    for (auto* mate : engine::FindObjectsOfType<NpcBallCatcher>()) {
+    // The footballers are found once per level; this runs every frame of a run.
+    if (_mates.empty())
+        for (auto* mate : engine::FindObjectsOfType<NpcBallCatcher>(true))
+            _mates.emplace_back(mate);
+    for (const auto& ref : _mates) {
+        NpcBallCatcher* mate = ref.Get();
+        // Only a waiting team-mate (his receiver control on) can take a pass.
+        if (!mate || mate->IsDestroying() || !mate->enabled() || !mate->sceneObject().activeInHierarchy())
+            continue;
         const float z = mate->transform().position().z;
         if (z <= carrierZ + 2) continue;
         if (!found || z < targetZ) targetZ = z;
@@ -108,8 +116,9 @@ bool LevelBot::ChooseTarget(PlayerMovement& carrier, float& dragPixels) {
     }
     if (!found) {
         auto* gm = GameManager::Instance();
+        if (!gm || !gm->IsPlayerIsInFinalShootArea) return false;
         engine::SceneObject* goal = engine::World::Get().FindWithTag("Goal");
-        if (!goal || !gm || !gm->IsPlayerIsInFinalShootArea) return false;
+        if (!goal) return false;
         targetZ = goal->transform().position().z;
         height = shotHeight;
     }

@@ -8,6 +8,7 @@
 namespace Vantoro {
 
 class GameManager;
+class NpcBallCatcher;
 class PlayerMovement;
 
 /// Plays the loaded level through the pointer like a person would: starts the run, aims each
@@ -69,6 +70,7 @@ private:
     bool _levelLoaded = false;
     const void* _carrier = nullptr;
     engine::Ref<GameManager> _watched;
+    std::vector<engine::Ref<NpcBallCatcher>> _mates;
     double _gameSeconds = 0;
     std::vector<PointerEvent> _events;
 };
