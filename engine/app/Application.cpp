@@ -23,7 +23,15 @@ Application::WindowRunner& Runner() {
     static Application::WindowRunner r;
     return r;
 }
+Application::StartHook& Hook() {
+    static Application::StartHook h;
+    return h;
+}
 } // namespace
+
+void Application::SetStartHook(StartHook hook) {
+    Hook() = std::move(hook);
+}
 
 void Application::SetWindowRunner(WindowRunner runner) {
     Runner() = std::move(runner);
@@ -50,6 +58,7 @@ bool Application::Start(const Options& o) {
         Log::Errorf("Cannot start scene \"{}\"", o.scene);
         return false;
     }
+    if (Hook()) Hook()(o);
     return true;
 }
 

@@ -22,6 +22,9 @@ public:
     /// Set up shared by both runners; false when the first scene cannot start.
     static bool Start(const Options& options);
     static void Shutdown();
+    /// Runs once the first scene has started (the game adds its program-wide tools here).
+    using StartHook = std::function<void(const Options&)>;
+    static void SetStartHook(StartHook hook);
 
 private:
     static inline bool _quit = false;

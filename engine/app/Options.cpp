@@ -46,6 +46,7 @@ const char* Options::Usage() {
            "  --ads MODE                local ads: ok, instant, fail-load, fail-show\n"
            "  --assets DIR              assets folder (default: the one built with the program)\n"
            "  --list-scenes             scene names, one per line, in build order\n"
+           "  --devtools                free-fly camera and frame counter in every scene\n"
            "  --help, --version\n";
 }
 
@@ -70,6 +71,8 @@ bool Options::Parse(int argc, char** argv, std::string& error) {
             version = true;
         else if (a == "--list-scenes")
             listScenes = true;
+        else if (a == "--devtools")
+            devtools = true;
         else if (a == "--scene") {
             if (!value(scene)) return false;
         } else if (a == "--frames") {

@@ -23,6 +23,8 @@ struct Options {
     std::string screenshot;
     std::string ads = "ok";
     bool listScenes = false, help = false, version = false;
+    /// Developer tools (free-fly camera, frame counter) in every scene.
+    bool devtools = false;
 
     /// Parses argv; false with `error` on a bad option.
     bool Parse(int argc, char** argv, std::string& error);
