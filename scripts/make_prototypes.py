@@ -225,5 +225,63 @@ def top_down():
            "objects": objects})
 
 
+# ------------------------------------------------------------------------------------------------- flick
+
+
+def flick():
+    T = "templates/prototypes/"
+    ids = Ids()
+    template(T + "Flick Marker.template.json", "A dot along a flicked ball's curve, shown for a second.",
+             obj(ids, "Flick Marker", scale=(0.12, 0.12, 0.12), layer="Ignore Raycast",
+                 comps=[mesh("Sphere", "#ffd166", unlit=True, shadows=False)]))
+    ids = Ids()
+    objects = []
+    objects.append(obj(ids, "Main Camera", pos=(0, 2.5, -8), tag="MainCamera",
+                       comps=[{"type": "engine::Camera", "fieldOfView": 60, "farClipPlane": 300}]))
+    # The world-space stroke lies in the plane z = 0; an orthographic twin of the main camera (never drawn)
+    # converts the finger to it, so the line sits under the finger.
+    stroke_cam = obj(ids, "Stroke Camera", pos=(0, 2.5, -8),
+                     comps=[{"type": "engine::Camera", "orthographic": True, "orthographicSize": 4.6188,
+                             "enabled": False}])
+    objects.append(stroke_cam)
+    objects += light_and_settings(ids, sky=("#3a7bd5", "#d7e6f5", "#8a9a7b"))
+    objects.append(obj(ids, "Ground", pos=(0, -0.5, 5), layer="Ground", comps=[box((40, 1, 60), bounciness=0.3)],
+                       children=[obj(ids, "Turf", pos=(0, 0.5, 0), scale=(4, 1, 6),
+                                     comps=[mesh("Plane", "#4f8f3f")])]))
+    rings = []
+    for i, (x, y, c) in enumerate([(-4.5, 5.5, "#e63946"), (0, 3.5, "#ffd166"), (4.5, 5.5, "#e63946"),
+                                   (-2.5, 1.5, "#f1faee"), (2.5, 1.5, "#f1faee")]):
+        rings.append(obj(ids, f"Target {i + 1}", pos=(x, y - 4, -0.55), rot=(-90, 0, 0), scale=(1.6, 1, 1.6),
+                         comps=[mesh("Cylinder", c, shadows=False)]))
+    objects.append(obj(ids, "Wall", pos=(0, 4, 12), tag="Wall",
+                       comps=[box((16, 8, 1), bounciness=0.5), mesh("Box", "#b5654a")], children=[
+                           obj(ids, "Bricks", scale=(16, 8, 1), comps=[mesh("Box", "#b5654a")])] + rings))
+    ball_id = ids()
+    objects.append(obj(ids, "Ball", pos=(0, 0.3, 0), scale=(0.6, 0.6, 0.6), tag="Ball", oid=ball_id,
+                       comps=[mesh("Sphere", "#f4f4f4"), sphere(0.5, bounciness=0.5),
+                              {"type": "engine::Rigidbody", "mass": 1, "drag": 0.1, "angularDrag": 0.2},
+                              {"type": "FlickShoot::FlickShoot", "rigidBody": {"ref": ball_id},
+                               "swipeInputTriggerThresholdY": 100, "middlePointWidth": 20,
+                               "indicatorTemplate": {"asset": T + "Flick Marker.template.json"}}]))
+    objects.append(obj(ids, "Stroke", comps=[
+        {"type": "engine::LineRenderer", "positions": [], "startWidth": 0.04, "endWidth": 0.04,
+         "startColor": "#ffffffcc", "endColor": "#ffffffcc"},
+        {"type": "FlickShoot::LineDrawer", "cam": {"ref": stroke_cam["id"]}}]))
+    manager_id = ids()
+    objects.append(obj(ids, "Scene Buttons", oid=manager_id, comps=[{"type": "SceneManagmentUI"}]))
+    line = obj(ids, "Finger Line", comps=[rect((0, 0), (1, 1)),
+                                          {"type": "FlickShoot::UILineRenderer", "raycastTarget": False},
+                                          {"type": "FlickShoot::UILineDrawer"}])
+    hint = obj(ids, "Hint", comps=[rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -60), (1000, 120)),
+                                   text("Flick up at the wall; stray sideways to bend the ball", 34, "#ffffffdd",
+                                        bold=False)])
+    objects.append(obj(ids, "Canvas", comps=[{"type": "engine::Canvas", "matchWidthOrHeight": 0.5}],
+                       children=[line, hint] + scene_buttons(ids, manager_id)))
+    write("scenes/Flick Shoot.scene.json",
+          {"$comment": "Flick shoot mode: flick up to kick the ball at the wall; the flick's sideways excursion "
+                       "bends it. Written by scripts/make_prototypes.py.", "objects": objects})
+
+
 if __name__ == "__main__":
     top_down()
+    flick()
