@@ -282,6 +282,114 @@ def flick():
                        "bends it. Written by scripts/make_prototypes.py.", "objects": objects})
 
 
+# ----------------------------------------------------------------------------------------------- sandbox
+
+
+def sandbox():
+    T = "templates/prototypes/"
+    ids = Ids()
+    template(T + "Sandbox Ball.template.json",
+             "The swipe shot's ball: placed on its scripted parabola every physics step, so it has no body.",
+             obj(ids, "Sandbox Ball", tag="Ball", scale=(0.5, 0.5, 0.5), comps=[mesh("Sphere", "#f4f4f4")]))
+    ids = Ids()
+    template(T + "Sandbox Physics Ball.template.json", "The drag shot's ball: a dynamic body fired by one impulse.",
+             obj(ids, "Sandbox Physics Ball", tag="Ball", scale=(0.5, 0.5, 0.5),
+                 comps=[mesh("Sphere", "#ffd166"), sphere(0.5, bounciness=0.5),
+                        {"type": "engine::Rigidbody", "mass": 3, "drag": 0.05, "angularDrag": 0.2}]))
+    ids = Ids()
+    template(T + "Sandbox Trajectory Dot.template.json",
+             "One dot of the sandbox's trajectory preview; the colour switcher finds it by its tag.",
+             obj(ids, "Trajectory Dot", tag="TrajectoryIndicator", layer="Ignore Raycast", scale=(0.25, 0.25, 0.25),
+                 comps=[mesh("Sphere", "#ffffff", unlit=True, shadows=False)]))
+    ids = Ids()
+    template("templates/Forced Shoot Area.template.json",
+             "A volume for a level: the player entering it shoots at once (one shot per entry).",
+             obj(ids, "Forced Shoot Area", layer="Ignore Raycast",
+                 comps=[box((8, 3, 2), center=(0, 1.5, 0), trigger=True), {"type": "ForcedShoot"}]))
+    ids = Ids()
+    template("templates/Trajectory Color Switcher.template.json",
+             "A volume for a level: the aim arc's dots turn green while a team-mate is inside it.",
+             obj(ids, "Trajectory Color Switcher", layer="Ignore Raycast",
+                 comps=[box((4, 3, 4), center=(0, 1.5, 0), trigger=True),
+                        {"type": "TrajectoryColorSwitcher",
+                         "defaultMaterial": {"color": "#ffffff", "unlit": True},
+                         "greenMaterial": {"color": "#3ddc84", "unlit": True}}]))
+
+    ids = Ids()
+    objects = [obj(ids, "Main Camera", pos=(0, 3, -7), rot=(12, 0, 0), tag="MainCamera",
+                   comps=[{"type": "engine::Camera", "fieldOfView": 60, "farClipPlane": 300}])]
+    objects += light_and_settings(ids)
+    objects.append(obj(ids, "Ground", pos=(0, -0.5, 30), layer="Ground", comps=[box((40, 1, 90), bounciness=0.3)],
+                       children=[obj(ids, "Turf", pos=(0, 0.5, 0), scale=(4, 1, 9),
+                                     comps=[mesh("Plane", "#5a9a48")])]))
+    for i, (x, z) in enumerate([(-3, 14), (3, 18), (0, 24), (-5, 28), (5, 30)]):
+        objects.append(obj(ids, f"Explosive {i + 1}", pos=(x, 0.75, z), tag="Explosive", scale=(1, 0.75, 1),
+                           comps=[mesh("Cylinder", "#d62828"), box((1, 2, 1))],
+                           children=[obj(ids, "Band", scale=(1.02, 0.2, 1.02),
+                                         comps=[mesh("Cylinder", "#fcbf49")])]))
+    launch = obj(ids, "Launch Pad", pos=(0, 0.02, 0), scale=(1.2, 0.04, 1.2), comps=[mesh("Cylinder", "#264653")])
+    objects.append(launch)
+
+    # Three controls, one live at a time (the buttons switch): the swipe parabola, the drag impulse and the
+    # trajectory preview. Each freezes or reads time on its own, so they do not share a touch.
+    swipe_pos = obj(ids, "Shoot Position", pos=(0, 0.5, 0))
+    swipe = obj(ids, "Swipe Shooter", children=[swipe_pos],
+                comps=[{"type": "ExplosiveShoot", "_shootPosition": {"ref": swipe_pos["id"]},
+                        "ballTemplate": {"asset": T + "Sandbox Ball.template.json"}, "_maxAcceleration": 10,
+                        "_maxShootVelocityY": 15, "_inputSamplingThreshold": 0.25}])
+    objects.append(swipe)
+    objects.append(obj(ids, "Swipe Line", comps=[
+        {"type": "engine::LineRenderer", "positions": [], "startWidth": 0.01, "endWidth": 0.01,
+         "startColor": "#ffffff", "endColor": "#ffd166", "enabled": False}, {"type": "SwipeDrawer"}]))
+    drag_pos = obj(ids, "Shoot Position", pos=(0, 0.5, 0))
+    drag = obj(ids, "Drag Shooter", active=False, children=[drag_pos],
+               comps=[{"type": "ExplosiveDragShoot", "dragTriggerThreshold": 25, "shootPosition": {"ref": drag_pos["id"]},
+                       "ballTemplate": {"asset": T + "Sandbox Physics Ball.template.json"}}])
+    objects.append(drag)
+    dots = obj(ids, "Trajectory Dots")
+    preview = obj(ids, "Trajectory Preview", pos=(0, 0.5, 0), active=False, children=[dots],
+                  comps=[{"type": "ProjectileTrajectory",
+                          "trajectoryDotTemplate": {"asset": T + "Sandbox Trajectory Dot.template.json"},
+                          "trajectoryDotParent": {"ref": dots["id"]}, "_numberOfDots": 24,
+                          "_shootingPowerX": -0.05, "_shootingPowerY": -0.12, "_dotSeparation": 8, "_dotShift": 8,
+                          "_initialDotScale": 0.25}])
+    objects.append(preview)
+    # A team-mate walks across the switcher's volume; the preview turns green while he is in it.
+    objects.append(obj(ids, "Switcher Volume", pos=(0, 0, 12), layer="Ignore Raycast",
+                       comps=[box((3, 3, 3), center=(0, 1.5, 0), trigger=True),
+                              {"type": "TrajectoryColorSwitcher",
+                               "defaultMaterial": {"color": "#ffffff", "unlit": True},
+                               "greenMaterial": {"color": "#3ddc84", "unlit": True}}],
+                       children=[obj(ids, "Floor Mark", pos=(0, 0.03, 0), scale=(3, 0.02, 3),
+                                     comps=[mesh("Box", "#3ddc8466", shadows=False)])]))
+    objects.append(obj(ids, "Team-mate", pos=(-7, 1, 12), tag="NPC", layer="NPC",
+                       comps=[mesh("Capsule", "#457b9d"), {"type": "engine::CapsuleCollider", "radius": 0.5,
+                                                           "height": 2},
+                              {"type": "engine::Rigidbody", "isKinematic": True, "useGravity": False},
+                              {"type": "SandboxPatrol", "pointA": [-7, 1, 12], "pointB": [7, 1, 12], "speed": 2.5}]))
+
+    manager_id = ids()
+    objects.append(obj(ids, "Scene Buttons", oid=manager_id, comps=[{"type": "SceneManagmentUI"}]))
+
+    def mode(name, label, x, on):
+        clicks = [{"target": {"ref": o["id"]}, "operation": "SetActive", "argument": o is on}
+                  for o in (swipe, drag, preview)]
+        return button(ids, name, label, (0.5, 1), (0.5, 1), (0.5, 1), (x, -40), (320, 90), clicks, "#264653dd")
+
+    hint = obj(ids, "Hint", comps=[rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -150), (1000, 80)),
+                                   text("Swipe up; a bent swipe curves the ball, over a red barrel it does not fire",
+                                        28, "#ffffffdd", bold=False)])
+    objects.append(obj(ids, "Canvas", comps=[{"type": "engine::Canvas", "matchWidthOrHeight": 0.5}],
+                       children=[mode("Swipe Mode", "Swipe", -340, swipe), mode("Drag Mode", "Drag", 0, drag),
+                                 mode("Preview Mode", "Preview", 340, preview), hint]
+                       + scene_buttons(ids, manager_id)))
+    write("scenes/Drag Shoot Sandbox.scene.json",
+          {"$comment": "Drag-shoot sandbox: the swipe parabola, the drag impulse and the trajectory preview, with a "
+                       "team-mate crossing the trajectory switcher. Written by scripts/make_prototypes.py.",
+           "objects": objects})
+
+
 if __name__ == "__main__":
     top_down()
     flick()
+    sandbox()
