@@ -13,6 +13,9 @@
 namespace TopDownShootBall {
 
 void GoalGate::OnTriggerEnter(engine::Collider& other) {
+    // A passed gate takes no further entries (two balls may reach it in the same physics step), so
+    // it never counts twice while it sinks.
+    if (_canDrop) return;
     Ball* ball = other.sceneObject().GetComponent<Ball>();
     if (!ball && other.attachedRigidbody()) ball = other.attachedRigidbody()->GetComponent<Ball>();
     if (ball && !ball->IsDestroying() && !ball->sceneObject().IsDestroying()) {
@@ -26,10 +29,9 @@ void GoalGate::OnTriggerEnter(engine::Collider& other) {
         if (auto* gm = GameManager::instance()) gm->PlayerScored();
         ball->Destroyer();
     }
-    // A passed gate takes no further entries, so one gate never counts twice while it sinks.
     for (auto* c : GetComponents<engine::Collider>())
         c->SetEnabled(false);
-    if (!_canDrop) engine::Destroy(&sceneObject(), 5.0f);
+    engine::Destroy(&sceneObject(), 5.0f);
     _canDrop = true;
 }
 
