@@ -28,7 +28,11 @@ void HoverCameraInput::OnDisable() {
 }
 
 void HoverCameraInput::OnUpdate() {
-    if (!controller) return;
+    if (!controller) {
+        controller = GetComponent<HoverCameraController>();
+        _receiver.target = controller;
+        if (!controller) return;
+    }
     const bool padConnected = !engine::Gamepad::all().empty();
     if (padConnected || !keyboardAndMouse) {
         // Leave the last keyboard input behind when a pad takes over.

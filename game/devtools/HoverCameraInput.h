@@ -8,7 +8,8 @@
 
 /// Wires the "HoverCamera" actions of an XboxInputMaster (scheme "Xbox") to a HoverCameraController's
 /// handlers while enabled. With no gamepad connected, keyboard and mouse fly the camera instead: W A S D
-/// move, the arrow keys or a right-button drag look, E or Space climb, Q or Left Shift sink.
+/// move, the arrow keys or a right-button drag look, E or Space climb, Q or Left Shift sink. Put it
+/// before the controller on the object, so the keys of a frame move the camera in that frame.
 class HoverCameraInput : public engine::Component {
 public:
     /// The camera to fly; its own object's controller when not set.
