@@ -5,8 +5,12 @@
 #include "engine/input/InputScript.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
 #include "game/devtools/DevToolsRig.h"
 #include "game/devtools/HoverCameraController.h"
+#include "game/foundation/SaveSystem.h"
+#include "game/match/LeagueSystem.h"
 #include "game/prototypes/flick/FlickShoot.h"
 #include "game/prototypes/sandbox/ExplosiveShoot.h"
 #include "game/prototypes/topdown/BallShooter.h"
@@ -133,6 +137,33 @@ TEST_F(Prototypes, GamepadFliesTheHoverCameraFromTheActionMap) {
     EXPECT_GT(hover->transform().forward().x, 0.3f);
     const float roll = hover->transform().eulerAngles().z;
     EXPECT_LT(std::min(roll, 360 - roll), 0.01f);
+}
+
+TEST_F(Prototypes, DeveloperPickerOfTheStartSceneOpensEachMode) {
+    Paths::SetPersistentDataPath(TempDir());
+    CommonUI::SaveSystem::ResetForTests();
+    Vantoro::LeagueSystem::ResetStatics();
+    struct Case {
+        const char* button;
+        const char* scene;
+    } cases[] = {{"Top Down Button", "Top Down Shoot"},
+                 {"Flick Button", "Flick Shoot"},
+                 {"Sandbox Button", "Drag Shoot Sandbox"}};
+    for (const auto& c : cases) {
+        Start("First Scene");
+        Play("", Time::frameCount() + 120);
+        SceneObject* open = World::Get().Find("Open Button");
+        ASSERT_NE(open, nullptr);
+        open->GetComponent<Button>()->Click();
+        Play("", Time::frameCount() + 5);
+        SceneObject* mode = World::Get().Find(c.button);
+        ASSERT_NE(mode, nullptr) << c.button;
+        mode->GetComponent<Button>()->Click();
+        Play("", Time::frameCount() + 2);
+        EXPECT_EQ(SceneManager::GetActiveScene()->name(), c.scene);
+    }
+    CommonUI::SaveSystem::ResetForTests();
+    Vantoro::LeagueSystem::ResetStatics();
 }
 
 } // namespace

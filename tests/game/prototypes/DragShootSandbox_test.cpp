@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/scene/Assets.h"
 #include "engine/scene/SceneLoader.h"
 #include "game/player/PlayerMovement.h"
 #include "game/prototypes/sandbox/ExplosiveDragShoot.h"
@@ -208,11 +209,15 @@ TEST_F(Sandbox, TrajectoryPreviewShowsItsDotsOnlyWhilePressedAlongTheParabola) {
 
 TEST_F(Sandbox, TrajectoryTurnsGreenOnlyWhileATeamMateIsInside) {
     std::vector<MeshRenderer*> dots;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 2; ++i) {
         auto* d = SceneObject::Create("Dot");
         d->SetTag("TrajectoryIndicator");
         dots.push_back(d->AddComponent<MeshRenderer>());
     }
+    // The main game's aim arc is made of these, so a switcher in a level tints it too.
+    SceneObject* arcDot = Instantiate(*Assets::Load<Template>("templates/Trajectory Dot.template.json"));
+    ASSERT_NE(arcDot, nullptr);
+    dots.push_back(arcDot->GetComponent<MeshRenderer>());
     auto* volume = SceneObject::Create("Switcher");
     auto* box = volume->AddComponent<BoxCollider>();
     box->isTrigger = true;
