@@ -135,8 +135,7 @@ TEST_F(Prototypes, GamepadFliesTheHoverCameraFromTheActionMap) {
     // Then half a second of right stick turns it right, and the horizon stays level.
     Play("hover-camera-gamepad.json", 140);
     EXPECT_GT(hover->transform().forward().x, 0.3f);
-    const float roll = hover->transform().eulerAngles().z;
-    EXPECT_LT(std::min(roll, 360 - roll), 0.01f);
+    EXPECT_NEAR(hover->transform().right().y, 0, 1e-4f);
 }
 
 TEST_F(Prototypes, DeveloperPickerOfTheStartSceneOpensEachMode) {

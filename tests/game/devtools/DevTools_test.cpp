@@ -68,6 +68,7 @@ TEST_F(HoverCamera, LookingNeverRollsTheCamera) {
         RunFrames(25);
         const float roll = t().eulerAngles().z;
         EXPECT_LT(std::min(roll, 360 - roll), 0.01f) << s.x << " " << s.y;
+        EXPECT_NEAR(t().right().y, 0, 1e-4f) << "the horizon tilted";
     }
     // Stick up tilts the view up, stick right turns right.
     t().SetEulerAngles({0, 0, 0});
