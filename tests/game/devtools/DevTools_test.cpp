@@ -242,6 +242,23 @@ TEST_F(DevTool, RemoveComponentsStripsEveryLevelOfDetailGroupAndShowsAllLevels) 
     EXPECT_TRUE(near->activeSelf());
 }
 
+TEST(DevtoolsFlag, CommandLineSwitchesTheToolsOn) {
+    struct Case {
+        std::vector<const char*> args;
+        bool devtools;
+    } cases[] = {{{"vantoro"}, false},
+                 {{"vantoro", "--devtools"}, true},
+                 {{"vantoro", "--scene", "Flick Shoot", "--devtools", "--headless"}, true}};
+    for (auto& c : cases) {
+        Options o;
+        std::string error;
+        ASSERT_TRUE(o.Parse(static_cast<int>(c.args.size()), const_cast<char**>(c.args.data()), error))
+            << error;
+        EXPECT_EQ(o.devtools, c.devtools);
+    }
+    EXPECT_NE(std::string(Options::Usage()).find("--devtools"), std::string::npos);
+}
+
 TEST_F(DevTool, DevtoolsRigComesOnlyWithTheFlagAndStartsFromEachScenesCamera) {
     ASSERT_TRUE(SceneManager::LoadFirstScene("Top Down Shoot"));
     Options off;
