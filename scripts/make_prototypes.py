@@ -319,8 +319,8 @@ def sandbox():
     objects = [obj(ids, "Main Camera", pos=(0, 3, -7), rot=(12, 0, 0), tag="MainCamera",
                    comps=[{"type": "engine::Camera", "fieldOfView": 60, "farClipPlane": 300}])]
     objects += light_and_settings(ids)
-    objects.append(obj(ids, "Ground", pos=(0, -0.5, 30), layer="Ground", comps=[box((40, 1, 90), bounciness=0.3)],
-                       children=[obj(ids, "Turf", pos=(0, 0.5, 0), scale=(4, 1, 9),
+    objects.append(obj(ids, "Ground", pos=(0, -0.5, 30), layer="Ground", comps=[box((90, 1, 130), bounciness=0.3)],
+                       children=[obj(ids, "Turf", pos=(0, 0.5, 0), scale=(9, 1, 13),
                                      comps=[mesh("Plane", "#5a9a48")])]))
     for i, (x, z) in enumerate([(-3, 14), (3, 18), (0, 24), (-5, 28), (5, 30)]):
         objects.append(obj(ids, f"Explosive {i + 1}", pos=(x, 0.75, z), tag="Explosive", scale=(1, 0.75, 1),
