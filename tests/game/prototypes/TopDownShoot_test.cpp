@@ -285,4 +285,17 @@ TEST_F(TopDownShoot, RedLineReachingTheLoseDetectorLosesAndStopsTheLevel) {
     EXPECT_FLOAT_EQ(level->transform().position().z, stopped);
 }
 
+TEST_F(TopDownShoot, SecondManagerAndRendererGiveWayToTheFirst) {
+    auto* other = SceneObject::Create("Second Manager");
+    Ref<SceneObject> otherRef(other);
+    other->AddComponent<TD::GameManager>();
+    auto* second = SceneObject::Create("Second Path")->AddComponent<TD::BezierCurveRenderer>();
+    (void)second;
+    Frame();
+    EXPECT_EQ(TD::GameManager::instance(), gm);
+    EXPECT_FALSE(otherRef);
+    EXPECT_EQ(TD::BezierCurveRenderer::instance(), curve);
+    EXPECT_EQ(World::Get().Find("Second Path")->GetComponent<TD::BezierCurveRenderer>(), nullptr);
+}
+
 } // namespace
