@@ -253,6 +253,29 @@ TEST_F(TopDownShoot, BallThatReachedMarkerFifteenOfTwentyIsReleasedTowardMarkerS
     EXPECT_NEAR(v.x / v.z, toward16.x / toward16.z, 0.05f);
 }
 
+TEST_F(TopDownShoot, BallStoppedByAnObstacleAtTheLastMarkerFliesOnTowardIt) {
+    // Released at the last marker there is no next one to aim at: the ball heads for the last.
+    auto* m = SceneObject::Create("Marker");
+    m->SetTag("Path");
+    m->transform().SetPosition({0, 0.5f, 6});
+    auto* block = SceneObject::Create("Block");
+    block->SetTag("Obstacle");
+    block->transform().SetPosition({0, 0.5f, 4}); // the first step (2 units) brings it in reach
+    block->AddComponent<BoxCollider>()->size = {4, 2, 1};
+    auto* b = SceneObject::Create("Ball");
+    b->transform().SetPosition({0, 0.5f, 0});
+    auto* body = b->AddComponent<Rigidbody>();
+    body->isKinematic = true;
+    body->mass = 0.05f;
+    auto* ball = b->AddComponent<TD::Ball>();
+    ball->OnShot(4, {Ref<SceneObject>(m)});
+    Frame();
+    EXPECT_FALSE(ball->IsFollowingPath());
+    EXPECT_EQ(ball->CurrentPathIndex(), 0);
+    Frame();
+    EXPECT_GT(body->velocity().z, 1.0f);
+}
+
 TEST_F(TopDownShoot, RedLineReachingTheLoseDetectorLosesAndStopsTheLevel) {
     auto* detector = SceneObject::Create("Lose Detector");
     auto* box = detector->AddComponent<BoxCollider>();
