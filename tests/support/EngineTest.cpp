@@ -1,5 +1,7 @@
 #include "support/EngineTest.h"
 
+#include "game/npc/GoalKeeperStateMachine.h"
+
 #include <filesystem>
 #include <random>
 
@@ -50,6 +52,7 @@ void EngineTest::SetUp() {
     engine::Engine::Reset();
     engine::Paths::SetAssetRoot(VANTORO_ASSET_DIR);
     engine::SceneManager::ReloadBuildIndex();
+    Vantoro::GoalKeeper::GoalKeeperStateMachine::ResetInstance();
     rec.Start();
 }
 
