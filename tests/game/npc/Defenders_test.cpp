@@ -71,12 +71,12 @@ protected:
 TEST_F(Defender, HeWaitsUntilTheCarrierIsNearThenCutsHimOffTacklesAndGoes) {
     EXPECT_FALSE(chase->enabled()) << "asleep until the carried ball comes";
     EXPECT_EQ(defender->transform().Find("Body")->sceneObject().tag(), "Enemy");
-    PlaceCarrier({0, 0, 10}); // outside his look-out (12 deep)
+    PlaceCarrier({0, 0, 20}); // outside his look-out (8 deep)
     RunFrames(5);
     EXPECT_EQ(chase->CurrentState(), St::Waiting);
     EXPECT_EQ(defender->transform().position(), Vector3(0, 0, 30));
 
-    PlaceCarrier({2, 0, 20});
+    PlaceCarrier({2, 0, 24});
     RunFrames(4); // the ball's entry wakes him, a later physics step shows him the carrier
     EXPECT_TRUE(chase->enabled());
     EXPECT_EQ(chase->CurrentState(), St::RunningToPlayer);
@@ -87,7 +87,7 @@ TEST_F(Defender, HeWaitsUntilTheCarrierIsNearThenCutsHimOffTacklesAndGoes) {
     EXPECT_LT(d.z, 30);
     // He looks one unit beyond the carrier along his run, to cut him off.
     const Vector3 look = defender->transform().forward();
-    const Vector3 aim = (Vector3(2, 0, 21) - d).Normalized();
+    const Vector3 aim = (Vector3(2, 0, 25) - d).Normalized();
     EXPECT_GT(Vector3::Dot(look, aim), 0.99f);
 
     // The carrier stands in reach after the defender's move: the tackle comes a frame later.

@@ -235,18 +235,19 @@ TEST_F(Keeper, ACatchWhileTendingPinsTheBallToHisRightHandAndKeepsTheState) {
     EXPECT_NEAR(Vector3::Distance(ball.ball->Position(), brain->rightHand->position()), 0, 1e-4f);
 }
 
-TEST_F(Keeper, BothBallTagsTouchingAGloveAreCaught) {
-    for (const char* tag : {"ShotBall", "Ball"}) {
-        SCOPED_TRACE(tag);
-        TearDown();
-        SetUp();
-        ball.ball->sceneObject().SetTag(tag);
-        auto sensors = keeper->GetComponentsInChildren<GoalkeeperCatchDetector>();
-        ASSERT_EQ(sensors.size(), 2u);
-        ball.ball->SetPosition(sensors[0]->transform().position());
-        RunFrames(2);
-        EXPECT_TRUE(brain->IsBallCaught());
-    }
+TEST_F(Keeper, EitherBallTagTouchingAnyCatchSensorIsCaught) {
+    for (const char* tag : {"ShotBall", "Ball"})
+        for (size_t sensor = 0; sensor < 3; ++sensor) {
+            SCOPED_TRACE(std::string(tag) + " " + std::to_string(sensor));
+            TearDown();
+            SetUp();
+            ball.ball->sceneObject().SetTag(tag);
+            auto sensors = keeper->GetComponentsInChildren<GoalkeeperCatchDetector>();
+            ASSERT_EQ(sensors.size(), 3u) << "the gloves and the chest";
+            ball.ball->SetPosition(sensors[sensor]->transform().position());
+            RunFrames(3);
+            EXPECT_TRUE(brain->IsBallCaught());
+        }
 }
 
 TEST_F(Keeper, ASensorWithoutOwnerSaysSoAtStart) {
