@@ -1,5 +1,6 @@
 #include "game/devtools/LevelBot.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
@@ -122,6 +123,11 @@ bool LevelBot::ChooseTarget(PlayerMovement& carrier, float& dragPixels) {
         if (!gm || !gm->IsPlayerIsInFinalShootArea) return false;
         engine::SceneObject* goal = engine::World::Get().FindWithTag("Goal");
         if (!goal) return false;
+        // The end of his catch turns him straight again: a corner shot waits until it is over.
+        for (engine::Transform* child : carrier.transform().children())
+            if (child->sceneObject().CompareTag("CharacterGFX"))
+                if (auto* model = child->sceneObject().GetComponent<engine::Animator>())
+                    if (model->GetCurrentAnimatorStateInfo(0).IsName("Chest Bump")) return false;
         targetZ = goal->transform().position().z;
         targetX = GoalAimX(goal->transform().position().x);
         height = GoalKeeper::GoalKeeperStateMachine::Instance() ? cornerHeight : shotHeight;
@@ -151,22 +157,41 @@ float LevelBot::GoalAimX(float goalX) const {
     return keeper->Position().x > goalX ? goalX - cornerX : goalX + cornerX;
 }
 
-float LevelBot::SteerAround(const PlayerMovement& carrier) const {
+float LevelBot::SteerAround(const PlayerMovement& carrier) {
     const engine::Vector3 p = carrier.transform().position();
-    float yaw = 0;
+    const EnemyAI* blocking = nullptr;
     float nearest = defenderLookAhead;
+    // Going round him, keep a wider berth before turning back, or he comes straight back in line.
+    const float clearance = _steerSide != 0 ? defenderClearance + 2.0f : defenderClearance;
     for (EnemyAI* enemy : engine::FindObjectsOfType<EnemyAI>(true)) {
         if (enemy->IsDestroying() || enemy->CurrentState() == EnemyAI::EnemyAIState::Useless) continue;
         const engine::Vector3 d = enemy->transform().position();
         const float ahead = d.z - p.z;
-        if (ahead < -0.5f || ahead > nearest || std::fabs(d.x - p.x) >= defenderClearance) continue;
+        if (ahead < -0.5f || ahead > nearest || std::fabs(d.x - p.x) >= clearance) continue;
         nearest = ahead;
-        // Round him on the roomier side of the pitch.
-        const float side = d.x > p.x || (d.x == p.x && p.x > 0) ? -1.0f : 1.0f;
-        const float room = carrier.xAxisClamp - side * p.x;
-        yaw = side * steerYaw * (room < defenderClearance ? -1.0f : 1.0f);
+        blocking = enemy;
     }
-    return yaw;
+    if (!blocking) {
+        _steerSide = 0;
+        return 0;
+    }
+    // Once round one side of him, stay on it: he follows, and switching would run into him.
+    if (_steerSide == 0) {
+        const engine::Vector3 d = blocking->transform().position();
+        const float away = d.x > p.x || (d.x == p.x && p.x > 0) ? -1.0f : 1.0f;
+        // The side whose lane past him holds fewer cones, walls and dummies, or has room at all.
+        auto cost = [&](float side) {
+            const float lane = d.x + side * (defenderClearance + 1.0f);
+            float c = std::fabs(lane) > carrier.xAxisClamp ? 1.0f : 0.0f;
+            for (engine::SceneObject* o : engine::World::Get().FindObjectsWithTag("Obstacle")) {
+                const engine::Vector3 q = o->transform().position();
+                if (q.z > p.z && q.z < d.z + 6 && std::fabs(q.x - lane) < 1.5f) c += 1;
+            }
+            return c;
+        };
+        _steerSide = cost(-away) < cost(away) ? -away : away;
+    }
+    return _steerSide * steerYaw;
 }
 
 void LevelBot::Steer(const PlayerMovement& carrier, float yaw) {

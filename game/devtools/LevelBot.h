@@ -23,7 +23,7 @@ public:
     /// Height at which the shot should cross the goal line.
     float shotHeight = 1.2f;
     /// The final shot goes this far to the side of the goal's middle, away from the keeper.
-    float cornerX = 2.4f;
+    float cornerX = 2.2f;
     /// Height at which a corner shot crosses the goal line: high, over a keeper already down.
     float cornerHeight = 1.8f;
     /// A defender ahead within this many units, and closer sideways than `defenderClearance`, is
@@ -69,7 +69,7 @@ private:
     bool ChooseTarget(PlayerMovement& carrier, float& dragPixels);
     // Opponents: the corner away from the keeper, the way round a defender.
     float GoalAimX(float goalX) const;
-    float SteerAround(const PlayerMovement& carrier) const;
+    float SteerAround(const PlayerMovement& carrier);
     void Steer(const PlayerMovement& carrier, float yaw);
     static float PixelsForYaw(const PlayerMovement& carrier, float yaw);
 
@@ -79,8 +79,9 @@ private:
     int _wait = 0;
     int _passes = 0;
     float _dragPixels = 0;
-    float _aimYaw = 0;   // heading of the aimed kick, degrees
-    float _steering = 0; // heading held while running, degrees
+    float _aimYaw = 0;    // heading of the aimed kick, degrees
+    float _steering = 0;  // heading held while running, degrees
+    float _steerSide = 0; // -1 or 1 while going round a defender
     float _x = 0, _y = 0;
     bool _held = false;
     bool _subscribed = false;
