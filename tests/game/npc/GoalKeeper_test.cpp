@@ -188,8 +188,28 @@ TEST_F(Keeper, TheDiveSideComesFromTheCrossingInHisOwnFrame) {
         EXPECT_TRUE(animator->GetBool(c.trigger)) << "the trigger is set";
         EXPECT_EQ(animator->GetFloat("Direction"),
                   c.side == Direction::Middle ? 0.0f : static_cast<float>(c.side));
-        if (c.side != Direction::Middle) EXPECT_NEAR(animator->GetFloat("Height"), 0.9f / 1.8f, 1e-4f);
+        if (c.side != Direction::Middle) {
+            EXPECT_NEAR(animator->GetFloat("Height"), 0.9f / 1.8f, 1e-4f);
+        }
     }
+}
+
+TEST_F(Keeper, AFootRayThatHitsNothingLeavesThatFootAsAnimated) {
+    brain->ChangeState<MissedShotState>(); // stands still, foot IK at full weight
+    brain->FeetDistanceToGround = 1.2f;    // from a unit above the ankle down to the ground
+    brain->WalkableMask.value = 1 << 0;
+    RunFrames(5);
+    Transform* left = animator->GetBoneTransform(HumanBodyBones::LeftFoot);
+    Transform* right = animator->GetBoneTransform(HumanBodyBones::RightFoot);
+    ASSERT_TRUE(left && right);
+    const Vector3 leftAnimated = left->position(), rightAnimated = right->position();
+    // A step under his left foot only (his left is the pitch's +x: he faces -z).
+    auto* step = SceneObject::Create("Step");
+    step->transform().SetPosition({leftAnimated.x, -0.5f, leftAnimated.z});
+    step->AddComponent<BoxCollider>()->size = {0.12f, 1, 0.6f};
+    RunFrames(3);
+    EXPECT_GT(left->position().y, leftAnimated.y + 0.1f) << "raised toward the hit point";
+    EXPECT_NEAR(Vector3::Distance(right->position(), rightAnimated), 0, 1e-3f) << "no hit: as animated";
 }
 
 TEST_F(Keeper, ABallLandingShortOfHimPlaysNoDive) {
@@ -219,6 +239,10 @@ TEST_F(Keeper, TheEndOfTheDiveDecidesCaughtOrMissed) {
         CommonUI::EventManager::Broadcast<DiveAnimationEnded>();
         EXPECT_EQ(In<CaughtBallState>(), caught);
         EXPECT_FALSE(animator->GetBool("Dive")) << "reset on leaving";
+        // The catch stays known to any later dive.
+        brain->ChangeState<DiveState>();
+        CommonUI::EventManager::Broadcast<DiveAnimationEnded>();
+        EXPECT_EQ(In<CaughtBallState>(), caught);
     }
 }
 
