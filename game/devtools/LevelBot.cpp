@@ -163,8 +163,16 @@ float LevelBot::SteerAround(const PlayerMovement& carrier) {
     float nearest = defenderLookAhead;
     // Going round him, keep a wider berth before turning back, or he comes straight back in line.
     const float clearance = _steerSide != 0 ? defenderClearance + 2.0f : defenderClearance;
-    for (EnemyAI* enemy : engine::FindObjectsOfType<EnemyAI>(true)) {
-        if (enemy->IsDestroying() || enemy->CurrentState() == EnemyAI::EnemyAIState::Useless) continue;
+    // Like the footballers, the defenders are found once per level.
+    if (!_enemiesFound) {
+        for (EnemyAI* enemy : engine::FindObjectsOfType<EnemyAI>(true))
+            _enemies.emplace_back(enemy);
+        _enemiesFound = true;
+    }
+    for (const auto& ref : _enemies) {
+        EnemyAI* enemy = ref.Get();
+        if (!enemy || enemy->IsDestroying() || enemy->CurrentState() == EnemyAI::EnemyAIState::Useless)
+            continue;
         const engine::Vector3 d = enemy->transform().position();
         const float ahead = d.z - p.z;
         if (ahead < -0.5f || ahead > nearest || std::fabs(d.x - p.x) >= clearance) continue;

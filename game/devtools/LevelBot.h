@@ -7,6 +7,7 @@
 
 namespace Vantoro {
 
+class EnemyAI;
 class GameManager;
 class NpcBallCatcher;
 class PlayerMovement;
@@ -89,6 +90,8 @@ private:
     const void* _carrier = nullptr;
     engine::Ref<GameManager> _watched;
     std::vector<engine::Ref<NpcBallCatcher>> _mates;
+    std::vector<engine::Ref<EnemyAI>> _enemies;
+    bool _enemiesFound = false;
     double _gameSeconds = 0;
     std::vector<PointerEvent> _events;
 };
