@@ -39,6 +39,36 @@ LEVELS = {
 }
 
 
+# --- Opponents: a goalkeeper in every level, defenders from level 3 on --------------------------
+# The keeper stands a step off his line; his re-aim (Skill) and his walk across the goal
+# (TendGoalSpeed) grow with the level. Defenders: (x, z, speed), one to three per level, placed
+# between the passes so the carrier meets them on his run.
+KEEPER_Z = GOAL_Z - 1.0
+KEEPERS = {1: (0.0, 1.0), 2: (0.0, 1.2), 3: (0.25, 1.4), 4: (0.25, 1.6), 5: (0.5, 1.8),
+           6: (0.5, 2.0), 7: (0.75, 2.2), 8: (0.75, 2.4), 9: (1.0, 2.6)}
+DEFENDERS = {
+    3: [(0.0, 74, 3.0)],
+    4: [(1.5, 72, 3.0)],
+    5: [(0.0, 68, 3.5), (1.0, 79, 3.5)],
+    6: [(-1.5, 59, 4.0), (1.5, 81, 4.0)],
+    7: [(-2.0, 34, 4.5), (0.0, 80, 4.5)],
+    8: [(0.0, 32, 5.0), (-1.5, 52, 5.0), (1.5, 71, 5.0)],
+    9: [(0.0, 32, 5.5), (0.0, 52, 5.5), (-2.0, 71, 5.5)],
+}
+
+
+def add_opponents(n, add, goal_id):
+    skill, tend_speed = KEEPERS[n]
+    add({"template": "templates/Goalkeeper.template.json", "name": "Goalkeeper",
+         "transform": pose(0, 0, KEEPER_Z, 180),
+         "overrides": [{"path": "", "component": "Vantoro::GoalKeeper::GoalKeeperStateMachine",
+                        "fields": {"Skill": skill, "TendGoalSpeed": tend_speed, "goal": {"ref": goal_id}}}]})
+    for i, (x, z, speed) in enumerate(DEFENDERS.get(n, []), start=1):
+        add({"template": "templates/Defender.template.json", "name": f"Defender {i}",
+             "transform": pose(x, 0, z, 180),
+             "overrides": [{"path": "", "component": "Vantoro::EnemyAI", "fields": {"speed": speed}}]})
+
+
 def pose(x, y, z, yaw=0.0):
     return {"position": [x, y, z], "rotation": [0, yaw, 0]}
 
@@ -66,7 +96,8 @@ def level(n, spec):
     add({"template": "templates/Forward Cap.template.json", "name": "Forward Cap", "transform": pose(0, 0, CAP_Z)})
     add({"template": "templates/Shooting Point.template.json", "name": "Shooting Point",
          "transform": pose(0, 0, SHOOTING_POINT_Z)})
-    add({"template": "templates/Goal Frame.template.json", "name": "Goal", "transform": pose(0, 0, GOAL_Z)})
+    goal_id = add({"template": "templates/Goal Frame.template.json", "name": "Goal", "transform": pose(0, 0, GOAL_Z)})
+    add_opponents(n, add, goal_id)
     return {"$comment": f"Level {n}: {len(spec['mates'])} pass(es).", "objects": objects}
 
 

@@ -1,5 +1,6 @@
 #include "game/devtools/LevelBot.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
@@ -7,6 +8,8 @@
 #include "engine/scene/World.h"
 #include "game/match/GameManager.h"
 #include "game/match/LevelSystem.h"
+#include "game/npc/EnemyAI.h"
+#include "game/npc/GoalKeeperStateMachine.h"
 #include "game/npc/NpcBallCatcher.h"
 #include "game/player/Ball.h"
 #include "game/player/PlayerMovement.h"
@@ -114,21 +117,101 @@ bool LevelBot::ChooseTarget(PlayerMovement& carrier, float& dragPixels) {
         if (!found || z < targetZ) targetZ = z;
         found = true;
     }
+    float targetX = from.x;
     if (!found) {
         auto* gm = GameManager::Instance();
         if (!gm || !gm->IsPlayerIsInFinalShootArea) return false;
         engine::SceneObject* goal = engine::World::Get().FindWithTag("Goal");
         if (!goal) return false;
+        // The end of his catch turns him straight again: a corner shot waits until it is over.
+        for (engine::Transform* child : carrier.transform().children())
+            if (child->sceneObject().CompareTag("CharacterGFX"))
+                if (auto* model = child->sceneObject().GetComponent<engine::Animator>())
+                    if (model->GetCurrentAnimatorStateInfo(0).IsName("Chest Bump")) return false;
         targetZ = goal->transform().position().z;
-        height = shotHeight;
+        targetX = GoalAimX(goal->transform().position().x);
+        height = GoalKeeper::GoalKeeperStateMachine::Instance() ? cornerHeight : shotHeight;
     }
-    const float vz = ForwardSpeedFor(targetZ - from.z, carrier.yForce, from.y, height);
+    // The kick leaves along the carrier's heading: turn him toward the target.
+    _aimYaw = std::atan2(targetX - from.x, targetZ - from.z) * 57.29578f;
+    const float distance = std::hypot(targetX - from.x, targetZ - from.z);
+    const float vz = ForwardSpeedFor(distance, carrier.yForce, from.y, height);
     if (vz <= 0) return false;
     dragPixels =
         vz * carrier.inputToForceDivisor / (carrier.shootMultiplier > 0 ? carrier.shootMultiplier : 1);
     // The aim control needs more than its threshold to count the drag at all.
     if (dragPixels <= carrier.dragTriggerThreshold) dragPixels = carrier.dragTriggerThreshold + 1;
     return true;
+}
+
+float LevelBot::PixelsForYaw(const PlayerMovement& carrier, float yaw) {
+    // The heading follows the finger's sideways offset: yaw = offset / width x 360 x sensitivity.
+    const float perPixel = 360.0f * carrier.sensitivity / static_cast<float>(engine::Screen::width());
+    return perPixel > 0 ? yaw / perPixel : 0;
+}
+
+float LevelBot::GoalAimX(float goalX) const {
+    auto* keeper = GoalKeeper::GoalKeeperStateMachine::Instance();
+    if (!keeper || keeper->IsDestroying()) return goalX;
+    // The far side from where he stands: his dive covers a little more than his own half.
+    return keeper->Position().x > goalX ? goalX - cornerX : goalX + cornerX;
+}
+
+float LevelBot::SteerAround(const PlayerMovement& carrier) {
+    const engine::Vector3 p = carrier.transform().position();
+    const EnemyAI* blocking = nullptr;
+    float nearest = defenderLookAhead;
+    // Going round him, keep a wider berth before turning back, or he comes straight back in line.
+    const float clearance = _steerSide != 0 ? defenderClearance + 2.0f : defenderClearance;
+    // Like the footballers, the defenders are found once per level.
+    if (!_enemiesFound) {
+        for (EnemyAI* enemy : engine::FindObjectsOfType<EnemyAI>(true))
+            _enemies.emplace_back(enemy);
+        _enemiesFound = true;
+    }
+    for (const auto& ref : _enemies) {
+        EnemyAI* enemy = ref.Get();
+        if (!enemy || enemy->IsDestroying() || enemy->CurrentState() == EnemyAI::EnemyAIState::Useless)
+            continue;
+        const engine::Vector3 d = enemy->transform().position();
+        const float ahead = d.z - p.z;
+        if (ahead < -0.5f || ahead > nearest || std::fabs(d.x - p.x) >= clearance) continue;
+        nearest = ahead;
+        blocking = enemy;
+    }
+    if (!blocking) {
+        _steerSide = 0;
+        return 0;
+    }
+    // Once round one side of him, stay on it: he follows, and switching would run into him.
+    if (_steerSide == 0) {
+        const engine::Vector3 d = blocking->transform().position();
+        const float away = d.x > p.x || (d.x == p.x && p.x > 0) ? -1.0f : 1.0f;
+        // The side whose lane past him holds fewer cones, walls and dummies, or has room at all.
+        auto cost = [&](float side) {
+            const float lane = d.x + side * (defenderClearance + 1.0f);
+            float c = std::fabs(lane) > carrier.xAxisClamp ? 1.0f : 0.0f;
+            for (engine::SceneObject* o : engine::World::Get().FindObjectsWithTag("Obstacle")) {
+                const engine::Vector3 q = o->transform().position();
+                if (q.z > p.z && q.z < d.z + 6 && std::fabs(q.x - lane) < 1.5f) c += 1;
+            }
+            return c;
+        };
+        _steerSide = cost(-away) < cost(away) ? -away : away;
+    }
+    return _steerSide * steerYaw;
+}
+
+void LevelBot::Steer(const PlayerMovement& carrier, float yaw) {
+    if (yaw == _steering) return;
+    // Every touch starts where the last one did, so the heading is the finger's offset from there;
+    // the drag sideways comes a frame after the touch.
+    if (!_held) {
+        Press(BoxX(), BoxY());
+        return;
+    }
+    Move(BoxX() + PixelsForYaw(carrier, yaw), BoxY());
+    _steering = yaw;
 }
 
 void LevelBot::Step() {
@@ -163,22 +246,32 @@ void LevelBot::Step() {
         return;
     case Phase::Released:
         if (!carrier) return;
-        if (!ChooseTarget(*carrier, _dragPixels)) return; // run on toward the final-shoot area
+        if (!ChooseTarget(*carrier, _dragPixels)) {
+            // Run on toward the final-shoot area, round whoever stands in the way.
+            Steer(*carrier, SteerAround(*carrier));
+            return;
+        }
+        if (_held) {
+            // Lift the steering finger first; the aim's touch comes in the next frame.
+            Release(_x, _y);
+            _steering = 0;
+            return;
+        }
         Press(BoxX(), BoxY());
         _wait = 0;
         _phase = Phase::Aim;
         return;
     case Phase::Aim:
-        Move(BoxX(), BoxY() - _dragPixels * 0.5f);
+        Move(BoxX() + PixelsForYaw(*carrier, _aimYaw), BoxY() - _dragPixels * 0.5f);
         _phase = Phase::Drag;
         return;
     case Phase::Drag:
         if (++_wait == 1) {
-            Move(BoxX(), BoxY() - _dragPixels);
+            Move(BoxX() + PixelsForYaw(*carrier, _aimYaw), BoxY() - _dragPixels);
             return;
         }
         if (_wait < 3) return;
-        Release(BoxX(), BoxY() - _dragPixels);
+        Release(BoxX() + PixelsForYaw(*carrier, _aimYaw), BoxY() - _dragPixels);
         _wait = 0;
         _phase = Phase::Kicked;
         return;

@@ -7,6 +7,7 @@
 
 namespace Vantoro {
 
+class EnemyAI;
 class GameManager;
 class NpcBallCatcher;
 class PlayerMovement;
@@ -22,6 +23,16 @@ public:
     float passHeight = 1.1f;
     /// Height at which the shot should cross the goal line.
     float shotHeight = 1.2f;
+    /// The final shot goes this far to the side of the goal's middle, away from the keeper.
+    float cornerX = 2.2f;
+    /// Height at which a corner shot crosses the goal line: high, over a keeper already down.
+    float cornerHeight = 1.8f;
+    /// A defender ahead within this many units, and closer sideways than `defenderClearance`, is
+    /// steered around.
+    float defenderLookAhead = 16;
+    float defenderClearance = 2.2f;
+    /// Heading (degrees) while steering around a defender.
+    float steerYaw = 30;
     /// Game seconds without a result after which the run counts as lost.
     float timeLimit = 120;
 
@@ -57,6 +68,11 @@ private:
     void Move(float x, float y);
     void Release(float x, float y);
     bool ChooseTarget(PlayerMovement& carrier, float& dragPixels);
+    // Opponents: the corner away from the keeper, the way round a defender.
+    float GoalAimX(float goalX) const;
+    float SteerAround(const PlayerMovement& carrier);
+    void Steer(const PlayerMovement& carrier, float yaw);
+    static float PixelsForYaw(const PlayerMovement& carrier, float yaw);
 
     Outcome _outcome = Outcome::Playing;
     std::string _reason;
@@ -64,6 +80,9 @@ private:
     int _wait = 0;
     int _passes = 0;
     float _dragPixels = 0;
+    float _aimYaw = 0;    // heading of the aimed kick, degrees
+    float _steering = 0;  // heading held while running, degrees
+    float _steerSide = 0; // -1 or 1 while going round a defender
     float _x = 0, _y = 0;
     bool _held = false;
     bool _subscribed = false;
@@ -71,6 +90,8 @@ private:
     const void* _carrier = nullptr;
     engine::Ref<GameManager> _watched;
     std::vector<engine::Ref<NpcBallCatcher>> _mates;
+    std::vector<engine::Ref<EnemyAI>> _enemies;
+    bool _enemiesFound = false;
     double _gameSeconds = 0;
     std::vector<PointerEvent> _events;
 };

@@ -1,6 +1,7 @@
 #include "support/EngineTest.h"
 
 #include "game/prototypes/sandbox/ExplosiveShoot.h"
+#include "game/npc/GoalKeeperStateMachine.h"
 
 #include <filesystem>
 #include <random>
@@ -53,6 +54,7 @@ void EngineTest::SetUp() {
     engine::Paths::SetAssetRoot(VANTORO_ASSET_DIR);
     engine::SceneManager::ReloadBuildIndex();
     ExplosiveShoot::ResetEvents();
+    Vantoro::GoalKeeper::GoalKeeperStateMachine::ResetInstance();
     rec.Start();
 }
 

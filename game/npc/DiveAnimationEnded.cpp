@@ -1,0 +1,5 @@
+#include "game/npc/DiveAnimationEnded.h"
+
+#include "engine/scene/Reflect.h"
+
+ENGINE_REFLECT(Vantoro::GoalKeeper::DiveAnimationEnded) {}
