@@ -426,8 +426,110 @@ def realistic_hoop_shooter():
 
 
 # The shooters' tuning: the aim lift (offsetY / power) and the power range suit this court.
-HOOP_TUNING = {"targetZ": 12, "shotPowerMin": 6, "shotPowerMax": 11, "offsetY": 45, "shotTimeMin": 0.15,
+HOOP_TUNING = {"targetZ": 12, "shotPowerMin": 6, "shotPowerMax": 13, "offsetY": 80, "shotTimeMin": 0.15,
                "shotTimeMax": 0.6, "torque": 3, "offsetZShotPoint": 1, "powerToRoll": 1.4, "timeoutForShot": 5}
+
+
+# ---------------------------------------------------------------- scenario touches
+# The scenario tests replay these: each aims from the layout above, as a player would by eye.
+SCREEN_W, SCREEN_H, FPS, G = 1080, 1920, 60, 9.81
+
+
+def rot_x(v, degrees):
+    a = math.radians(degrees)
+    x, y, z = v
+    return (x, y * math.cos(a) - z * math.sin(a), y * math.sin(a) + z * math.cos(a))
+
+
+def to_screen(point, cam_pos, pitch, fov):
+    local = rot_x(tuple(p - c for p, c in zip(point, cam_pos)), -pitch)
+    f = (SCREEN_H / 2) / math.tan(math.radians(fov) / 2)
+    return (SCREEN_W / 2 + local[0] / local[2] * f, SCREEN_H / 2 + local[1] / local[2] * f)
+
+
+def rig_z(frame):
+    return START_Z + RIG_SPEED * frame / FPS
+
+
+def at(local, frame):
+    return (local[0], local[1], local[2] + rig_z(frame))
+
+
+def barrels():
+    """The barrel to shoot at each wall (its centre) and the frame to shoot at, 18 m short of it."""
+    out = []
+    for wz, xs, _ in WALLS:
+        bz = wz - BRICK_D / 2 - BARREL_GAP
+        frame = int(round((bz - 18.0 - START_Z) / RIG_SPEED * FPS))
+        out.append(((xs[0], 0.65, bz), frame))
+    return out
+
+
+def tap_touches():
+    events = []
+    for target, frame in barrels():
+        origin = at(PIVOT_LOCAL, frame)
+        dx, dy, dz = (t - o for t, o in zip(target, origin))
+        d = math.hypot(dx, dz)
+        v = PROJECTILE_FORCE
+        theta = math.atan((v * v - math.sqrt(v ** 4 - G * (G * d * d + 2 * dy * v * v))) / (G * d))
+        direction = (dx / d * math.cos(theta), math.sin(theta), dz / d * math.cos(theta))
+        s = -origin[2] / direction[2]
+        aim = tuple(o + k * s for o, k in zip(origin, direction))
+        x, y = to_screen(aim, at(CAMERA_LOCAL, frame), CAMERA_PITCH, CAMERA_FOV)
+        events += [{"frame": frame - 1, "pointer": "move", "x": round(x, 1), "y": round(y, 1)},
+                   {"frame": frame, "pointer": "down", "x": round(x, 1), "y": round(y, 1)},
+                   {"frame": frame + 1, "pointer": "up", "x": round(x, 1), "y": round(y, 1)}]
+    return events
+
+
+def drag_touches():
+    events = []
+    mass, h = 1.0, 0.02
+    for target, frame in barrels():
+        start = at(SHOOT_LOCAL, frame)
+        dx, dy, dz = (t - o for t, o in zip(target, start))
+        vy = math.sqrt(G * dz * dz / (2 * DRAG_RANGE * DRAG_RANGE * (dz / DRAG_RANGE - dy)))
+        vx = DRAG_RANGE * vy * dx / dz
+        pull = (vx * mass / h / DRAG_MULTIPLIER, vy * mass / h / DRAG_MULTIPLIER)
+        x0, y0 = 540.0, 1250.0
+        events.append({"frame": frame, "pointer": "down", "x": x0, "y": y0})
+        for k in range(1, 6):
+            events.append({"frame": frame + k, "pointer": "move", "x": round(x0 - pull[0] * k / 5, 1),
+                           "y": round(y0 - pull[1] * k / 5, 1)})
+        events.append({"frame": frame + 8, "pointer": "up", "x": round(x0 - pull[0], 1), "y": round(y0 - pull[1], 1)})
+    return events
+
+
+def flick_touches():
+    events = []
+    for target, frame in barrels():
+        x, y = to_screen(target, at(CAMERA_LOCAL, frame), CAMERA_PITCH, CAMERA_FOV)
+        events.append({"frame": frame, "pointer": "down", "x": round(x, 1), "y": 500.0})
+        for k in range(1, 5):
+            events.append({"frame": frame + k, "pointer": "move", "x": round(x, 1), "y": round(500 + (y - 500) * k / 4, 1)})
+        events.append({"frame": frame + 5, "pointer": "up", "x": round(x, 1), "y": round(y, 1)})
+    return events
+
+
+def hoop_touches():
+    """Touch the waiting ball, swipe for 0.37 s and let go over the rim."""
+    ball = to_screen(SHOT_POINT, HOOP_CAMERA, HOOP_CAMERA_PITCH, 60)
+    rim = to_screen((0, RIM_Y, HOOP_Z), HOOP_CAMERA, HOOP_CAMERA_PITCH, 60)
+    f = 90
+    events = [{"frame": f, "pointer": "down", "x": round(ball[0], 1), "y": round(ball[1], 1)}]
+    for k in range(1, 23):
+        events.append({"frame": f + k, "pointer": "move", "x": round(ball[0] + (rim[0] - ball[0]) * k / 22, 1),
+                       "y": round(ball[1] + (rim[1] - ball[1]) * k / 22, 1)})
+    events.append({"frame": f + 23, "pointer": "up", "x": round(rim[0], 1), "y": round(rim[1], 1)})
+    return events
+
+
+def write_touches(name, events):
+    path = os.path.join("tests", "fixtures", "scenarios", name)
+    with open(path, "w") as f:
+        json.dump({"events": sorted(events, key=lambda e: e["frame"])}, f, indent=1)
+        f.write("\n")
 
 
 if __name__ == "__main__":
@@ -435,3 +537,7 @@ if __name__ == "__main__":
         explosive(control)
     hoop_shooter()
     realistic_hoop_shooter()
+    write_touches("explosive-tap-win.json", tap_touches())
+    write_touches("explosive-drag-win.json", drag_touches())
+    write_touches("explosive-flick-win.json", flick_touches())
+    write_touches("hoop-basket.json", hoop_touches())

@@ -1,5 +1,6 @@
 #include "game/prototypes/explosive/ExplosiveTarget.h"
 
+#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
@@ -18,6 +19,7 @@ void ExplosiveTarget::Explode() {
     // Two balls in the same half second would blow the barrel up twice.
     if (_exploded) return;
     _exploded = true;
+    engine::Log::Infof("Explosive shoot: \"{}\" blew up", sceneObject().name());
     for (auto* r : sceneObject().GetComponentsInChildren<engine::MeshRenderer>(true))
         r->SetEnabled(false);
     const engine::Vector3 origin = transform().position();
