@@ -13,6 +13,7 @@
 #include "game/prototypes/explosive/GameManager.h"
 #include "game/prototypes/hoop/ShotBall.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ExplosiveShootBall {
@@ -110,20 +111,25 @@ engine::Routine ExplosiveFlickShoot::Cor_Shoot(engine::Vector3 start, engine::Ve
         const float dt = engine::Time::deltaTime();
         elapsed += dt;
         if (!ref) co_return;
+        // The last frame's step may pass the curve's end; the ball stops on it, under the finger.
         const engine::Vector3 p =
-            CommonUI::MathHelpers::QuadraticCurve(start, middle, finish, elapsed / duration);
+            CommonUI::MathHelpers::QuadraticCurve(start, middle, finish, std::min(elapsed / duration, 1.0f));
         ref->transform().SetPosition(p);
         // The ball carries the curve's speed, so what it strikes feels how hard it was hit.
         if (body && dt > 0) body->SetVelocity((p - previous) / dt);
         previous = p;
         co_await engine::NextFrame{};
     }
-    co_await engine::NextFrame{};
-    // It stays where the curve left it.
-    if (body) {
+    // One simulation step with the curve's speed, so a hit is felt; then the ball stays where the
+    // curve left it (a physics-step wait resumes before that step, so wait for two).
+    co_await engine::NextPhysicsStep{};
+    co_await engine::NextPhysicsStep{};
+    if (ref && body) {
         body->SetVelocity(engine::Vector3::zero());
         body->SetAngularVelocity(engine::Vector3::zero());
+        ref->transform().SetPosition(finish);
     }
+    co_await engine::NextFrame{};
 }
 
 } // namespace ExplosiveShootBall
