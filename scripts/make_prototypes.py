@@ -525,6 +525,19 @@ def hoop_touches():
     return events
 
 
+def miss_touches(control):
+    """One shot that clears nothing: into the sky, or a weak lob onto the lane."""
+    if control == "tap":
+        return [{"frame": 60, "pointer": "down", "x": 400.0, "y": 1550.0}, {"frame": 61, "pointer": "up", "x": 400.0, "y": 1550.0}]
+    if control == "drag":
+        return [{"frame": 60, "pointer": "down", "x": 540.0, "y": 1250.0},
+                {"frame": 62, "pointer": "move", "x": 540.0, "y": 1200.0},
+                {"frame": 64, "pointer": "up", "x": 540.0, "y": 1160.0}]
+    return [{"frame": 60, "pointer": "down", "x": 540.0, "y": 900.0},
+            {"frame": 62, "pointer": "move", "x": 540.0, "y": 1300.0},
+            {"frame": 64, "pointer": "up", "x": 540.0, "y": 1800.0}]
+
+
 def write_touches(name, events):
     path = os.path.join("tests", "fixtures", "scenarios", name)
     with open(path, "w") as f:
@@ -540,4 +553,6 @@ if __name__ == "__main__":
     write_touches("explosive-tap-win.json", tap_touches())
     write_touches("explosive-drag-win.json", drag_touches())
     write_touches("explosive-flick-win.json", flick_touches())
+    for control in CONTROLS:
+        write_touches(f"explosive-{control}-miss.json", miss_touches(control))
     write_touches("hoop-basket.json", hoop_touches())

@@ -68,7 +68,7 @@ void DragAndReleaseShoot::OnUpdate() {
     auto* gm = GameManager::instance.Get();
     const bool canShoot = !gm || !gm->PlayerOutOfBalls;
     const engine::Vector2 pointer = Pointer();
-    if (engine::Input::GetMouseButtonDown(0) && canShoot) {
+    if (engine::Input::GetMouseButtonDown(0) && canShoot && !engine::Input::IsPointerOverInterface()) {
         engine::Time::SetTimeScale(dragTimeScale);
         _isDragging = true;
         _dragStart = pointer;

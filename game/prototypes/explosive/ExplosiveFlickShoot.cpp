@@ -33,7 +33,8 @@ void ExplosiveFlickShoot::ResetSwipe() {
 void ExplosiveFlickShoot::OnUpdate() {
     auto* gm = GameManager::instance.Get();
     const engine::Vector3 pointer = engine::Input::mousePosition();
-    if (engine::Input::GetMouseButtonDown(0) && (!gm || !gm->PlayerOutOfBalls)) {
+    if (engine::Input::GetMouseButtonDown(0) && (!gm || !gm->PlayerOutOfBalls) &&
+        !engine::Input::IsPointerOverInterface()) {
         engine::Log::Info("Time.timeScale = 0;");
         engine::Time::SetTimeScale(0);
         _isDragging = true;
