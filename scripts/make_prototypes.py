@@ -218,7 +218,7 @@ def explosive(control):
     shoot_point = s.add({"name": "Shoot Point", "transform": pose(*SHOOT_LOCAL)}, rig)
     pivot = s.add({"name": "Cannon Pivot", "layer": "Ignore Raycast", "transform": pose(*PIVOT_LOCAL)}, rig)
     if control == "tap":
-        s.add({"name": "Barrel", "layer": "Ignore Raycast", "transform": pose(0, 0, 0.35, 90, 0, 0, scale=(0.24, 0.4, 0.24)),
+        s.add({"name": "Barrel", "layer": "Ignore Raycast", "transform": pose(0, 0, 0.25, 90, 0, 0, scale=(0.2, 0.28, 0.2)),
                "components": [{"type": "engine::MeshRenderer", "shape": "Cylinder", "materials": [{"color": "#30343a"}]}]}, pivot)
         rig["components"].append({"type": "ExplosiveShootBall::ShotProjectile", "_projectilePivot": {"ref": pivot["id"]},
                                   "_fpsCamera": {"ref": cam["id"]},
@@ -226,7 +226,7 @@ def explosive(control):
                                   "_projectileForce": PROJECTILE_FORCE})
     elif control == "drag":
         rig["components"].append({"type": "ExplosiveShootBall::DragAndReleaseShoot", "dragTriggerThreshold": 25,
-                                  "dotCount": 30, "dotTemplate": {"asset": "templates/Trajectory Dot.template.json"},
+                                  "dotCount": 30, "dotTemplate": {"asset": "templates/prototypes/Preview Dot.template.json"},
                                   "dotHitIndicator": {"asset": "templates/Trajectory Hit Indicator.template.json"},
                                   "ballTemplate": {"asset": "templates/prototypes/Shot Ball.template.json"},
                                   "shootPosition": {"ref": shoot_point["id"]}, "shootMultiplier": DRAG_MULTIPLIER,
