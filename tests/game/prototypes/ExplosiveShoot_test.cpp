@@ -8,6 +8,7 @@
 #include "engine/scene/Assets.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIRect.h"
+#include "game/presentation/BasicCameraShake.h"
 #include "game/prototypes/explosive/BallCollider.h"
 #include "game/prototypes/explosive/BallLifetime.h"
 #include "game/prototypes/explosive/DeathCollider.h"
@@ -217,15 +218,20 @@ TEST_F(ExplosiveShoot, ABarrelHitHardGoesWithAFlashAndTheFastHitOfAnUntaggedObje
     RunSeconds(0.5);
     EXPECT_FALSE(barrel->HasExploded());
 
+    auto* camera = SceneObject::Create("Camera");
+    camera->transform().SetLocalPosition({0, 3, -2});
+    camera->AddComponent<Vantoro::BasicCameraShake>();
     ExplosiveTarget* live = Barrel({5, 0, 5}, "Live");
     Ball({5, 0, 0}, {0, 0, 30});
     RunSeconds(0.25);
     ASSERT_TRUE(live->HasExploded());
+    EXPECT_NE(camera->transform().localPosition(), Vector3(0, 3, -2)) << "the blast shakes the camera";
     EXPECT_FALSE(live->GetComponent<MeshRenderer>()->enabled()) << "the barrel is hidden at once";
     EXPECT_NE(World::Get().Find("Explosion"), nullptr) << "the blast effect";
     EXPECT_EQ(rec.TraceOf("vibrate").size(), 1u);
     RunSeconds(0.5);
     EXPECT_EQ(World::Get().Find("Live"), nullptr) << "the barrel goes half a second later";
+    EXPECT_EQ(camera->transform().localPosition(), Vector3(0, 3, -2)) << "and the camera is back";
     RunSeconds(2);
     EXPECT_EQ(World::Get().Find("Explosion"), nullptr) << "the effect goes two seconds later";
 }
