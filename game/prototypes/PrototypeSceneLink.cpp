@@ -12,7 +12,7 @@ void PrototypeSceneLink::Load() {
         engine::Log::Errorf("PrototypeSceneLink: there is no scene \"{}\"", sceneName);
         return;
     }
-    engine::Log::Infof("Developer scene \"{}\" picked", sceneName);
+    engine::Log::Infof("Opening scene \"{}\"", sceneName);
     // A mode left with time slowed or frozen must not hand that on.
     engine::Time::SetTimeScale(1);
     engine::SceneManager::LoadScene(sceneName);
