@@ -9,18 +9,19 @@ import math
 import os
 
 # ---------------------------------------------------------------- explosive course
-START_Z = -110.0          # the rig starts here and runs along +z
+START_Z = -118.0          # the rig starts here and runs along +z
 END_Z = 0.0               # the end marker; the cannon's aim plane z = 0 lies on it
-RIG_SPEED = 2.5           # units per second: about 44 s of course
+RIG_SPEED = 2.2           # units per second: about 54 s of course
 BALLS = 8
 BRICK_W, BRICK_H, BRICK_D = 1.0, 0.6, 0.5
 WALL_COLUMNS, WALL_ROWS = 10, 5
 # Each wall: its z, the barrels in front of it (x), and its colours.
 WALLS = [
-    (-88.0, [0.0], ["#b5532f", "#c8673d"]),
-    (-66.0, [2.0], ["#8f8a80", "#a39e94"]),
-    (-44.0, [-2.0], ["#b5532f", "#9c4426"]),
-    (-22.0, [-3.0, 3.0], ["#3d6fa8", "#5584b8"]),
+    (-96.0, [0.0], ["#b5532f", "#c8673d"]),
+    (-77.0, [2.0], ["#8f8a80", "#a39e94"]),
+    (-58.0, [-2.0], ["#b5532f", "#9c4426"]),
+    (-39.0, [2.5, -2.5], ["#3d6fa8", "#5584b8"]),
+    (-20.0, [-1.0], ["#6b4f8f", "#7f62a3"]),
 ]
 BARREL_GAP = 0.9          # barrel centre in front of the wall face
 CONTROLS = {
@@ -153,7 +154,7 @@ def environment(s, sky=("#3f7fe0", "#cfe2f5", "#8a8f86"), fog=True):
 def explosive(control):
     name, hint = CONTROLS[control]
     s = Scene(f"The explosive course, played with the {control} control: the rig rolls toward the end "
-              "marker through four brick walls; blow up the red barrels to knock the bricks out of its way.")
+              "marker through five brick walls; blow up the red barrels to knock the bricks out of its way.")
     environment(s)
     gm = s.add({"name": "Game Manager", "components": [
         {"type": "ExplosiveShootBall::GameManager", "maxBallCount": BALLS}]})

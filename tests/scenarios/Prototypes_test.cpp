@@ -69,16 +69,16 @@ TEST_F(Prototypes, EachControlClearsTheCourseByBlowingUpABarrelInEveryWall) {
     for (const Course& c : kCourses) {
         Engine::Reset();
         rec.logs.clear();
-        Play(c.scene, c.winning, 46);
-        EXPECT_EQ(Logs("blew up"), 4) << c.scene;
+        Play(c.scene, c.winning, 56);
+        EXPECT_EQ(Logs("blew up"), 5) << c.scene;
         EXPECT_EQ(Logs("the rig reached the end"), 1) << c.scene;
         EXPECT_EQ(Logs("hit a wall"), 0) << c.scene;
         auto* ui = ExplosiveShootBall::UIManager::instance.Get();
         ASSERT_NE(ui, nullptr) << c.scene;
         EXPECT_TRUE(ui->wonPanel->activeSelf()) << c.scene;
         EXPECT_FALSE(ui->hud->activeSelf()) << c.scene;
-        EXPECT_EQ(ExplosiveShootBall::GameManager::instance->CurrentBallCount, 4)
-            << c.scene << ": four balls used";
+        EXPECT_EQ(ExplosiveShootBall::GameManager::instance->CurrentBallCount, 3)
+            << c.scene << ": five balls used";
         EXPECT_EQ(rec.CountLogs(LogLevel::Error), 0) << c.scene;
     }
 }
