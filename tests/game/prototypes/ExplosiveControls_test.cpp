@@ -7,10 +7,12 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Assets.h"
 #include "game/prototypes/explosive/BallCollider.h"
+#include "game/prototypes/explosive/BallLifetime.h"
 #include "game/prototypes/explosive/DragAndReleaseShoot.h"
 #include "game/prototypes/explosive/ExplosiveFlickShoot.h"
 #include "game/prototypes/explosive/ExplosiveTarget.h"
 #include "game/prototypes/explosive/GameManager.h"
+#include "game/prototypes/explosive/ShotProjectile.h"
 #include "game/prototypes/hoop/ShotBall.h"
 #include "support/EngineTest.h"
 
@@ -186,6 +188,58 @@ TEST_F(ExplosiveControls, ThePreviewStopsAtTheFirstObstacleAndMarksItThreeDotsBa
         drag->HideTrajectory();
         EXPECT_FALSE(drag->HitIndicator()->activeSelf());
     }
+}
+
+TEST_F(ExplosiveControls, ATriggerVolumeIsNoObstacleForThePreview) {
+    DragAndReleaseShoot* drag = Drag(30);
+    Box("Zone", "Untagged", {0, 1, 4}, {10, 10, 0.5f})->GetComponent<BoxCollider>()->isTrigger = true;
+    drag->DrawTrejectory({0, 300, 0});
+    EXPECT_EQ(drag->DotPoints().size(), 30u);
+    EXPECT_FALSE(drag->HitIndicator()->activeSelf());
+}
+
+TEST_F(ExplosiveControls, TheCannonTurnsToThePointerAndFiresAlongItsAimOnAPress) {
+    auto* o = SceneObject::Create("Game Manager");
+    o->SetActive(false);
+    auto* gm = o->AddComponent<GameManager>();
+    gm->maxBallCount = 5;
+    o->SetActive(true);
+    auto* rig = SceneObject::Create("Rig");
+    rig->transform().SetPosition({0, 0, -40});
+    auto* pivot = SceneObject::Create("Pivot");
+    pivot->transform().SetParent(&rig->transform(), false);
+    pivot->transform().SetLocalPosition({0, 1.5f, 0});
+    camera->transform().SetPosition({0, 2, -43});
+    auto* cannon = rig->AddComponent<ShotProjectile>();
+    cannon->_projectilePivot = &pivot->transform();
+    cannon->_fpsCamera = camera;
+    cannon->_projectileTemplate = Assets::Load<Template>(kBall);
+    cannon->_projectileForce = 30;
+    RunFrames(1);
+
+    const Vector3 aim{3, 4, 0}; // on the aim plane z = 0
+    const Vector3 pixel = camera->WorldToScreenPoint(aim);
+    Move(pixel.x, pixel.y);
+    const Vector3 expected = (aim - pivot->transform().position()).Normalized();
+    EXPECT_LT(Vector3::Distance(pivot->transform().forward(), expected), 1e-3f)
+        << "the cannon looks at the pointer";
+    Down(pixel.x, pixel.y);
+    ASSERT_EQ(Balls().size(), 1u);
+    SceneObject* ball = Balls()[0];
+    RunFrames(1);
+    const Vector3 v = ball->GetComponent<Rigidbody>()->velocity();
+    EXPECT_NEAR(Vector3::Dot(v.Normalized(), expected), 1.0f, 0.01f);
+    EXPECT_NEAR(v.Magnitude(), 30.0f, 0.5f) << "an impulse of 30 on a 1 kg ball";
+    EXPECT_TRUE(ball->GetComponent<BallLifetime>()->IsInvoking("EndOfLife"));
+    EXPECT_EQ(gm->CurrentBallCount, 4);
+    Up(pixel.x, pixel.y);
+
+    // A pointer looking away from the plane aims at the origin.
+    Move(540, 1900);
+    camera->transform().SetEulerAngles({-89, 0, 0});
+    Move(540, 1900);
+    const Vector3 home = (Vector3::zero() - pivot->transform().position()).Normalized();
+    EXPECT_LT(Vector3::Distance(pivot->transform().forward(), home), 1e-3f);
 }
 
 TEST_F(ExplosiveControls, AFlickFreezesTimeAndFiresOnlyWhenItRisesFarEnough) {

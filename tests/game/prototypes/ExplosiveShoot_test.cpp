@@ -188,6 +188,9 @@ TEST_F(ExplosiveShoot, ReachingTheEndMarkerFillsTheBarAndWins) {
     RunSeconds(1.2);
     EXPECT_TRUE(won->activeSelf());
     EXPECT_GE(rig->transform().position().z, 10.0f);
+    bar->MaxValue = 0;
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(fill->fillAmount, 0) << "a bar without a maximum shows empty";
 }
 
 TEST_F(ExplosiveShoot, ACourseWithoutAnEndMarkerIsLoggedAndDoesNotWin) {
