@@ -1,4 +1,4 @@
-// One physics step of the explosive course as shipped ("Explosive Shoot": 200 bricks, barrels, the
+// One physics step of the explosive course as shipped ("Explosive Shoot": 250 bricks, barrels, the
 // rig's hull, kerbs and ground): with the walls standing (kinematic bricks at rest), and with every
 // brick knocked loose and awake, the heaviest moment of the mode. Compare with physics_bench's
 // BM_LevelStep, a league level's world.
