@@ -2,6 +2,9 @@
 
 #include "game/prototypes/sandbox/ExplosiveShoot.h"
 #include "game/npc/GoalKeeperStateMachine.h"
+#include "game/prototypes/explosive/GameManager.h"
+#include "game/prototypes/explosive/UIManager.h"
+#include "game/prototypes/realistic/GameManager.h"
 
 #include <filesystem>
 #include <random>
@@ -51,6 +54,8 @@ std::vector<nlohmann::ordered_json> Recorder::TraceOf(const std::string& type) c
 void EngineTest::SetUp() {
     engine::Log::SetEcho(false);
     engine::Engine::Reset();
+    ExplosiveShootBall::GameManager::instance = {}, ExplosiveShootBall::UIManager::instance = {};
+    RealisticShootBall::GameManager::instance = {};
     engine::Paths::SetAssetRoot(VANTORO_ASSET_DIR);
     engine::SceneManager::ReloadBuildIndex();
     ExplosiveShoot::ResetEvents();

@@ -9,6 +9,7 @@
 #include "engine/ui/UIRect.h"
 #include "game/foundation/SaveSystem.h"
 #include "game/match/CustomLevelLoader.h"
+#include "game/match/DebuglevelItem.h"
 #include "game/match/GameLevelListSettings.h"
 #include "game/match/LeagueSystem.h"
 #include "game/match/LevelSystem.h"
@@ -131,8 +132,10 @@ TEST_F(LeagueAssets, LevelPickerOpensFromItsButtonAndListsTheFortyFiveLevels) {
     picker->transform().Find("Open Button")->sceneObject().GetComponent<Button>()->Click();
     EXPECT_TRUE(panel.activeSelf());
     Transform* content = panel.GetComponent<CustomLevelLoader>()->parent.Get();
-    ASSERT_EQ(content->childCount(), 45);
-    EXPECT_EQ(content->GetChild(44)->sceneObject().GetComponentInChildren<Text>()->text, "Level 45");
+    // The picker also lists the prototype modes; the level buttons come after them.
+    const auto levels = content->sceneObject().GetComponentsInChildren<DebuglevelItem>(true);
+    ASSERT_EQ(levels.size(), 45u);
+    EXPECT_EQ(levels.back()->sceneObject().GetComponentInChildren<Text>()->text, "Level 45");
     panel.transform().Find("Close Button")->sceneObject().GetComponent<Button>()->Click();
     EXPECT_FALSE(panel.activeSelf());
     EXPECT_EQ(rec.CountLogs(LogLevel::Error), 0);
