@@ -1,5 +1,7 @@
 #include "support/EngineTest.h"
 
+#include "game/economy/GameEconomy.h"
+
 #include <filesystem>
 #include <random>
 
@@ -48,6 +50,7 @@ std::vector<nlohmann::ordered_json> Recorder::TraceOf(const std::string& type) c
 void EngineTest::SetUp() {
     engine::Log::SetEcho(false);
     engine::Engine::Reset();
+    Vantoro::GameEconomy::ResetStatics();
     engine::Paths::SetAssetRoot(VANTORO_ASSET_DIR);
     engine::SceneManager::ReloadBuildIndex();
     rec.Start();
@@ -55,6 +58,7 @@ void EngineTest::SetUp() {
 
 void EngineTest::TearDown() {
     engine::Engine::Reset();
+    Vantoro::GameEconomy::ResetStatics();
     rec.Stop();
     engine::Paths::SetAssetRoot(VANTORO_ASSET_DIR);
     engine::SceneManager::ReloadBuildIndex();
