@@ -1,6 +1,7 @@
 #include "support/EngineTest.h"
 
 #include "game/economy/GameEconomy.h"
+#include "game/economy/Trophy.h"
 
 #include <filesystem>
 #include <random>
@@ -51,6 +52,7 @@ void EngineTest::SetUp() {
     engine::Log::SetEcho(false);
     engine::Engine::Reset();
     Vantoro::GameEconomy::ResetStatics();
+    Vantoro::Trophy::ResetStatics();
     engine::Paths::SetAssetRoot(VANTORO_ASSET_DIR);
     engine::SceneManager::ReloadBuildIndex();
     rec.Start();
@@ -59,6 +61,7 @@ void EngineTest::SetUp() {
 void EngineTest::TearDown() {
     engine::Engine::Reset();
     Vantoro::GameEconomy::ResetStatics();
+    Vantoro::Trophy::ResetStatics();
     rec.Stop();
     engine::Paths::SetAssetRoot(VANTORO_ASSET_DIR);
     engine::SceneManager::ReloadBuildIndex();

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+
+#include <memory>
+#include <vector>
+
+namespace Vantoro {
+
+/// The trophy screen: three trophy slots and the big chest; with three trophies the chest opens onto
+/// three reward chests worth 35 to 75 coins each.
+class TrophyUI : public engine::Component {
+public:
+    static constexpr int minReward = 35;
+    static constexpr int maxReward = 75;
+
+    engine::Ref<engine::SceneObject> RewardChestsPanel;
+    std::vector<engine::Ref<engine::Image>> RewardChests;
+    std::shared_ptr<engine::Sprite> chestClosed;
+    std::shared_ptr<engine::Sprite> chestOpened;
+    std::shared_ptr<engine::Sprite> rewardChestClosed;
+    std::shared_ptr<engine::Sprite> rewardChestOpened;
+    std::shared_ptr<engine::Sprite> trophyActive;
+    std::shared_ptr<engine::Sprite> trophyDeactive;
+    engine::Ref<engine::Image> chest;
+    engine::Ref<engine::Image> trophy1;
+    engine::Ref<engine::Image> trophy2;
+    engine::Ref<engine::Image> trophy3;
+    bool isChestOpen = false;
+    /// Optional: the coins the last reward chest paid, shown over the chests.
+    engine::Ref<engine::Text> rewardLabel;
+
+    int SelectedRewards() const { return _selectedRewards; }
+
+    void UpdateUI(int collectedTrophies);
+    void OnClick_Chest();
+    void OnClick_RewardChest(int index);
+    /// Hides the reward chests (their panel's close button).
+    void OnClick_CloseRewards();
+    void Handle_OnTrophyNumberChanged();
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    int _selectedRewards = 0;
+};
+
+} // namespace Vantoro
