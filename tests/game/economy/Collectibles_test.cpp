@@ -4,6 +4,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/Assets.h"
+#include "engine/scene/SceneLoader.h"
 #include "game/economy/Coin.h"
 #include "game/economy/Collector.h"
 #include "game/economy/GameEconomy.h"
@@ -132,6 +135,42 @@ TEST_F(Collectibles, AGemPaysAGemAndNoScore) {
     EXPECT_TRUE(alive);
     RunSeconds(0.4);
     EXPECT_FALSE(alive);
+}
+
+// The shipped pieces together: the footballer's collector child, the coin, gem and trophy templates.
+TEST_F(Collectibles, TheFootballerPicksUpEachPickUpTemplateOnceAndItsEffectPlays) {
+    auto spawn = [](const std::string& name, Vector3 at) -> SceneObject* {
+        std::string error;
+        auto t = Assets::Load<Template>("templates/" + name + ".template.json", &error);
+        EXPECT_TRUE(t) << error;
+        return t ? Instantiate(*t, at, Quaternion::identity()) : nullptr;
+    };
+    SceneObject* footballer = spawn("Footballer", {0, 0, 0});
+    SceneObject* coin = spawn("Coin", {0, 0, 6});
+    SceneObject* gem = spawn("Gem", {0, 0, 12});
+    SceneObject* trophy = spawn("Trophy", {0, 0, 18});
+    ASSERT_TRUE(footballer && coin && gem && trophy);
+    for (SceneObject* o : {coin, gem, trophy})
+        EXPECT_EQ(o->layer(), 2) << o->name() << " stays out of ray casts";
+    Ref<SceneObject> effect = &coin->transform().Find("Pick Up Effect")->sceneObject();
+    EXPECT_FALSE(effect->activeSelf());
+    RunFrames(1);
+    for (float z = 0; z <= 22; z += 0.25f) { // a run at about 15 m/s
+        footballer->transform().SetPosition({0, 0, z});
+        RunFrames(1);
+        if (effect) {
+            if (auto* sparks = effect->GetComponent<ParticleSystem>(); sparks && effect->activeSelf()) {
+                EXPECT_GT(sparks->particleCount(), 0);
+                effect.Reset();
+            }
+        }
+    }
+    EXPECT_FALSE(effect) << "the coin's effect was shown";
+    EXPECT_EQ(GameEconomy::Coin(), 1);
+    EXPECT_EQ(GameEconomy::Gem(), 1);
+    EXPECT_EQ(gm->MatchCoinAmount, 1);
+    EXPECT_TRUE(Trophy::IsTrophyCallected());
+    EXPECT_EQ(rec.CountLogs(LogLevel::Error), 0);
 }
 
 class Trophies : public Collectibles {
