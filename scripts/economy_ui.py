@@ -3,7 +3,7 @@
 
 Adds, or replaces when run again, the objects with ids 18000-18999: the trophy counter, the balance
 pills of the main menu and the gameplay HUD, the trophy road with its big chest, the reward chests
-overlay, and the win screen's wallet gain line. Everything else in the scene is left as it is. Run
+overlay, the win screen's wallet gain line and the lose screen's run coins. Everything else in the scene is left as it is. Run
 from the repository root.
 """
 import json
@@ -140,6 +140,15 @@ def win_gain(base):
                                      text("", 40, "#ffd23f")])
 
 
+def run_coins(base):
+    """The coins of the lost run (a revive keeps them)."""
+    return obj(base, "Run Coins", [at([0.5, 0.5], [0.5, 0.5], [0, -360], [300, 100]),
+                                   image("ui/pill", "#00000080", imageType="Sliced")], [
+        obj(base + 1, "Icon", [at([0, 0.5], [0, 0.5], [10, 0], [80, 80]), image("ui/coin", preserveAspect=True)]),
+        obj(base + 2, "Label", [rect([0, 0], [1, 1], [0.5, 0.5], [46, 0], [-112, 0]), text("0", 50),
+                                {"type": "Vantoro::UICoinSetter"}])])
+
+
 def find(objects, name):
     for o in objects:
         if o.get("name") == name:
@@ -169,6 +178,7 @@ def main():
     menu["children"] += [wallet(18020, [1, 1], [1, 1], [-40, -40]), trophy_road(18030, 18040),
                          reward_chests(18040, 18030)]
     hud["children"].append(wallet(18010, [0.5, 1], [0.5, 1], [0, -40], width=380))
+    find(objects, "Lose Screen")["children"].append(run_coins(18070))
     card = find(objects, "Reward Card")
     board = next(c for c in card["components"] if c["type"] == "Vantoro::Scoreboard")
     board["walletGainLabel"] = {"ref": 18060, "component": "engine::Text"}
