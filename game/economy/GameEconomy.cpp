@@ -1,5 +1,7 @@
 #include "game/economy/GameEconomy.h"
 
+#include "engine/core/Trace.h"
+
 #include "game/foundation/EventManager.h"
 #include "game/foundation/SaveKeys.h"
 #include "game/foundation/SaveSystem.h"
@@ -19,6 +21,7 @@ void Write(int& balance, int value, std::string_view key, const char* type) {
     change.type = type;
     balance = value;
     CommonUI::SaveSystem::SetInt(key, balance);
+    engine::Trace::Emit("wallet", {{"currency", type}, {"from", change.previusAmount}, {"to", value}});
     CommonUI::EventManager::Broadcast(change);
 }
 } // namespace

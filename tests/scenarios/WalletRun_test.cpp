@@ -1,0 +1,173 @@
+// The money loop as a user meets it, with the real programs on one data folder: a balance set with
+// the save tool, a won run from the start scene that picks up coins, the balance read back; and the
+// game killed while the win screen shows.
+#include "support/EngineTest.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Change {
+    int from, to;
+};
+
+class WalletRun : public testing_support::EngineTest {
+protected:
+    std::string dataDir;
+    std::string game = std::string(VANTORO_BINARY_DIR) + "/vantoro";
+
+    void SetUp() override {
+        EngineTest::SetUp();
+        dataDir = TempDir();
+    }
+    std::string Save(const std::string& arguments, int* status = nullptr) const {
+        const std::string command = std::string(VANTORO_BINARY_DIR) + "/vantoro-save --data-dir '" + dataDir +
+                                    "' " + arguments + " 2>&1";
+        std::string out;
+        if (FILE* pipe = popen(command.c_str(), "r")) {
+            char buffer[4096];
+            for (std::size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+                out.append(buffer, got);
+            const int rc = pclose(pipe);
+            if (status) *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+        }
+        return out;
+    }
+    int SavedCoins() const {
+        int status = -1;
+        const std::string out = Save("get GameEconomy", &status);
+        EXPECT_EQ(status, 0) << out;
+        return nlohmann::json::parse(out, nullptr, false).value("int", -1);
+    }
+    std::vector<std::string> RunArguments(const std::string& trace) const {
+        return {game,        "--headless", "--data-dir", dataDir,
+                "--seed",    "0",          "--input",    FixturePath("scenarios/level1-bot.json"),
+                "--seconds", "40",         "--trace",    trace};
+    }
+    static pid_t Launch(const std::vector<std::string>& args) {
+        const pid_t child = fork();
+        if (child == 0) {
+            std::vector<char*> argv;
+            for (const auto& a : args)
+                argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, 1);
+            dup2(quiet, 2);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        return child;
+    }
+    static std::vector<Change> CoinChanges(const std::vector<nlohmann::json>& trace) {
+        std::vector<Change> out;
+        for (const auto& e : trace)
+            if (e.value("type", "") == "wallet" && e.value("currency", "") == "Coin")
+                out.push_back({e["from"].get<int>(), e["to"].get<int>()});
+        return out;
+    }
+    /// One whole recorded run of level 1 on a saved balance of 500: the trace's events.
+    std::vector<nlohmann::json> FullRun() {
+        Save("set GameEconomy 500");
+        const std::string trace = TempDir() + "/run.jsonl";
+        const pid_t child = Launch(RunArguments(trace));
+        EXPECT_GT(child, 0);
+        int status = 0;
+        EXPECT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        std::vector<nlohmann::json> events;
+        std::ifstream in(trace);
+        for (std::string line; std::getline(in, line);)
+            events.push_back(nlohmann::json::parse(line));
+        return events;
+    }
+};
+
+TEST_F(WalletRun, AWonRunPaysItsCoinsTimesTheFactorOntoTheSavedBalance) {
+    const std::vector<nlohmann::json> events = FullRun();
+    bool goal = false;
+    int pickupSounds = 0;
+    for (const auto& e : events) {
+        goal = goal || e.value("message", "").find("Player Goaled") != std::string::npos;
+        pickupSounds += e.value("label", "") == "CoinCollection";
+    }
+    ASSERT_TRUE(goal) << "the recorded run scores";
+    const std::vector<Change> changes = CoinChanges(events);
+    ASSERT_GE(changes.size(), 3u);
+    EXPECT_EQ(changes.front().from, 500) << "the saved balance is read before anything is written";
+    int pickups = 0;
+    for (std::size_t i = 0; i + 1 < changes.size(); ++i)
+        pickups += changes[i].to - changes[i].from == 1;
+    ASSERT_GT(pickups, 0) << "the run goes through coins";
+    EXPECT_EQ(pickupSounds, pickups);
+    const int payout = changes.back().to - changes.back().from;
+    EXPECT_EQ(payout % pickups, 0) << "the goal pays the run's coins times a whole factor";
+    EXPECT_GE(payout / pickups, 1);
+    EXPECT_LE(payout / pickups, 5);
+    EXPECT_EQ(SavedCoins(), 500 + pickups + payout);
+    EXPECT_EQ(changes.back().to, 500 + pickups + payout);
+}
+
+// The save replaces its file whole, so a kill at any moment leaves a balance the game had written.
+TEST_F(WalletRun, KillingTheGameDuringTheWinScreenKeepsTheOldOrTheNewBalance) {
+    // What the game writes when nothing stops it: 500, each coin, the payout.
+    std::vector<int> written{500};
+    for (const Change& change : CoinChanges(FullRun()))
+        written.push_back(change.to);
+    const int paid = written.back();
+    ASSERT_GT(paid, 500);
+    struct Case {
+        const char* when;
+        const char* fragment; // the trace line after which the game is killed
+    } cases[] = {{"at the goal", "Player Goaled"}, {"on the win screen", "\"WinPanel\""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        dataDir = TempDir();
+        Save("set GameEconomy 500");
+        // The trace comes through a pipe, so the test sees the run's progress as it happens.
+        const std::string fifo = TempDir() + "/trace.fifo";
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        const pid_t child = Launch(RunArguments(fifo));
+        ASSERT_GT(child, 0);
+        FILE* lines = fopen(fifo.c_str(), "r");
+        ASSERT_TRUE(lines);
+        bool seen = false;
+        char buffer[8192];
+        while (!seen && fgets(buffer, sizeof buffer, lines)) {
+            const std::string line = buffer;
+            seen = line.find(c.fragment) != std::string::npos &&
+                   (std::string(c.fragment) != "\"WinPanel\"" ||
+                    line.find("\"shown\":true") != std::string::npos);
+        }
+        ASSERT_EQ(kill(child, SIGKILL), 0);
+        fclose(lines);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(seen);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "killed before it ended by itself";
+
+        int check = -1;
+        Save("check", &check);
+        EXPECT_EQ(check, 0) << "no damaged save file";
+        const int balance = SavedCoins();
+        EXPECT_NE(balance, 0);
+        EXPECT_GE(balance, 500);
+        EXPECT_NE(std::find(written.begin(), written.end(), balance), written.end())
+            << balance << " is a balance the game wrote";
+        // The payout is saved at the goal, a second before the win screen shows.
+        if (std::string(c.fragment) == "\"WinPanel\"") EXPECT_EQ(balance, paid);
+    }
+}
+
+} // namespace
