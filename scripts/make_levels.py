@@ -97,13 +97,13 @@ def pickups(n, spec):
     # last run follows x = 0 whatever the receivers' own places.
     last_z = spec["mates"][-1][1]
     trophy = n in PICKUP_TROPHY_LEVELS
-    end = AREA_Z - (4 if trophy else 2)
+    end = AREA_Z - (6 if trophy else 2)
     z = last_z + 3
     while z <= end:
         put("Coin", 0, z)
         z += 3
     if trophy:
-        put("Trophy", 0, AREA_Z - 1)
+        put("Trophy", 0, AREA_Z - 3)  # where the last run still reaches before the shot
     # The risky lines: three coins passing close beside each prop, on its far side from the middle.
     for _, px, pz, _ in spec["props"]:
         side = 1 if px <= 0 else -1
