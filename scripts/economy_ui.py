@@ -101,7 +101,8 @@ def trophy_road(base, rewards):
             "trophy1": {"ref": base + 1, "component": "engine::Image"},
             "trophy2": {"ref": base + 2, "component": "engine::Image"},
             "trophy3": {"ref": base + 3, "component": "engine::Image"},
-            "rewardLabel": {"ref": rewards + 5, "component": "engine::Text"}}
+            "rewardLabel": {"ref": rewards + 5, "component": "engine::Text"},
+            "closeRewardsButton": {"ref": rewards + 6}}
     return obj(base, "Trophy Road", [at([0, 1], [0, 1], [40, -40], [480, 130]),
                                      image("ui/pill", "#00000080", imageType="Sliced"), comp],
                slots + [chest])
@@ -175,8 +176,9 @@ def main():
     objects.append(obj(18000, "Trophies", [{"type": "Vantoro::Trophy"}]))
     menu = find(objects, "Main Menu")
     hud = find(objects, "Gameplay HUD")
-    menu["children"] += [wallet(18020, [1, 1], [1, 1], [-40, -40]), trophy_road(18030, 18040),
-                         reward_chests(18040, 18030)]
+    # The wallet after the reward chests: it draws over their dim, so the payouts are seen arriving.
+    menu["children"] += [trophy_road(18030, 18040), reward_chests(18040, 18030),
+                         wallet(18020, [1, 1], [1, 1], [-40, -40])]
     hud["children"].append(wallet(18010, [0.5, 1], [0.5, 1], [0, -40], width=380))
     find(objects, "Lose Screen")["children"].append(run_coins(18070))
     card = find(objects, "Reward Card")

@@ -49,6 +49,7 @@ void TrophyUI::OnClick_Chest() {
     for (auto& image : RewardChests)
         Show(image.Get(), rewardChestClosed);
     if (rewardLabel) rewardLabel->SetText("");
+    if (closeRewardsButton) closeRewardsButton->SetActive(false);
     Trophy::ChestOpened();
     isChestOpen = false;
 }
@@ -66,9 +67,12 @@ void TrophyUI::OnClick_RewardChest(int index) {
     GameEconomy::AddCoin(reward);
     Show(image, rewardChestOpened);
     if (rewardLabel) rewardLabel->SetText("+" + std::to_string(reward));
+    if (closeRewardsButton && _selectedRewards > 2) closeRewardsButton->SetActive(true);
 }
 
+// The trophies are spent when the big chest opens; closing before the three picks would lose them.
 void TrophyUI::OnClick_CloseRewards() {
+    if (_selectedRewards <= 2) return;
     if (RewardChestsPanel) RewardChestsPanel->SetActive(false);
 }
 
@@ -90,6 +94,7 @@ ENGINE_REFLECT(Vantoro::TrophyUI) {
     type.Field("trophy3", &TrophyUI::trophy3);
     type.Field("isChestOpen", &TrophyUI::isChestOpen);
     type.Field("rewardLabel", &TrophyUI::rewardLabel);
+    type.Field("closeRewardsButton", &TrophyUI::closeRewardsButton);
     type.Operation("OnClick_Chest", &TrophyUI::OnClick_Chest);
     type.Operation("OnClick_RewardChest", &TrophyUI::OnClick_RewardChest);
     type.Operation("OnClick_CloseRewards", &TrophyUI::OnClick_CloseRewards);

@@ -32,13 +32,15 @@ public:
     bool isChestOpen = false;
     /// Optional: the coins the last reward chest paid, shown over the chests.
     engine::Ref<engine::Text> rewardLabel;
+    /// Optional: the button that closes the reward chests; it shows once all three are open.
+    engine::Ref<engine::SceneObject> closeRewardsButton;
 
     int SelectedRewards() const { return _selectedRewards; }
 
     void UpdateUI(int collectedTrophies);
     void OnClick_Chest();
     void OnClick_RewardChest(int index);
-    /// Hides the reward chests (their panel's close button).
+    /// Hides the reward chests once all three are open (the count was already spent on them).
     void OnClick_CloseRewards();
     void Handle_OnTrophyNumberChanged();
 

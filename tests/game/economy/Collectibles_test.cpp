@@ -232,6 +232,7 @@ protected:
         ui->trophy2 = image("T2");
         ui->trophy3 = image("T3");
         ui->RewardChestsPanel = SceneObject::Create("Rewards");
+        ui->closeRewardsButton = SceneObject::Create("Done");
         for (const char* n : {"R1", "R2", "R3"})
             ui->RewardChests.push_back(image(n));
         o->SetActive(true);
@@ -264,6 +265,10 @@ TEST_F(TrophyScreen, TheThirdTrophyOpensTheChestAndItsRewardsPayWithinRange) {
     for (auto& r : ui->RewardChests)
         EXPECT_EQ(r->sprite, closed);
 
+    EXPECT_FALSE(ui->closeRewardsButton->activeSelf());
+    ui->OnClick_CloseRewards();
+    EXPECT_TRUE(ui->RewardChestsPanel->activeSelf()) << "not closed before the three rewards are taken";
+
     GameEconomy::SetCoin(1000);
     int before = GameEconomy::Coin();
     for (int i : {0, 2, 2, 1}) { // the repeated click on an opened chest pays nothing
@@ -277,6 +282,7 @@ TEST_F(TrophyScreen, TheThirdTrophyOpensTheChestAndItsRewardsPayWithinRange) {
         EXPECT_EQ(ui->RewardChests[i]->sprite, open);
     }
     EXPECT_EQ(ui->SelectedRewards(), 3);
+    EXPECT_TRUE(ui->closeRewardsButton->activeSelf()) << "all three taken: the panel may close";
     EXPECT_EQ(CommonUI::SaveSystem::GetInt("GameEconomy"), GameEconomy::Coin());
     ui->OnClick_Chest();
     EXPECT_EQ(GameEconomy::Coin(), before) << "the big chest is closed again";
@@ -286,6 +292,8 @@ TEST_F(TrophyScreen, TheThirdTrophyOpensTheChestAndItsRewardsPayWithinRange) {
     ui->OnClick_RewardChest(7);
     EXPECT_EQ(GameEconomy::Coin(), before) << "three rewards at most; a chest that is not there pays nothing";
     EXPECT_TRUE(rec.Logged("no reward chest 7"));
+    ui->OnClick_CloseRewards();
+    EXPECT_FALSE(ui->RewardChestsPanel->activeSelf());
 }
 
 TEST_F(TrophyScreen, RewardsCoverTheWholeRangeAndNothingElse) {
