@@ -1,6 +1,13 @@
 // The money loop as a user meets it, with the real programs on one data folder: a balance set with
 // the save tool, a won run from the start scene that picks up coins, the balance read back; and the
 // game killed while the win screen shows.
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
+#include "game/economy/CurrencyDisplayer.h"
+#include "game/economy/ScoreSystem.h"
+#include "game/economy/TrophyUI.h"
+#include "game/foundation/SaveSystem.h"
+#include "game/match/LeagueSystem.h"
 #include "support/EngineTest.h"
 
 #include <nlohmann/json.hpp>
@@ -168,6 +175,41 @@ TEST_F(WalletRun, KillingTheGameDuringTheWinScreenKeepsTheOldOrTheNewBalance) {
         // The payout is saved at the goal, a second before the win screen shows.
         if (std::string(c.fragment) == "\"WinPanel\"") EXPECT_EQ(balance, paid);
     }
+}
+
+// In process: the start scene's menu shows what the save folder holds before anything is played.
+TEST_F(WalletRun, TheStartSceneShowsTheSavedBalancesAndTrophies) {
+    using namespace engine;
+    Paths::SetPersistentDataPath(dataDir);
+    CommonUI::SaveSystem::ResetForTests();
+    Vantoro::LeagueSystem::ResetStatics();
+    Vantoro::ScoreSystem::ResetScore();
+    CommonUI::SaveSystem::SetInt("GameEconomy", 500);
+    CommonUI::SaveSystem::SetInt("GameEconomy_gem", 3);
+    CommonUI::SaveSystem::SetInt("Trophy", 2);
+    CommonUI::SaveSystem::ResetForTests();
+    ASSERT_TRUE(SceneManager::LoadFirstScene("First Scene"));
+    RunFrames(10);
+    int shown = 0;
+    for (auto* d : FindObjectsOfType<Vantoro::CurrencyDisplayer>(true)) {
+        if (!d->sceneObject().activeInHierarchy()) continue;
+        ASSERT_TRUE(d->CoinsText && d->GemsText);
+        EXPECT_EQ(d->CoinsText->text, "500");
+        EXPECT_EQ(d->GemsText->text, "3");
+        ++shown;
+    }
+    EXPECT_GE(shown, 1) << "the menu shows the balance";
+    auto* road = FindObjectOfType<Vantoro::TrophyUI>();
+    ASSERT_TRUE(road);
+    const auto cup = Sprite::Get("ui/trophy");
+    EXPECT_EQ(road->trophy1->sprite, cup);
+    EXPECT_EQ(road->trophy2->sprite, cup);
+    EXPECT_NE(road->trophy3->sprite, cup);
+    EXPECT_FALSE(road->isChestOpen);
+    EXPECT_FALSE(road->RewardChestsPanel->activeSelf());
+    EXPECT_EQ(rec.CountLogs(LogLevel::Error), 0);
+    CommonUI::SaveSystem::ResetForTests();
+    Vantoro::LeagueSystem::ResetStatics();
 }
 
 } // namespace
