@@ -7,6 +7,9 @@
 #include "engine/ui/Text.h"
 #include "game/economy/GameEconomy.h"
 #include "game/economy/Trophy.h"
+#include "game/foundation/SaveSystem.h"
+
+#include <algorithm>
 
 #include <string>
 
@@ -23,6 +26,21 @@ void TrophyUI::OnEnable() {
     if (RewardChestsPanel) RewardChestsPanel->SetActive(false);
     // The count may have changed while the screen was hidden: show it as it is now.
     Handle_OnTrophyNumberChanged();
+    ResumePendingRewards();
+}
+
+// The trophies are spent the moment the big chest opens; the picks still owed are saved with it, so a
+// game closed or killed in front of the reward chests offers them again at the next start.
+void TrophyUI::ResumePendingRewards() {
+    const int left = std::clamp(CommonUI::SaveSystem::GetInt(rewardsLeftSaveKey), 0, 3);
+    if (left == 0) return;
+    _selectedRewards = 3 - left;
+    for (std::size_t i = 0; i < RewardChests.size(); ++i)
+        Show(RewardChests[i].Get(),
+             static_cast<int>(i) < _selectedRewards ? rewardChestOpened : rewardChestClosed);
+    if (rewardLabel) rewardLabel->SetText("");
+    if (closeRewardsButton) closeRewardsButton->SetActive(false);
+    if (RewardChestsPanel) RewardChestsPanel->SetActive(true);
 }
 
 void TrophyUI::OnDisable() {
@@ -52,6 +70,7 @@ void TrophyUI::OnClick_Chest() {
     if (closeRewardsButton) closeRewardsButton->SetActive(false);
     Trophy::ChestOpened();
     isChestOpen = false;
+    CommonUI::SaveSystem::SetInt(rewardsLeftSaveKey, 3 - _selectedRewards);
 }
 
 void TrophyUI::OnClick_RewardChest(int index) {
@@ -63,6 +82,8 @@ void TrophyUI::OnClick_RewardChest(int index) {
     if (image->sprite == rewardChestOpened) return;
     if (_selectedRewards > 2) return;
     _selectedRewards += 1;
+    // Counted off before paying: a kill in between loses one reward rather than paying it twice.
+    CommonUI::SaveSystem::SetInt(rewardsLeftSaveKey, 3 - _selectedRewards);
     const int reward = engine::Random::Range(minReward, maxReward + 1); // upper bound exclusive
     GameEconomy::AddCoin(reward);
     Show(image, rewardChestOpened);

@@ -16,6 +16,8 @@ class TrophyUI : public engine::Component {
 public:
     static constexpr int minReward = 35;
     static constexpr int maxReward = 75;
+    /// Reward chests still to be opened since the big chest was (0 to 3), kept across runs.
+    static constexpr const char* rewardsLeftSaveKey = "TrophyRewardsLeft";
 
     engine::Ref<engine::SceneObject> RewardChestsPanel;
     std::vector<engine::Ref<engine::Image>> RewardChests;
@@ -48,6 +50,7 @@ public:
     void OnDisable() override;
 
 private:
+    void ResumePendingRewards();
     int _selectedRewards = 0;
 };
 

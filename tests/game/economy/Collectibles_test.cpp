@@ -296,6 +296,41 @@ TEST_F(TrophyScreen, TheThirdTrophyOpensTheChestAndItsRewardsPayWithinRange) {
     EXPECT_FALSE(ui->RewardChestsPanel->activeSelf());
 }
 
+TEST_F(TrophyScreen, AGameClosedInFrontOfTheRewardChestsOffersTheRestAtTheNextStart) {
+    Build(3);
+    ui->OnClick_Chest();
+    ui->OnClick_RewardChest(1);
+    const int afterOne = GameEconomy::Coin();
+
+    // A new process on the same save folder.
+    Engine::Reset();
+    CommonUI::SaveSystem::ResetForTests();
+    GameEconomy::ResetStatics();
+    Trophy::ResetStatics();
+    Build(CommonUI::SaveSystem::GetInt("Trophy"));
+    EXPECT_EQ(Trophy::CollectedTrophies(), 0) << "the trophies stay spent";
+    EXPECT_FALSE(ui->isChestOpen);
+    EXPECT_TRUE(ui->RewardChestsPanel->activeSelf()) << "two rewards are still owed";
+    EXPECT_EQ(ui->SelectedRewards(), 1);
+    EXPECT_FALSE(ui->closeRewardsButton->activeSelf());
+    int opened = 0;
+    for (auto& r : ui->RewardChests)
+        opened += r->sprite == open;
+    EXPECT_EQ(opened, 1);
+    for (int i = 0; i < 3; ++i)
+        ui->OnClick_RewardChest(i);
+    const int paid = GameEconomy::Coin() - afterOne;
+    EXPECT_GE(paid, 2 * 35);
+    EXPECT_LE(paid, 2 * 75);
+    ui->OnClick_CloseRewards();
+    EXPECT_FALSE(ui->RewardChestsPanel->activeSelf());
+
+    Engine::Reset();
+    CommonUI::SaveSystem::ResetForTests();
+    Build(0);
+    EXPECT_FALSE(ui->RewardChestsPanel->activeSelf()) << "nothing owed any more";
+}
+
 TEST_F(TrophyScreen, RewardsCoverTheWholeRangeAndNothingElse) {
     std::set<int> seen;
     for (int round = 0; round < 120; ++round) {
