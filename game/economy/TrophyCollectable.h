@@ -9,6 +9,9 @@ namespace Vantoro {
 /// regular league only; in the endless league they are removed at start.
 class TrophyCollectable : public engine::Component, public ICollectable {
 public:
+    /// Optional: the effect shown when it is taken; it outlives the cup by a second.
+    engine::Ref<engine::SceneObject> trophyPickUpVfx;
+
     void OnCollected() override;
     void OnStart() override;
 

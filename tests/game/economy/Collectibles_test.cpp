@@ -170,6 +170,10 @@ TEST_F(Collectibles, TheFootballerPicksUpEachPickUpTemplateOnceAndItsEffectPlays
     EXPECT_EQ(GameEconomy::Gem(), 1);
     EXPECT_EQ(gm->MatchCoinAmount, 1);
     EXPECT_TRUE(Trophy::IsTrophyCallected());
+    Ref<SceneObject> cupSparks;
+    for (ParticleSystem* sparks : FindObjectsOfType<ParticleSystem>())
+        if (!sparks->transform().parent()) cupSparks = &sparks->sceneObject();
+    EXPECT_TRUE(cupSparks) << "the trophy's sparks stay when the cup goes";
     EXPECT_EQ(rec.CountLogs(LogLevel::Error), 0);
 }
 
