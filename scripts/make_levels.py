@@ -91,6 +91,8 @@ def level(n, spec):
     add({"template": "templates/Ball.template.json", "name": "Ball", "tag": "Ball", "transform": pose(0, 0.22, 0.6)})
     for kind, x, z, yaw in spec["props"]:
         add({"template": f"templates/{kind}.template.json", "name": kind, "transform": pose(x, 0, z, yaw)})
+    for entry in pickups(n, spec):
+        add(entry)
     add({"template": "templates/Final Shoot Area.template.json", "name": "Final Shoot Area",
          "transform": pose(0, 0, AREA_Z)})
     add({"template": "templates/Forward Cap.template.json", "name": "Forward Cap", "transform": pose(0, 0, CAP_Z)})
@@ -99,6 +101,49 @@ def level(n, spec):
     goal_id = add({"template": "templates/Goal Frame.template.json", "name": "Goal", "transform": pose(0, 0, GOAL_Z)})
     add_opponents(n, add, goal_id)
     return {"$comment": f"Level {n}: {len(spec['mates'])} pass(es).", "objects": objects}
+
+
+# --- Pick-ups: coins, gems and trophies -------------------------------------------------------
+# A safe line of coins along each level's last run to the final-shoot area (whoever carries the ball
+# there takes them), and short lines beside the props, worth a risky steer. A gem sits in a tight
+# spot in a few levels; every third level has a trophy at the end of the last run.
+PICKUP_GEMS = {2: (1.9, 24), 5: (-1.3, 45), 7: (1.6, 38), 9: (1.8, 74)}
+PICKUP_TROPHY_LEVELS = (3, 6, 9)
+PICKUP_CLEARANCE = 1.4  # no pick-up this close to a prop (x/z distance)
+
+
+def clear_of_props(spec, x, z):
+    return all((x - px) ** 2 + (z - pz) ** 2 >= PICKUP_CLEARANCE ** 2 for _, px, pz, _ in spec["props"])
+
+
+def pickups(n, spec):
+    entries = []
+
+    def put(kind, x, z):
+        if clear_of_props(spec, x, z):
+            entries.append({"template": f"templates/{kind}.template.json", "name": kind,
+                            "transform": pose(x, 0, z)})
+
+    # Straight passes keep the ball near the middle: the team-mates run across to its line, so the
+    # last run follows x = 0 whatever the receivers' own places.
+    last_z = spec["mates"][-1][1]
+    trophy = n in PICKUP_TROPHY_LEVELS
+    end = AREA_Z - (6 if trophy else 2)
+    z = last_z + 3
+    while z <= end:
+        put("Coin", 0, z)
+        z += 3
+    if trophy:
+        put("Trophy", 0, AREA_Z - 3)  # where the last run still reaches before the shot
+    # The risky lines: three coins passing close beside each prop, on its far side from the middle.
+    for _, px, pz, _ in spec["props"]:
+        side = 1 if px <= 0 else -1
+        side = -side if abs(px) < 0.1 else side
+        for dz in (-1.5, 0, 1.5):
+            put("Coin", px - side * 1.5, pz + dz)
+    if n in PICKUP_GEMS:
+        put("Gem", *PICKUP_GEMS[n])
+    return entries
 
 
 def main():

@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "game/match/GameLevelListSettings.h"
+#include "game/match/GameManager.h"
 #include "game/match/LeagueSystem.h"
 
 #include <chrono>
@@ -53,6 +54,8 @@ LevelRunResult PlayLevel(const LevelRunOptions& options) {
         bot.Step();
         engine::Engine::Frame(dt);
         ++result.frames;
+        if (bot.outcome() == LevelBot::Outcome::Playing)
+            if (const GameManager* gm = GameManager::Instance()) result.coins = gm->MatchCoinAmount;
         if (bot.outcome() != LevelBot::Outcome::Playing && stopAt < 0)
             stopAt = engine::Time::timeAsDouble() + options.afterResult;
         if (stopAt >= 0 && engine::Time::timeAsDouble() >= stopAt) break;

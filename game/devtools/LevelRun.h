@@ -25,6 +25,8 @@ struct LevelRunResult {
     std::string reason;
     std::string sceneName;
     int passes = 0;
+    /// Coins picked up in the run (the match's count when the result came).
+    int coins = 0;
     double gameSeconds = 0;
     long frames = 0;
     /// Wall seconds spent in the frames alone (start-up and shutdown left out).

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace Vantoro {
 
@@ -61,9 +62,12 @@ void CoinMultiplier::Handle_onGameHasStarted() {
 }
 
 void CoinMultiplier::Handle_onPlayerHasGoaled() {
+    // In 64 bits and doubles: near the top of the range the product passes 2^31-1, and the wallet
+    // holds there rather than wrapping to a negative balance.
     const int coin = GameEconomy::Coin();
-    const float gained = static_cast<float>(coin - _coinsAtStart);
-    GameEconomy::SetCoin(coin + static_cast<int>(std::ceil(_coinMultiplierFactor * gained)));
+    const double gained = static_cast<double>(static_cast<std::int64_t>(coin) - _coinsAtStart);
+    const double payout = std::ceil(static_cast<double>(_coinMultiplierFactor) * gained);
+    GameEconomy::AddCoin(static_cast<std::int64_t>(std::clamp(payout, -1e12, 1e12)));
 }
 
 } // namespace Vantoro

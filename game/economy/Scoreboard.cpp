@@ -2,6 +2,7 @@
 
 #include "engine/scene/Reflect.h"
 #include "game/economy/CoinMultiplier.h"
+#include "game/economy/GameEconomy.h"
 #include "game/match/GameManager.h"
 
 #include <fmt/format.h>
@@ -22,6 +23,11 @@ void Scoreboard::OnEnable() {
         coinLabel->SetText(std::to_string(gm->MatchCoinAmount));
     if (CoinMultiplier* multiplier = CoinMultiplier::instance(); multiplier && coinMultiplierLabel)
         coinMultiplierLabel->SetText(FormatFactor(multiplier->CoinMultiplierFactor()));
+    // Read from the wallet itself: the board shows after the payout, so this is what was really paid.
+    if (CoinMultiplier* multiplier = CoinMultiplier::instance(); multiplier && walletGainLabel) {
+        const long long gain = static_cast<long long>(GameEconomy::Coin()) - multiplier->CoinsAtStart();
+        walletGainLabel->SetText(gain > 0 ? "+" + std::to_string(gain) + " COINS TO YOUR WALLET" : "");
+    }
 }
 
 } // namespace Vantoro
@@ -30,4 +36,5 @@ ENGINE_REFLECT(Vantoro::Scoreboard) {
     using Vantoro::Scoreboard;
     type.Field("coinLabel", &Scoreboard::coinLabel);
     type.Field("coinMultiplierLabel", &Scoreboard::coinMultiplierLabel);
+    type.Field("walletGainLabel", &Scoreboard::walletGainLabel);
 }

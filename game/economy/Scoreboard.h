@@ -12,6 +12,8 @@ class Scoreboard : public engine::Component {
 public:
     engine::Ref<engine::Text> coinLabel;
     engine::Ref<engine::Text> coinMultiplierLabel;
+    /// Optional: what the wallet gained in this run, payout included ("+48 COINS").
+    engine::Ref<engine::Text> walletGainLabel;
 
     /// A factor as the board writes it: shortest digits, no decimals for a whole factor ("3", "2.5").
     static std::string FormatFactor(float factor);

@@ -5,6 +5,8 @@
 #include "game/prototypes/explosive/GameManager.h"
 #include "game/prototypes/explosive/UIManager.h"
 #include "game/prototypes/realistic/GameManager.h"
+#include "game/economy/GameEconomy.h"
+#include "game/economy/Trophy.h"
 
 #include <filesystem>
 #include <random>
@@ -56,6 +58,8 @@ void EngineTest::SetUp() {
     engine::Engine::Reset();
     ExplosiveShootBall::GameManager::instance = {}, ExplosiveShootBall::UIManager::instance = {};
     RealisticShootBall::GameManager::instance = {};
+    Vantoro::GameEconomy::ResetStatics();
+    Vantoro::Trophy::ResetStatics();
     engine::Paths::SetAssetRoot(VANTORO_ASSET_DIR);
     engine::SceneManager::ReloadBuildIndex();
     ExplosiveShoot::ResetEvents();
@@ -65,6 +69,8 @@ void EngineTest::SetUp() {
 
 void EngineTest::TearDown() {
     engine::Engine::Reset();
+    Vantoro::GameEconomy::ResetStatics();
+    Vantoro::Trophy::ResetStatics();
     rec.Stop();
     engine::Paths::SetAssetRoot(VANTORO_ASSET_DIR);
     engine::SceneManager::ReloadBuildIndex();

@@ -28,6 +28,17 @@ TEST(LevelCheck, EveryShippedLevelIsWon) {
     EXPECT_NE(out.find("levels won"), std::string::npos) << out;
 }
 
+TEST(LevelCheck, ReportsTheCoinsTheRunTook) {
+    int status = 0;
+    const std::string out = RunTool("1", status);
+    EXPECT_EQ(status, 0) << out;
+    const auto at = out.find(" coins taken");
+    ASSERT_NE(at, std::string::npos) << out;
+    const auto from = out.rfind(' ', at - 1) + 1;
+    EXPECT_GT(std::stoi(out.substr(from, at - from)), 0)
+        << "level 1's last run goes through its line of coins";
+}
+
 TEST(LevelCheck, RefusesABadCommandLine) {
     for (const char* args : {"", "0", "--all 3", "nine", "100000"}) {
         int status = 0;

@@ -41,9 +41,9 @@ int Report(int level, const Vantoro::LevelRunResult& r) {
         return 1;
     }
     const bool won = r.outcome == LevelBot::Outcome::Won;
-    fmt::print("level {} ({}): {} ({}) after {} pass{} in {:.1f} s of game time\n", level, r.sceneName,
-               won ? "won" : "lost", r.reason.empty() ? "no result" : r.reason, r.passes,
-               r.passes == 1 ? "" : "es", r.gameSeconds);
+    fmt::print("level {} ({}): {} ({}) after {} pass{} in {:.1f} s of game time, {} coin{} taken\n", level,
+               r.sceneName, won ? "won" : "lost", r.reason.empty() ? "no result" : r.reason, r.passes,
+               r.passes == 1 ? "" : "es", r.gameSeconds, r.coins, r.coins == 1 ? "" : "s");
     std::fflush(stdout);
     return won ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 #include "support/EngineTest.h"
 #include "support/MatchShell.h"
 
+#include <limits>
 #include <vector>
 
 using namespace engine;
@@ -151,6 +152,17 @@ TEST_F(ScoreBarMultiplier, DisabledItNeitherChargesNorPays) {
     gm->PlayerGoaled();
     EXPECT_FLOAT_EQ(multiplier->SuccessfulChallengesPassed(), 0.0f);
     EXPECT_EQ(GameEconomy::Coin(), 104);
+}
+
+// Near the top of the range the payout used to wrap the balance to a large negative number.
+TEST_F(ScoreBarMultiplier, APayoutPastTheLargestBalanceStopsThere) {
+    constexpr int top = std::numeric_limits<int>::max();
+    gm->StartGame();
+    GameEconomy::SetCoin(top - 10); // the run "gained" nearly 2^31 coins
+    Score(50);                      // factor 5
+    gm->PlayerGoaled();
+    EXPECT_EQ(GameEconomy::Coin(), top);
+    EXPECT_EQ(CommonUI::SaveSystem::GetInt("GameEconomy"), top);
 }
 
 } // namespace

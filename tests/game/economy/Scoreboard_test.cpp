@@ -1,6 +1,7 @@
 // The level-end board: the match's coins and the factor, written as the player reads them.
 #include "engine/ui/Text.h"
 #include "game/economy/CoinMultiplier.h"
+#include "game/economy/GameEconomy.h"
 #include "game/economy/ScoreSystem.h"
 #include "game/economy/Scoreboard.h"
 #include "game/foundation/SaveSystem.h"
@@ -57,6 +58,26 @@ TEST_F(Board, ShowsTheMatchCoinsAndTheReachedFactorWhenShown) {
     panel->SetActive(true);
     EXPECT_EQ(coins->text, "27");
     EXPECT_EQ(factor->text, "3");
+}
+
+TEST_F(Board, TellsWhatTheWalletGainedInTheRunPayoutIncluded) {
+    auto* gain = SceneObject::Create("Gain")->AddComponent<Text>();
+    panel->GetComponent<Scoreboard>()->walletGainLabel = gain;
+    GameEconomy::SetCoin(500);
+    auto* gm = testing_support::MakeMatchController();
+    SceneObject::Create("Coin Multiplier")->AddComponent<CoinMultiplier>();
+    RunFrames(1);
+    gm->StartGame();
+    for (int i = 0; i < 13; ++i) { // 13 coins: factor 2
+        GameEconomy::AddCoin(1);
+        ++gm->MatchCoinAmount;
+        ScoreSystem::AddScore(ScoreData(ScoreType::Coin));
+    }
+    gm->PlayerGoaled();
+    panel->SetActive(true);
+    EXPECT_EQ(coins->text, "13");
+    EXPECT_EQ(factor->text, "2");
+    EXPECT_EQ(gain->text, "+39 COINS TO YOUR WALLET");
 }
 
 TEST_F(Board, WithoutControllerOrMultiplierTheLabelsStayAsAuthored) {
