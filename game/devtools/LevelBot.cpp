@@ -7,6 +7,7 @@
 #include "engine/scene/World.h"
 #include "game/match/GameManager.h"
 #include "game/match/LevelSystem.h"
+#include "game/match/TutorialManager.h"
 #include "game/npc/NpcBallCatcher.h"
 #include "game/player/Ball.h"
 #include "game/player/PlayerMovement.h"
@@ -131,6 +132,56 @@ bool LevelBot::ChooseTarget(PlayerMovement& carrier, float& dragPixels) {
     return true;
 }
 
+bool LevelBot::FollowTutorial(PlayerMovement& carrier) {
+    // The tutorial level asks for one skill at a time: round the cone when told, pass once asked.
+    if (_passes > 0 || _dodge == Dodge::Done) return _passes > 0 || TutorialAsksForPass();
+    auto* tutorial = Tutorial();
+    if (!tutorial || !tutorial->IsTutorialOn()) return true;
+    const float x = carrier.transform().position().x;
+    switch (_dodge) {
+    case Dodge::Waiting:
+        if (tutorial->CurrentTutorialState() != TutorialState::Dodge) return false;
+        Press(BoxX(), BoxY());
+        _dodge = Dodge::Steer;
+        return false;
+    case Dodge::Steer:
+        // A few pixels of sideways drag turn the runner well off the straight line.
+        Move(BoxX() + 4, BoxY());
+        _dodge = Dodge::Out;
+        return false;
+    case Dodge::Out:
+        if (x < dodgeOffset) return false;
+        Release(_x, _y);
+        _dodge = Dodge::Straighten;
+        return false;
+    case Dodge::Straighten:
+        // A new touch steers from where it lands: pressed and lifted in place, the run is straight.
+        if (!_held) {
+            Press(BoxX(), BoxY());
+            return false;
+        }
+        Release(_x, _y);
+        _dodge = Dodge::Done;
+        return false;
+    case Dodge::Done:
+        break;
+    }
+    return TutorialAsksForPass();
+}
+
+TutorialManager* LevelBot::Tutorial() {
+    if (!_lookedForTutorial) _tutorial = engine::FindObjectOfType<TutorialManager>();
+    _lookedForTutorial = true;
+    return _tutorial.Get();
+}
+
+bool LevelBot::TutorialAsksForPass() {
+    auto* tutorial = Tutorial();
+    return !tutorial || !tutorial->IsTutorialOn() ||
+           tutorial->CurrentTutorialState() == TutorialState::Pass ||
+           tutorial->CurrentTutorialState() == TutorialState::Goaling;
+}
+
 void LevelBot::Step() {
     _gameSeconds = engine::Time::timeAsDouble();
     Watch();
@@ -163,6 +214,7 @@ void LevelBot::Step() {
         return;
     case Phase::Released:
         if (!carrier) return;
+        if (!FollowTutorial(*carrier)) return;
         if (!ChooseTarget(*carrier, _dragPixels)) return; // run on toward the final-shoot area
         Press(BoxX(), BoxY());
         _wait = 0;

@@ -10,6 +10,7 @@ namespace Vantoro {
 class GameManager;
 class NpcBallCatcher;
 class PlayerMovement;
+class TutorialManager;
 
 /// Plays the loaded level through the pointer like a person would: starts the run, aims each
 /// pass from the flight model at the next team-mate's line, and shoots at the goal from the
@@ -22,6 +23,8 @@ public:
     float passHeight = 1.1f;
     /// Height at which the shot should cross the goal line.
     float shotHeight = 1.2f;
+    /// How far to the side the bot steers round the tutorial level's cone.
+    float dodgeOffset = 1.1f;
     /// Game seconds without a result after which the run counts as lost.
     float timeLimit = 120;
 
@@ -57,10 +60,15 @@ private:
     void Move(float x, float y);
     void Release(float x, float y);
     bool ChooseTarget(PlayerMovement& carrier, float& dragPixels);
+    bool FollowTutorial(PlayerMovement& carrier);
+    bool TutorialAsksForPass();
+    TutorialManager* Tutorial();
 
     Outcome _outcome = Outcome::Playing;
     std::string _reason;
     Phase _phase = Phase::WaitLevel;
+    enum class Dodge { Waiting, Steer, Out, Straighten, Done };
+    Dodge _dodge = Dodge::Waiting;
     int _wait = 0;
     int _passes = 0;
     float _dragPixels = 0;
@@ -71,6 +79,8 @@ private:
     const void* _carrier = nullptr;
     engine::Ref<GameManager> _watched;
     std::vector<engine::Ref<NpcBallCatcher>> _mates;
+    engine::Ref<TutorialManager> _tutorial;
+    bool _lookedForTutorial = false;
     double _gameSeconds = 0;
     std::vector<PointerEvent> _events;
 };
