@@ -75,7 +75,7 @@ def level(n, spec):
 # --- Tutorial (level 1): a cone to dodge, a pass and the shot, each taught by a hint panel that an
 # invisible volume across the pitch shows when the carrier runs in; volumes set "Inactive" hide them.
 TUTORIAL_LEVEL = 1
-TUTORIAL_CONE = (0, 34)
+TUTORIAL_CONES = [(-0.5, 34), (0, 34), (0.5, 34)]
 TUTORIAL_VOLUMES = [  # (z, state, activeState)
     (1.5, "Dodge", "Active"),     # straight after the first touch
     (39, "None", "Inactive"),     # past the cone
@@ -111,52 +111,52 @@ def image(sprite, color, sliced=False):
 
 
 def hint_panel(pid, name, title, body, gesture):
-    """A card under the top bar with what to do, and a hand over the footballer doing it."""
+    """A card above the slow-motion bar with what to do, and a hand over the footballer doing it."""
     frm, to, ping = gesture
     # The hand's fingertip is its pivot, so `from`/`to` are where the finger touches.
     hand_pivot = [54 / 128, 1 - 16 / 128]
     arrow = []
     if not ping:
         arrow = [{"id": pid + 6, "name": "Arrow", "components": [
-            rect((0.55, 0.4), (-150, (frm[1] + to[1]) / 2), (90, 200)), image("ui/arrow", "#ffd23fcc")]}]
+            rect((0.55, 0.4), (-140, (frm[1] + to[1]) / 2 - 20), (70, 150)), image("ui/arrow", "#ffd23fcc")]}]
     else:
         arrow = [{"id": pid + 6, "name": "Track", "components": [
             rect((0.55, 0.4), (0, frm[1] - 40), (abs(to[0] - frm[0]) + 120, 26)),
             image("ui/pill", "#ffffff55", sliced=True)]}]
     return {"id": pid, "name": name, "components": [stretch()], "children": [
         {"id": pid + 1, "name": "Card", "components": [
-            rect((0.5, 1), (0, -330), (960, 260), pivot=(0.5, 1)), image("ui/rounded", "#0b1630d9", sliced=True)],
+            rect((0.5, 0), (0, 240), (960, 220), pivot=(0.5, 0)), image("ui/rounded", "#0b1630d9", sliced=True)],
          "children": [
             {"id": pid + 2, "name": "Title", "components": [
-                rect((0.5, 1), (0, -70), (900, 90)), text(title, 72, "#ffd23f", bold=True),
+                rect((0.5, 1), (0, -58), (900, 80)), text(title, 64, "#ffd23f", bold=True),
                 {"type": "engine::Shadow", "effectColor": "#00000080", "effectDistance": [0, -5]}]},
             {"id": pid + 3, "name": "Body", "components": [
-                rect((0.5, 0), (0, 75), (900, 110)), text(body, 44, "#e8eefc")]}]},
+                rect((0.5, 0), (0, 68), (900, 100)), text(body, 40, "#e8eefc")]}]},
         *arrow,
         {"id": pid + 4, "name": "Touch", "components": [
             rect((0.55, 0.4), frm, (110, 110)), image("ui/ring", "#ffffff80")]},
         {"id": pid + 5, "name": "Hand", "components": [
-            {**rect((0.55, 0.4), frm, (180, 180)), "pivot": hand_pivot},
+            {**rect((0.55, 0.4), frm, (150, 150)), "pivot": hand_pivot},
             image("ui/hand", "#ffffff"),
             {"type": "Vantoro::TutorialGesture", "from": list(frm), "to": list(to), "period": 1.6 if not ping else 2.0,
              "pingPong": ping}]}]}
 
 
 def tutorial(add):
-    add({"template": "templates/Cone.template.json", "name": "Cone", "transform": pose(*TUTORIAL_CONE[:1], 0,
-                                                                                       TUTORIAL_CONE[1])})
+    for x, z in TUTORIAL_CONES:
+        add({"template": "templates/Cone.template.json", "name": "Cone", "transform": pose(x, 0, z)})
     for z, state, active in TUTORIAL_VOLUMES:
         add({"name": f"Tutorial {state} Volume", "transform": pose(0, 0, z), "components": [
             {"type": "engine::BoxCollider", "isTrigger": True, "center": [0, 1.5, 0], "size": [14, 3, 1]},
             {"type": "Vantoro::TutorialTrigger", "tutorialState": state, "activeState": active}]})
     canvas = 9000
     panels = [
-        hint_panel(canvas + 10, "Dodge Hint", "DODGE THE CONE", "Touch the screen and drag sideways to steer",
+        hint_panel(canvas + 10, "Dodge Hint", "DODGE THE CONES", "Touch the screen and drag sideways to steer",
                    ((-170, 0), (170, 0), True)),
         hint_panel(canvas + 20, "Pass Hint", "PASS THE BALL",
-                   "Press on your footballer, pull down to aim at your team-mate, let go", ((0, 0), (0, -300), False)),
+                   "Press on your footballer, pull down to aim at your team-mate, let go", ((0, 0), (0, -170), False)),
         hint_panel(canvas + 30, "Goal Hint", "SCORE A GOAL", "Pull down from your footballer and let go to shoot",
-                   ((0, 0), (0, -360), False)),
+                   ((0, 0), (0, -170), False)),
     ]
     objects_id = add({"name": "Tutorial", "components": [
         {"type": "Vantoro::TutorialManager", "dodgeUIObject": {"ref": canvas + 10},

@@ -24,7 +24,7 @@ public:
     /// Height at which the shot should cross the goal line.
     float shotHeight = 1.2f;
     /// How far to the side the bot steers round the tutorial level's cone.
-    float dodgeOffset = 1.1f;
+    float dodgeOffset = 1.5f;
     /// Game seconds without a result after which the run counts as lost.
     float timeLimit = 120;
 
