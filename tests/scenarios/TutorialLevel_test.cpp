@@ -99,4 +99,22 @@ TEST_F(TutorialLevel, TeachesDodgePassAndGoalInOrderOnceThenPlaysPlain) {
     EXPECT_EQ(rec.CountLogs(LogLevel::Error), 0);
 }
 
+// Hand-written touches of someone new to the game in a 540 x 960 window, each made a moment after
+// its hint shows: a slide round the cones, a pull to the team-mate, a touch to run on, a slide to
+// line up with the goal and the shot.
+TEST_F(TutorialLevel, AFirstTimePlayerFollowingTheHintsWins) {
+    Screen::SetSize(540, 960);
+    ASSERT_TRUE(SceneManager::LoadFirstScene("First Scene"));
+    InputScript touches;
+    std::string error;
+    ASSERT_TRUE(touches.Load(FixturePath("scenarios/level1-first-time-player.json"), error)) << error;
+    while (Time::timeAsDouble() < 16 && !Won()) {
+        Input::BeginFrame();
+        touches.Apply(Time::frameCount());
+        Engine::Frame(1.0 / 60.0);
+    }
+    EXPECT_EQ(Hints(), (std::vector<std::string>{"Dodge", "None", "Pass", "None", "Goaling"}));
+    EXPECT_TRUE(Won());
+}
+
 } // namespace
