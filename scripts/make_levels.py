@@ -125,13 +125,13 @@ def hint_panel(pid, name, title, body, gesture):
             image("ui/pill", "#ffffff55", sliced=True)]}]
     return {"id": pid, "name": name, "components": [stretch()], "children": [
         {"id": pid + 1, "name": "Card", "components": [
-            rect((0.5, 0), (0, 230), (960, 250), pivot=(0.5, 0)), image("ui/rounded", "#0b1630d9", sliced=True)],
+            rect((0.5, 0), (0, 230), (930, 250), pivot=(0.5, 0)), image("ui/rounded", "#0b1630d9", sliced=True)],
          "children": [
             {"id": pid + 2, "name": "Title", "components": [
                 rect((0.5, 1), (0, -58), (900, 80)), text(title, 64, "#ffd23f", bold=True),
                 {"type": "engine::Shadow", "effectColor": "#00000080", "effectDistance": [0, -5]}]},
             {"id": pid + 3, "name": "Body", "components": [
-                rect((0.5, 0), (0, 78), (920, 120)), text(body, 38, "#e8eefc")]}]},
+                rect((0.5, 0), (0, 78), (880, 120)), text(body, 38, "#e8eefc")]}]},
         *arrow,
         {"id": pid + 4, "name": "Touch", "components": [
             rect((0.55, 0.4), frm, (110, 110)), image("ui/ring", "#ffffff80")]},
@@ -151,7 +151,7 @@ def tutorial(add):
             {"type": "Vantoro::TutorialTrigger", "tutorialState": state, "activeState": active}]})
     canvas = 9000
     panels = [
-        hint_panel(canvas + 10, "Dodge Hint", "DODGE THE CONES", "Keep a finger down and slide it sideways to steer",
+        hint_panel(canvas + 10, "Dodge Hint", "DODGE THE CONES", "Keep a finger down, slide it sideways to steer",
                    ((-170, 0), (170, 0), True)),
         hint_panel(canvas + 20, "Pass Hint", "PASS THE BALL",
                    "Press on your footballer, pull down to aim at your team-mate, let go. Touch again to run on", ((0, 0), (0, -170), False)),
