@@ -50,7 +50,7 @@ protected:
     }
     /// A manager over `markers` markers and `templates` templates, started.
     CloudManager* Clouds(int markers, int templates, int clouds, bool cleanUp,
-                         std::vector<SceneObject*>& out) {
+                         std::vector<Ref<SceneObject>>& out) {
         auto* holder = SceneObject::Create("Clouds");
         holder->SetActive(false);
         auto* manager = holder->AddComponent<CloudManager>();
@@ -59,7 +59,7 @@ protected:
             m->transform().SetPosition({static_cast<float>(i) * 10, 40, 200});
             m->transform().SetEulerAngles({0, 30, 0});
             manager->cloudPositions.emplace_back(&m->transform());
-            out.push_back(m);
+            out.emplace_back(m);
         }
         for (int i = 0; i < templates; ++i)
             manager->cloudTemplates.push_back(CloudTemplate(std::string("Cloud ") + char('A' + i)));
@@ -88,12 +88,13 @@ TEST_F(AmbientEffects, CloudsGoOnShuffledMarkersAndEmptyMarkersAreRemoved) {
                      << c.markers << " markers, " << c.templates << " templates, clean-up " << c.cleanUp);
         TearDown();
         SetUp();
-        std::vector<SceneObject*> markers;
+        std::vector<Ref<SceneObject>> markers;
         Clouds(c.markers, c.templates, c.clouds, c.cleanUp, markers);
         int placed = 0, removed = 0;
         std::map<std::string, int> perTemplate;
-        for (auto* m : markers) {
-            if (m->IsDestroying()) {
+        for (const auto& ref : markers) {
+            SceneObject* m = ref.Get();
+            if (!m || m->IsDestroying()) {
                 ++removed;
                 continue;
             }
