@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Assets.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/UIRect.h"
 #include "game/presentation/AnimationSelector.h"
@@ -265,6 +266,30 @@ TEST_F(AmbientEffects, AnimationSelectorSetsAFixedOrRandomVariant) {
             EXPECT_LE(v, c.hi);
             EXPECT_EQ(v, std::floor(v));
         }
+    }
+}
+
+TEST_F(AmbientEffects, AWaitingTeamMateStandsOrClapsByTheDrawnVariant) {
+    auto model = Assets::Load<Template>("templates/Footballer Model.template.json");
+    ASSERT_TRUE(model);
+    for (int variant : {0, 1}) {
+        SCOPED_TRACE(variant);
+        auto* mate = Instantiate(*model);
+        ASSERT_TRUE(mate);
+        auto* selector = mate->GetComponent<AnimationSelector>();
+        ASSERT_TRUE(selector);
+        selector->selectRandom = false; // the drawn value, fixed for the test
+        selector->animationNumber = static_cast<float>(variant);
+        RunFrames(1);
+        auto* animator = mate->GetComponent<Animator>();
+        animator->SetBool("Is Waiting", true);
+        RunSeconds(1);
+        EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName(variant ? "Waiting Clap" : "Waiting"));
+        animator->SetBool("Is Running", true);
+        RunSeconds(0.5);
+        EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Run"))
+            << "a catch still sets him running";
+        Destroy(mate);
     }
 }
 
