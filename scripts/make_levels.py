@@ -15,7 +15,7 @@ SHOOTING_POINT_Z = 104.0
 
 # Each level: receivers (x, z) in passing order and props (kind, x, z, yaw).
 LEVELS = {
-    1: {"mates": [(0, 38)], "props": []},
+    1: {"mates": [(0, 64)], "props": []},  # the tutorial; its content is in tutorial() below
     2: {"mates": [(0, 40)], "props": [("Cone", -1.2, 20, 0), ("Cone", 0, 20, 0), ("Cone", 1.2, 20, 0)]},
     3: {"mates": [(0, 30), (0, 60)],
         "props": [("Cone", -0.8, 15, 0), ("Cone", 0.8, 15, 0), ("Wall", 0, 45, 0)]},
@@ -100,6 +100,8 @@ def level(n, spec):
          "transform": pose(0, 0, SHOOTING_POINT_Z)})
     goal_id = add({"template": "templates/Goal Frame.template.json", "name": "Goal", "transform": pose(0, 0, GOAL_Z)})
     add_opponents(n, add, goal_id)
+    if n == TUTORIAL_LEVEL:
+        tutorial(add)
     return {"$comment": f"Level {n}: {len(spec['mates'])} pass(es).", "objects": objects}
 
 
@@ -144,6 +146,101 @@ def pickups(n, spec):
     if n in PICKUP_GEMS:
         put("Gem", *PICKUP_GEMS[n])
     return entries
+
+
+# --- Tutorial (level 1): a cone to dodge, a pass and the shot, each taught by a hint panel that an
+# invisible volume across the pitch shows when the carrier runs in; volumes set "Inactive" hide them.
+TUTORIAL_LEVEL = 1
+TUTORIAL_CONES = [(-0.5, 34), (0, 34), (0.5, 34)]
+TUTORIAL_VOLUMES = [  # (z, state, activeState)
+    (1.5, "Dodge", "Active"),     # straight after the first touch
+    (39, "None", "Inactive"),     # past the cone
+    (43, "Pass", "Active"),       # time slows; the team-mate waits at z 64
+    (66, "None", "Inactive"),     # the new carrier is on his way
+    (80, "Goaling", "Active"),    # just before the final-shoot area
+]
+
+
+def rect(anchor, pos, size, pivot=(0.5, 0.5)):
+    return {"type": "engine::UIRect", "anchorMin": list(anchor), "anchorMax": list(anchor),
+            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def stretch():
+    return {"type": "engine::UIRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
+            "anchoredPosition": [0, 0], "sizeDelta": [0, 0]}
+
+
+def text(value, size, color="#ffffff", bold=False):
+    t = {"type": "engine::Text", "text": value, "fontSize": size, "color": color, "alignment": "MiddleCenter",
+         "raycastTarget": False, "verticalOverflow": "Overflow"}
+    if bold:
+        t["fontStyle"] = "Bold"
+    return t
+
+
+def image(sprite, color, sliced=False):
+    i = {"type": "engine::Image", "sprite": sprite, "color": color, "raycastTarget": False}
+    if sliced:
+        i["imageType"] = "Sliced"
+    return i
+
+
+def hint_panel(pid, name, title, body, gesture):
+    """A card above the slow-motion bar with what to do, and a hand over the footballer doing it."""
+    frm, to, ping = gesture
+    # The hand's fingertip is its pivot, so `from`/`to` are where the finger touches.
+    hand_pivot = [54 / 128, 1 - 16 / 128]
+    arrow = []
+    if not ping:
+        arrow = [{"id": pid + 6, "name": "Arrow", "components": [
+            rect((0.55, 0.4), (-140, (frm[1] + to[1]) / 2 - 20), (70, 150)), image("ui/arrow", "#ffd23fcc")]}]
+    else:
+        arrow = [{"id": pid + 6, "name": "Track", "components": [
+            rect((0.55, 0.4), (0, frm[1] - 40), (abs(to[0] - frm[0]) + 120, 26)),
+            image("ui/pill", "#ffffff55", sliced=True)]}]
+    return {"id": pid, "name": name, "components": [stretch()], "children": [
+        {"id": pid + 1, "name": "Card", "components": [
+            rect((0.5, 0), (0, 230), (930, 250), pivot=(0.5, 0)), image("ui/rounded", "#0b1630d9", sliced=True)],
+         "children": [
+            {"id": pid + 2, "name": "Title", "components": [
+                rect((0.5, 1), (0, -58), (900, 80)), text(title, 64, "#ffd23f", bold=True),
+                {"type": "engine::Shadow", "effectColor": "#00000080", "effectDistance": [0, -5]}]},
+            {"id": pid + 3, "name": "Body", "components": [
+                rect((0.5, 0), (0, 78), (880, 120)), text(body, 38, "#e8eefc")]}]},
+        *arrow,
+        {"id": pid + 4, "name": "Touch", "components": [
+            rect((0.55, 0.4), frm, (110, 110)), image("ui/ring", "#ffffff80")]},
+        {"id": pid + 5, "name": "Hand", "components": [
+            {**rect((0.55, 0.4), frm, (150, 150)), "pivot": hand_pivot},
+            image("ui/hand", "#ffffff"),
+            {"type": "Vantoro::TutorialGesture", "from": list(frm), "to": list(to), "period": 1.6 if not ping else 2.0,
+             "pingPong": ping}]}]}
+
+
+def tutorial(add):
+    for x, z in TUTORIAL_CONES:
+        add({"template": "templates/Cone.template.json", "name": "Cone", "transform": pose(x, 0, z)})
+    for z, state, active in TUTORIAL_VOLUMES:
+        add({"name": f"Tutorial {state} Volume", "transform": pose(0, 0, z), "components": [
+            {"type": "engine::BoxCollider", "isTrigger": True, "center": [0, 1.5, 0], "size": [14, 3, 1]},
+            {"type": "Vantoro::TutorialTrigger", "tutorialState": state, "activeState": active}]})
+    canvas = 9000
+    panels = [
+        hint_panel(canvas + 10, "Dodge Hint", "DODGE THE CONES", "Keep a finger down, slide it sideways to steer",
+                   ((-170, 0), (170, 0), True)),
+        hint_panel(canvas + 20, "Pass Hint", "PASS THE BALL",
+                   "Press on your footballer, pull down to aim at your team-mate, let go. Touch again to run on", ((0, 0), (0, -170), False)),
+        hint_panel(canvas + 30, "Goal Hint", "SCORE A GOAL", "Press on your footballer, pull down to aim at the goal, let go",
+                   ((0, 0), (0, -170), False)),
+    ]
+    objects_id = add({"name": "Tutorial", "components": [
+        {"type": "Vantoro::TutorialManager", "dodgeUIObject": {"ref": canvas + 10},
+         "passingUIObject": {"ref": canvas + 20}, "goalingUIObject": {"ref": canvas + 30}}],
+        "children": [{"id": canvas, "name": "Tutorial Canvas",
+                      "components": [{"type": "engine::Canvas", "matchWidthOrHeight": 0.5, "sortOrder": 1}],
+                      "children": panels}]})
+    return objects_id
 
 
 def main():

@@ -505,7 +505,78 @@ def stadium(name, s, seed):
     objects.append(group(ids, "Stands", [side_stand(ids, s, rng, -1), side_stand(ids, s, rng, 1),
                                          end_stand(ids, s, rng, 1), end_stand(ids, s, rng, -1)]))
     objects.append(floodlights(ids, s))
+    objects += ambient(ids, s)
     return {"$comment": s["comment"], "objects": objects}
+
+
+# ---------------------------------------------------------------------------------------------
+# Ambient dressing: clouds drifting over the near end, substitutes standing by the touch line.
+
+CLOUD_SHAPES = {  # puffs (x, y, z, diameter) in a cloud's own metres
+    "Cloud A": [(0, 0, 0, 12), (-7, -1.5, 1, 8), (7, -1, -1, 9), (2.5, 3, 0, 7)],
+    "Cloud B": [(0, 0, 0, 10), (-8, -1, 0, 7), (-3, 2.5, 1, 6), (6, -1.5, 0, 8), (11, -2.5, 1, 5)],
+    "Cloud C": [(0, 0, 0, 8), (5, 1, 0, 9), (11, -1, 1, 6), (-5, -1, -1, 6)],
+}
+
+
+def ambient_templates():
+    out = {}
+    for name, puffs in CLOUD_SHAPES.items():
+        x0, y0, z0, d0 = puffs[0]
+        parts = [{"shape": "Sphere", "position": rv([(x - x0) / d0, (y - y0) / (d0 * 0.45), (z - z0) / d0], 4),
+                  "scale": rv([d / d0, d / d0, d / d0], 4)} for x, y, z, d in puffs[1:]]
+        out[name] = ("A cloud of soft white puffs, about 25 m wide; tinted by the stadium's light. Drifts sideways "
+                     "and keeps ahead of the camera (Cloud); the cloud manager of a stadium places it.",
+                     {"name": name, "transform": {"scale": [d0, d0 * 0.45, d0]},
+                      "components": [{"type": "engine::MeshRenderer", "shape": "Sphere",
+                                      "materials": [{"color": "#ffffff", "emission": "#7c8594"}], "parts": parts,
+                                      "castShadows": False, "receiveShadows": False},
+                                     {"type": "Cloud"}]})
+    # A substitute by the touch line: the defender's figure in the home kit, an idle variant drawn at start.
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "templates",
+                           "Defender Model.template.json")) as f:
+        figure = json.load(f)["object"]
+    figure = copy.deepcopy(figure)
+    figure["name"] = "Substitute Model"
+    for c in figure["components"]:
+        if c["type"] == "engine::HumanoidRig":
+            c.update({"shirtColor": [0.86, 0.1, 0.12], "shortsColor": [0.96, 0.96, 0.96],
+                      "socksColor": [0.86, 0.1, 0.12]})
+        if c["type"] == "engine::Animator":
+            c["applyRootMotion"] = False
+    figure["components"].append({"type": "AnimationSelector", "selectRandom": True, "numberOfAnimations": 4})
+    out["Substitute Model"] = ("A substitute of the player's side standing by the pitch: the defender's figure "
+                               "and controller in the home kit, with an idle variant (standing, cheering, "
+                               "clapping, sitting) drawn at start by AnimationSelector.", figure)
+    return out
+
+
+def ambient(ids, s):
+    rng = random.Random(4242)  # apart from the stands' draws, so they stay as they are
+    markers = []
+    for i in range(10):
+        # Behind the near end, where the low end stand leaves the sky open to the menu's cameras.
+        pos = [r(rng.uniform(-70, 70), 1), r(rng.uniform(20, 40), 1), r(rng.uniform(-150, -75), 1)]
+        markers.append({"id": ids(), "name": f"Cloud Marker {i + 1}", "transform": {"position": pos}})
+    clouds = {"id": ids(), "name": "Clouds", "components": [
+        {"type": "Vantoro::CloudManager", "cloudPositions": [{"ref": m["id"]} for m in markers],
+         "cloudTemplates": [{"asset": f"templates/{n}.template.json"} for n in CLOUD_SHAPES],
+         "numberOfClouds": 6, "cleanUpEmptyPositions": True}],
+        "children": markers}
+    subs = []
+    for i, z in enumerate([24, 25.4, 26.8, 28.2, 29.6]):
+        subs.append({"id": ids(), "name": f"Substitute {i + 1}",
+                     "transform": {"position": [-9.2, 0, z], "rotation": [0, 90 + rng.uniform(-12, 12), 0]},
+                     "children": [{"template": "templates/Substitute Model.template.json", "id": ids()}]})
+    return [clouds, group(ids, "Substitutes", subs)]
+
+
+def write_ambient_templates(root):
+    for name, (comment, obj) in ambient_templates().items():
+        path = os.path.join(root, "assets", "templates", name + ".template.json")
+        text = "{\n" + f'  "$comment": {json.dumps(comment)},\n' + '  "object":\n' + dump_object(obj, 4) + "\n}\n"
+        with open(path, "w") as f:
+            f.write(text)
 
 
 COMMON_SKINS = ["#f1c9a5", "#e0ac84", "#c68a5e", "#8d5a3b", "#5e3b26"]
@@ -786,6 +857,7 @@ def main():
             f.write(dump(scenes[name]))
         print(f"{path}: {count(scenes[name]['objects'])} objects, {parts(scenes[name]['objects'])} meshes")
     write_templates(root)
+    write_ambient_templates(root)
     if len(sys.argv) == 3 and sys.argv[1] == "--check":
         write_check(root, sys.argv[2], scenes)
 

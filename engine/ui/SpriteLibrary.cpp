@@ -163,6 +163,36 @@ const std::vector<Entry>& Entries() {
          [](SP& p) {
              p.Fill([](V q) { return SP::Polygon(q, {{42, 30}, {102, 64}, {42, 98}}) - 8; }, Color::white());
          }},
+        {"ui/hand",
+         128,
+         128,
+         {},
+         [](SP& p) {
+             // A hand pointing up, fingertip at the top centre-left: the touch of the tutorial hints.
+             auto hand = [](V q) {
+                 float finger = SP::Segment(q, {54, 16}, {54, 74}, 11);
+                 float knuckles =
+                     std::min(SP::Segment(q, {75, 58}, {75, 76}, 10), SP::Segment(q, {95, 64}, {95, 80}, 9));
+                 float palm = SP::Box(q, {70, 92}, {30, 24}, 14);
+                 float thumb = SP::Segment(q, {44, 96}, {28, 74}, 10);
+                 return std::min(std::min(finger, knuckles), std::min(palm, thumb));
+             };
+             p.Fill([&](V q) { return hand(q) - 5; }, Hex("#1b2130"));
+             p.Fill(hand, Color::white());
+         }},
+        {"ui/arrow",
+         128,
+         128,
+         {},
+         [](SP& p) {
+             // Pointing down; rotate the widget for other directions.
+             p.Fill(
+                 [](V q) {
+                     return std::min(SP::Segment(q, {64, 14}, {64, 80}, 11),
+                                     SP::Polygon(q, {{30, 72}, {98, 72}, {64, 116}}) - 3);
+                 },
+                 Color::white());
+         }},
         {"ui/retry",
          128,
          128,

@@ -10,6 +10,7 @@
 #include "game/match/LevelSystem.h"
 #include "game/npc/EnemyAI.h"
 #include "game/npc/GoalKeeperStateMachine.h"
+#include "game/match/TutorialManager.h"
 #include "game/npc/NpcBallCatcher.h"
 #include "game/player/Ball.h"
 #include "game/player/PlayerMovement.h"
@@ -214,6 +215,56 @@ void LevelBot::Steer(const PlayerMovement& carrier, float yaw) {
     _steering = yaw;
 }
 
+bool LevelBot::FollowTutorial(PlayerMovement& carrier) {
+    // The tutorial level asks for one skill at a time: round the cone when told, pass once asked.
+    if (_passes > 0 || _dodge == Dodge::Done) return _passes > 0 || TutorialAsksForPass();
+    auto* tutorial = Tutorial();
+    if (!tutorial || !tutorial->IsTutorialOn()) return true;
+    const float x = carrier.transform().position().x;
+    switch (_dodge) {
+    case Dodge::Waiting:
+        if (tutorial->CurrentTutorialState() != TutorialState::Dodge) return false;
+        Press(BoxX(), BoxY());
+        _dodge = Dodge::Steer;
+        return false;
+    case Dodge::Steer:
+        // A few pixels of sideways drag turn the runner well off the straight line.
+        Move(BoxX() + 4, BoxY());
+        _dodge = Dodge::Out;
+        return false;
+    case Dodge::Out:
+        if (x < dodgeOffset) return false;
+        Release(_x, _y);
+        _dodge = Dodge::Straighten;
+        return false;
+    case Dodge::Straighten:
+        // A new touch steers from where it lands: pressed and lifted in place, the run is straight.
+        if (!_held) {
+            Press(BoxX(), BoxY());
+            return false;
+        }
+        Release(_x, _y);
+        _dodge = Dodge::Done;
+        return false;
+    case Dodge::Done:
+        break;
+    }
+    return TutorialAsksForPass();
+}
+
+TutorialManager* LevelBot::Tutorial() {
+    if (!_lookedForTutorial) _tutorial = engine::FindObjectOfType<TutorialManager>();
+    _lookedForTutorial = true;
+    return _tutorial.Get();
+}
+
+bool LevelBot::TutorialAsksForPass() {
+    auto* tutorial = Tutorial();
+    return !tutorial || !tutorial->IsTutorialOn() ||
+           tutorial->CurrentTutorialState() == TutorialState::Pass ||
+           tutorial->CurrentTutorialState() == TutorialState::Goaling;
+}
+
 void LevelBot::Step() {
     _gameSeconds = engine::Time::timeAsDouble();
     Watch();
@@ -246,6 +297,7 @@ void LevelBot::Step() {
         return;
     case Phase::Released:
         if (!carrier) return;
+        if (!FollowTutorial(*carrier)) return;
         if (!ChooseTarget(*carrier, _dragPixels)) {
             // Run on toward the final-shoot area, round whoever stands in the way.
             Steer(*carrier, SteerAround(*carrier));

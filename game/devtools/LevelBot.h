@@ -11,6 +11,7 @@ class EnemyAI;
 class GameManager;
 class NpcBallCatcher;
 class PlayerMovement;
+class TutorialManager;
 
 /// Plays the loaded level through the pointer like a person would: starts the run, aims each
 /// pass from the flight model at the next team-mate's line, and shoots at the goal from the
@@ -33,6 +34,8 @@ public:
     float defenderClearance = 2.2f;
     /// Heading (degrees) while steering around a defender.
     float steerYaw = 30;
+    /// How far to the side the bot steers round the tutorial level's cone.
+    float dodgeOffset = 1.5f;
     /// Game seconds without a result after which the run counts as lost.
     float timeLimit = 120;
 
@@ -73,10 +76,15 @@ private:
     float SteerAround(const PlayerMovement& carrier);
     void Steer(const PlayerMovement& carrier, float yaw);
     static float PixelsForYaw(const PlayerMovement& carrier, float yaw);
+    bool FollowTutorial(PlayerMovement& carrier);
+    bool TutorialAsksForPass();
+    TutorialManager* Tutorial();
 
     Outcome _outcome = Outcome::Playing;
     std::string _reason;
     Phase _phase = Phase::WaitLevel;
+    enum class Dodge { Waiting, Steer, Out, Straighten, Done };
+    Dodge _dodge = Dodge::Waiting;
     int _wait = 0;
     int _passes = 0;
     float _dragPixels = 0;
@@ -92,6 +100,8 @@ private:
     std::vector<engine::Ref<NpcBallCatcher>> _mates;
     std::vector<engine::Ref<EnemyAI>> _enemies;
     bool _enemiesFound = false;
+    engine::Ref<TutorialManager> _tutorial;
+    bool _lookedForTutorial = false;
     double _gameSeconds = 0;
     std::vector<PointerEvent> _events;
 };

@@ -91,6 +91,12 @@ void PlayerMovement::OnPhysicsStep() {
 }
 
 void PlayerMovement::OnUpdate() {
+    // In slow motion most frames have no physics step, and a press made in such a frame would be
+    // missed by the steering there: the heading would then jump to the offset from an older touch.
+    if (_state == PlayerState::Aiming && engine::Input::GetMouseButtonDown(0) &&
+        _lastSteeringFrame != engine::Time::frameCount() && !_isPlayerMovementLocked &&
+        !_mouseClickUIOverride)
+        _initialClick = Pointer();
     if (_state == PlayerState::Aiming) CheckSwipe();
 }
 
@@ -116,6 +122,7 @@ engine::Routine PlayerMovement::CalculateMovementSpeed() {
 }
 
 void PlayerMovement::RunningAndAiming() {
+    _lastSteeringFrame = engine::Time::frameCount();
     const engine::Vector2 pointer = Pointer();
     if (engine::Input::GetMouseButtonDown(0)) _initialClick = pointer;
     // On a touch screen the position keeps its last value after the lift, so the heading holds.

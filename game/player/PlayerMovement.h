@@ -93,6 +93,7 @@ private:
     bool _hasZConstraint = false;
     float _currentZConstraint = -999;
     float _currentMovementSpeed = 0;
+    std::int64_t _lastSteeringFrame = -1;
     // The controller we subscribed to, so the same one is left on destruction.
     engine::Ref<GameManager> _gameManager;
     engine::Ref<BallPhysics> _ballPhysics;

@@ -61,7 +61,7 @@ protected:
 };
 
 TEST_F(Opponents, AShotStraightAtTheKeeperIsHeldAndTheRunIsLost) {
-    Play(1, "level1-shot-at-keeper.json", 17);
+    Play(2, "level2-shot-at-keeper.json", 17);
     const auto prepare = Keeper("PrepareToInterceptState");
     const auto dive = Keeper("DiveState");
     const auto caught = Keeper("CaughtBallState");
@@ -79,11 +79,11 @@ TEST_F(Opponents, AShotStraightAtTheKeeperIsHeldAndTheRunIsLost) {
     ASSERT_TRUE(kick && lost);
     EXPECT_GT(*lost, *caught);
     EXPECT_TRUE(Shown("LosePanel"));
-    EXPECT_EQ(CommonUI::SaveSystem::GetInt("level"), 0);
+    EXPECT_EQ(CommonUI::SaveSystem::GetInt("level"), 1);
 }
 
 TEST_F(Opponents, TheSameLevelShotToTheFarCornerIsAGoal) {
-    Play(1, "level1-shot-to-far-corner.json", 12);
+    Play(2, "level2-shot-to-far-corner.json", 12);
     ASSERT_TRUE(Keeper("DiveState"));
     const auto goal = Logged(Goal);
     ASSERT_TRUE(goal);

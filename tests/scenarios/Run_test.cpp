@@ -111,13 +111,14 @@ TEST_F(Run, ACaughtPassThenTheFinalShotWinsTheLevel) {
     ASSERT_TRUE(kick && caught);
     EXPECT_GT(*kick, *gameplay);
     EXPECT_GT(*caught, *kick);
-    // The final-shoot area slows the game and shows its screen.
+    // The final-shoot area shows its screen in slow motion (on the tutorial level the shot hint
+    // just before it has already slowed the game).
     const auto area = Panel("FinalShootPanel");
     ASSERT_TRUE(area);
-    bool slowed = false;
+    double scale = 1;
     for (const auto& e : rec.TraceOf("timescale"))
-        slowed |= e["time"].get<double>() == *area && e["value"].get<double>() < 0.2;
-    EXPECT_TRUE(slowed);
+        if (e["time"].get<double>() <= *area) scale = e["value"].get<double>();
+    EXPECT_LT(scale, 0.2);
     // The goal: the line, the jingle, the win screen a second later, the next level saved.
     const auto goal = Logged("<color=lime> Game State::  Player Goaled</color>");
     ASSERT_TRUE(goal);
@@ -162,7 +163,7 @@ TEST_F(Run, TheDeveloperPickerPlaysTheChosenLevel) {
 
 TEST_F(Run, TheKickerIsRemovedThreeSecondsAfterTheKick) {
     Start();
-    Play("level1-bot.json", 3.6); // just past the kick
+    Play("level1-bot.json", 6.3); // just past the kick
     const auto kick = When("ball", "owner", "");
     ASSERT_TRUE(kick);
     Play("none.json", *kick + 2.9 - Time::timeAsDouble());

@@ -57,11 +57,11 @@ protected:
         EXPECT_EQ(status, 0) << out;
         return nlohmann::json::parse(out, nullptr, false).value("int", -1);
     }
-    /// The recorded win of level 1, headless, for `seconds` of game time.
+    /// The recorded win of level 2 (the first after the tutorial), headless, for `seconds` of game time.
     std::vector<std::string> RunArguments(const std::string& trace, const char* seconds = "40") const {
         std::vector<std::string> args = {
             game,        "--headless", "--data-dir", dataDir,
-            "--seed",    "0",          "--input",    FixturePath("scenarios/level1-bot.json"),
+            "--seed",    "0",          "--input",    FixturePath("scenarios/level2-bot.json"),
             "--seconds", seconds};
         if (!trace.empty()) args.insert(args.end(), {"--trace", trace});
         return args;
@@ -89,9 +89,10 @@ protected:
                 out.push_back({e["from"].get<int>(), e["to"].get<int>()});
         return out;
     }
-    /// One whole recorded run of level 1 on a saved balance of 500: the trace's events.
+    /// One whole recorded run of level 2 on a saved balance of 500: the trace's events.
     std::vector<nlohmann::json> FullRun() {
         Save("set GameEconomy 500");
+        Save("set level 1");
         const std::string trace = TempDir() + "/run.jsonl";
         const pid_t child = Launch(RunArguments(trace));
         EXPECT_GT(child, 0);
@@ -148,6 +149,7 @@ TEST_F(WalletRun, KillingTheGameDuringTheWinScreenKeepsTheOldOrTheNewBalance) {
         SCOPED_TRACE(c.when);
         dataDir = TempDir();
         Save("set GameEconomy 500");
+        Save("set level 1");
         int log[2];
         ASSERT_EQ(pipe(log), 0);
         // Ten hours of game time: it stays on the win screen long after the goal.

@@ -30,13 +30,13 @@ TEST(LevelCheck, EveryShippedLevelIsWon) {
 
 TEST(LevelCheck, ReportsTheCoinsTheRunTook) {
     int status = 0;
-    const std::string out = RunTool("1", status);
+    const std::string out = RunTool("2", status);
     EXPECT_EQ(status, 0) << out;
     const auto at = out.find(" coins taken");
     ASSERT_NE(at, std::string::npos) << out;
     const auto from = out.rfind(' ', at - 1) + 1;
     EXPECT_GT(std::stoi(out.substr(from, at - from)), 0)
-        << "level 1's last run goes through its line of coins";
+        << "level 2's last run goes through its line of coins";
 }
 
 TEST(LevelCheck, RefusesABadCommandLine) {

@@ -14,6 +14,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 using namespace engine;
 using namespace Vantoro;
 using namespace test_footballers;
@@ -167,9 +169,20 @@ TEST_F(ClipEvents, TheClipsPlaceTheirEventsOnTheFeet) {
     animator()->SetBool("Is Running", true);
     auto run = Assets::Load<AnimationClip>("animation/footballer/Run.clip.json");
     ASSERT_TRUE(run);
-    ASSERT_EQ(run->events.size(), 2u) << "a step per stride";
+    std::vector<AnimationClip::Event> steps;
     for (const auto& e : run->events) {
-        ASSERT_EQ(e.function, "OnPlayerStep");
+        if (e.function == "OnPlayerStep") {
+            steps.push_back(e);
+            continue;
+        }
+        // The dust puff of each step comes with it.
+        ASSERT_EQ(e.function, "playVFX");
+        EXPECT_TRUE(std::any_of(run->events.begin(), run->events.end(), [&](const AnimationClip::Event& s) {
+            return s.function == "OnPlayerStep" && s.time == e.time;
+        })) << e.time;
+    }
+    ASSERT_EQ(steps.size(), 2u) << "a step per stride";
+    for (const auto& e : steps) {
         const auto left = e.argument.AsInt(); // which foot: 0 left, 1 right
         ASSERT_TRUE(left);
         Transform* foot = rig->GetBone(*left == 0 ? HumanBodyBones::LeftFoot : HumanBodyBones::RightFoot);

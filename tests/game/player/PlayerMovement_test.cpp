@@ -204,6 +204,22 @@ TEST_F(CarrierControl, HeadingHoldsAfterTheLiftAndANewPressStraightensIt) {
     EXPECT_NEAR(footballer->transform().eulerAngles().y, 0.0f, 1e-2f);
 }
 
+TEST_F(CarrierControl, APressInASlowFrameWithoutAPhysicsStepStillStraightens) {
+    Press(OffX, OffY);
+    MoveTo(OffX + 3, OffY);
+    Release(OffX + 3, OffY);
+    Frame();
+    ASSERT_NEAR(footballer->transform().eulerAngles().y, 20.0f, 1e-2f);
+    Time::SetTimeScale(0.18f); // a step every few frames
+    for (int i = 0; i < 8; ++i) {
+        Input::BeginFrame();
+        if (i == 2) Input::PointerDown(OffX + 40, OffY);
+        Engine::Frame(1.0 / 60.0);
+    }
+    Time::SetTimeScale(1);
+    EXPECT_NEAR(footballer->transform().eulerAngles().y, 0.0f, 1e-2f) << "steered from the new press";
+}
+
 TEST_F(CarrierControl, InterfaceTouchesNeitherSteerNorMoveButAimingStillRuns) {
     StartRun();
     Input::SetPointerOverInterface(true);
