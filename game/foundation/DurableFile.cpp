@@ -1,6 +1,7 @@
 #include "game/foundation/DurableFile.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -58,14 +59,21 @@ std::optional<std::string> DurableFile::Replace(const std::string& folder, const
     if (ec) return "cannot create the folder " + folder + ": " + ec.message();
 
     const std::string target = folder + name;
-    const std::string temporary = folder + TemporaryName(name);
+    std::string temporary = folder + TemporaryPrefix(name) + "XXXXXX";
     {
-        Descriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+        Descriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
         if (file.Get() < 0) return Reason("cannot create", temporary, errno);
-        if (!WriteAll(file.Get(), bytes)) return Reason("cannot write", temporary, errno);
+        // A failed write takes its scratch file with it: nothing half-written stays behind.
+        auto fail = [&temporary](const char* what) {
+            const int error = errno;
+            ::unlink(temporary.c_str());
+            return Reason(what, temporary, error);
+        };
+        if (::fchmod(file.Get(), 0644) != 0) return fail("cannot set the mode of");
+        if (!WriteAll(file.Get(), bytes)) return fail("cannot write");
         // The content must be on disk before the rename makes it the file.
-        if (::fsync(file.Get()) != 0) return Reason("cannot flush", temporary, errno);
-        if (file.Close() != 0) return Reason("cannot close", temporary, errno);
+        if (::fsync(file.Get()) != 0) return fail("cannot flush");
+        if (file.Close() != 0) return fail("cannot close");
     }
     if (::rename(temporary.c_str(), target.c_str()) != 0) {
         const int error = errno;
