@@ -93,6 +93,10 @@ int Application::Run(int argc, char** argv) {
         std::fprintf(stderr, "vantoro: %s\n%s", error.c_str(), Options::Usage());
         return 2;
     }
+    if (!o.help && !o.version && !o.listScenes && !o.Check(error)) {
+        std::fprintf(stderr, "vantoro: %s\n", error.c_str());
+        return 2;
+    }
     if (o.help) {
         std::printf("%s", Options::Usage());
         return 0;

@@ -24,8 +24,14 @@ struct Options {
     std::string ads = "ok";
     bool listScenes = false, help = false, version = false;
 
+    /// The longest --seconds: a thousand frames a second of it still counts in 64 bits.
+    static constexpr double kMaxSeconds = 1e9;
+
     /// Parses argv; false with `error` on a bad option.
     bool Parse(int argc, char** argv, std::string& error);
+    /// Checks what the options name before anything runs (the data folder can hold files, the trace
+    /// can be written); false with a one-line `error`.
+    bool Check(std::string& error) const;
     static const char* Usage();
 };
 

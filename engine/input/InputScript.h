@@ -17,7 +17,11 @@ public:
         nlohmann::json data;
     };
 
-    /// Reads a script; false with `error` (naming the event) when it is malformed.
+    /// Scripts are hand-written or recorded touches: far below this; anything larger is refused unread.
+    static constexpr size_t kMaxBytes = 16u * 1024u * 1024u;
+
+    /// Reads a script (a regular file of at most kMaxBytes); false with `error` (naming the event) when
+    /// it is malformed.
     bool Load(const std::string& path, std::string& error);
     bool Parse(const nlohmann::json& j, const std::string& source, std::string& error);
     /// Applies the events of `frame` to the input state.

@@ -169,7 +169,8 @@ std::string SceneManager::ScenePath(const std::string& name) {
     if (name.empty() || name.find("..") != std::string::npos || name.find('/') != std::string::npos)
         return "";
     std::string p = Paths::Asset("scenes/" + name + ".scene.json");
-    return std::filesystem::exists(p) ? p : "";
+    std::error_code ec; // a name too long for the file system is just a missing scene
+    return std::filesystem::exists(p, ec) ? p : "";
 }
 
 bool SceneManager::Exists(const std::string& name) {
