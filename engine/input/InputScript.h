@@ -28,6 +28,14 @@ public:
     void Apply(int64_t frame) const;
     size_t size() const { return _events.size(); }
     int64_t lastFrame() const { return _events.empty() ? -1 : _events.back().frame; }
+    /// The frame of each event, in order (a frame with several events appears as often).
+    std::vector<int64_t> Frames() const {
+        std::vector<int64_t> frames;
+        frames.reserve(_events.size());
+        for (const Event& e : _events)
+            frames.push_back(e.frame);
+        return frames;
+    }
 
     /// Other devices (the gamepad) handle event kinds of their own: key -> handler.
     using Handler = std::function<void(const nlohmann::json& event)>;
