@@ -8,14 +8,17 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "game/devtools/LevelBot.h"
+#include "game/player/Ball.h"
 
 #include <fmt/format.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <malloc.h>
 #include <map>
 #include <string>
@@ -66,9 +69,12 @@ int main(int argc, char** argv) {
     engine::Log::SetEcho(false);
     long levels = 2000, warmup = 100;
     std::uint64_t seed = 0;
+    bool hasty = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
-        if ((a == "--levels" || a == "--seed" || a == "--warmup") && i + 1 < argc) {
+        if (a == "--hasty") {
+            hasty = true;
+        } else if ((a == "--levels" || a == "--seed" || a == "--warmup") && i + 1 < argc) {
             char* end = nullptr;
             const long long v = std::strtoll(argv[++i], &end, 10);
             if (*end != '\0' || v < 0) {
@@ -104,21 +110,59 @@ int main(int argc, char** argv) {
         engine::Engine::Frame(dt);
     };
     std::map<std::string, long> outcomes;
-    long frozen = 0, stuck = 0;
+    long frozen = 0, stuck = 0, hastyKicks = 0;
+    // A catch: the ball goes to a footballer after it has been in the air this level.
+    bool inAir = false;
+    std::int64_t caughtAt = -1;
+    int token = 0;
+    Vantoro::Ball::onBallChangeOwner.AddListener(
+        &token, std::function<void(engine::Transform*)>([&](engine::Transform* owner) {
+            Vantoro::Ball* ball = Vantoro::Ball::Instance();
+            const bool toBall = !owner || (ball && owner == &ball->transform());
+            if (toBall)
+                inAir = true;
+            else if (inAir && caughtAt < 0)
+                caughtAt = engine::Time::frameCount();
+        }));
     std::vector<double> heap;
     const std::size_t heapAtStart = HeapInUse();
     for (long level = 0; level < levels; ++level) {
         Vantoro::LevelBot bot;
         // The bot's limit is game time since start; this process has been playing for a while.
         bot.timeLimit = static_cast<float>(engine::Time::timeAsDouble() + 120.0);
+        inAir = false;
+        caughtAt = -1;
+        const int delay = 1 + static_cast<int>(level % 4);
         while (bot.outcome() == Vantoro::LevelBot::Outcome::Playing) {
             engine::Input::BeginFrame();
-            bot.Step();
+            const std::int64_t since = caughtAt < 0 ? -1 : engine::Time::frameCount() - caughtAt;
+            if (hasty && since >= 0 && since <= delay + 4) {
+                // The catcher aims and kicks at once, a long pull straight down from his feet.
+                const float x = 0.55f * static_cast<float>(engine::Screen::width());
+                const float y = 0.4f * static_cast<float>(engine::Screen::height());
+                if (since == delay) engine::Input::PointerDown(x, y);
+                if (since == delay + 1) engine::Input::PointerMove(x, y - 196);
+                if (since == delay + 2) engine::Input::PointerMove(x, y - 392);
+                if (since == delay + 4) {
+                    engine::Input::PointerUp(x, y - 392);
+                    ++hastyKicks;
+                }
+            } else {
+                bot.Step();
+            }
             engine::Engine::Frame(dt);
         }
         const bool won = bot.outcome() == Vantoro::LevelBot::Outcome::Won;
         ++outcomes[(won ? "won: " : "lost: ") + bot.reason()];
-        if (bot.reason() == "timeout") ++frozen;
+        if (bot.reason() == "timeout") {
+            // No end screen comes for a level that never ends: start it again as Retry would.
+            ++frozen;
+            engine::SceneManager::LoadScene("First Scene");
+            frame();
+            frame();
+            heap.push_back(static_cast<double>(HeapInUse()));
+            continue;
+        }
         // The end screen, then its button: what the player taps next.
         const char* next = won ? "Next Button" : "Retry Button";
         engine::Button* button = nullptr;
@@ -138,6 +182,7 @@ int main(int argc, char** argv) {
             fmt::print("{} levels, {:.1f} game hours, heap in use {:.1f} KB\n", level + 1,
                        engine::Time::timeAsDouble() / 3600.0, heap.back() / 1024.0);
     }
+    Vantoro::Ball::onBallChangeOwner.RemoveAll(&token);
     engine::Application::Shutdown();
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
@@ -148,6 +193,7 @@ int main(int argc, char** argv) {
     fmt::print("levels played: {}\n", heap.size());
     for (const auto& [what, count] : outcomes)
         fmt::print("  {:<28} {}\n", what, count);
+    if (hasty) fmt::print("quick kicks right after a catch: {}\n", hastyKicks);
     fmt::print("frozen levels (no end in 120 s): {}\n", frozen);
     fmt::print("end screens without their button: {}\n", stuck);
     fmt::print("heap in use: {:.1f} KB at start, {:.1f} KB after the last level\n", heapAtStart / 1024.0,
