@@ -1,6 +1,7 @@
 #include "game/foundation/DurableFile.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -85,6 +86,26 @@ std::optional<std::string> DurableFile::Replace(const std::string& folder, const
     if (directory.Get() < 0) return Reason("cannot open the folder", folder, errno);
     if (::fsync(directory.Get()) != 0) return Reason("cannot flush the folder", folder, errno);
     return std::nullopt;
+}
+
+int DurableFile::RemoveStaleTemporaries(const std::string& folder, double minimumAgeSeconds) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    int removed = 0;
+    const auto now = fs::file_time_type::clock::now();
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        // The unique ending mkostemp gives: six characters after the prefix's ".tmp-".
+        const auto at = name.rfind(".tmp-");
+        if (at == std::string::npos || at == 0 || name.size() != at + 5 + 6) continue;
+        std::error_code fileError;
+        if (!it->is_regular_file(fileError)) continue;
+        const auto written = fs::last_write_time(it->path(), fileError);
+        if (fileError) continue;
+        if (std::chrono::duration<double>(now - written).count() < minimumAgeSeconds) continue;
+        if (fs::remove(it->path(), fileError)) ++removed;
+    }
+    return removed;
 }
 
 std::optional<std::string> DurableFile::Read(const std::string& path, std::vector<std::uint8_t>& out) {

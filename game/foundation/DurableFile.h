@@ -23,6 +23,11 @@ public:
     static std::optional<std::string> Replace(const std::string& folder, const std::string& name,
                                               std::span<const std::uint8_t> bytes);
 
+    /// Removes the scratch files of `folder` (names holding TemporaryPrefix's ending) last written
+    /// more than `minimumAgeSeconds` ago: what writes cut short by a crash left. Younger ones may
+    /// belong to a write still under way and stay. Returns how many went.
+    static int RemoveStaleTemporaries(const std::string& folder, double minimumAgeSeconds);
+
     /// Reads a whole file into `out`; returns the reason on failure.
     static std::optional<std::string> Read(const std::string& path, std::vector<std::uint8_t>& out);
 };

@@ -19,6 +19,8 @@ namespace CommonUI {
 namespace {
 
 constexpr std::string_view kDamagedSuffix = ".damaged";
+// Older than any save could take: a scratch file this old belongs to no write under way.
+constexpr double kStaleTemporarySeconds = 60.0;
 
 void TraceSave(std::string_view file, std::string_view key) {
     engine::Trace::Emit("save", {{"file", std::string(file)}, {"key", std::string(key)}});
@@ -40,6 +42,8 @@ void SaveSystem::EnsureInitialised() {
     if (_initialised) return;
     _initialised = true;
     savePath = engine::Paths::PersistentDataPath() + "/" + std::string(saveFolderName) + "/";
+    // Scratch files of saves a crash cut short would otherwise pile up, one per crash.
+    DurableFile::RemoveStaleTemporaries(savePath, kStaleTemporarySeconds);
     saveData = SaveData{};
     std::optional<SaveData> loaded;
     LoadRecordFile(dataSaveFileName,

@@ -236,6 +236,23 @@ TEST_F(SaveSystemFaults, TwoDamagedFilesGiveTwoKeptCopies) {
     EXPECT_EQ(SaveSystem::GetInt("level"), 0xCD);
 }
 
+// A crash in the middle of a save leaves its scratch file; the next start clears the old ones and
+// leaves alone a young one, which may be another writer's save under way.
+TEST_F(SaveSystemFaults, ScratchFilesOfCutWritesAreClearedAtStart) {
+    Write("Prefs.tmp-a1B2c3", Garbage(1));
+    Write("SData.tmp-zzzzzz", Garbage(2));
+    Write("Prefs.tmp-young1", Garbage(3));
+    Write("notes.tmp-kept", Garbage(4)); // not a scratch name of ours
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const char* name : {"Prefs.tmp-a1B2c3", "SData.tmp-zzzzzz", "notes.tmp-kept"})
+        std::filesystem::last_write_time(bin + name, old);
+    Restart();
+    SaveSystem::GetInt("level");
+    EXPECT_EQ(Named("Prefs.tmp"), std::vector<std::string>{"Prefs.tmp-young1"});
+    EXPECT_TRUE(Named("SData.tmp").empty());
+    EXPECT_TRUE(Exists("notes.tmp-kept"));
+}
+
 // Two writers of one file at once: every read sees one whole version, never an empty or mixed one.
 TEST_F(SaveSystemFaults, TwoWritersNeverTearTheFile) {
     const Bytes a(20000, 'a'), b(30000, 'b');
