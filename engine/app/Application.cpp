@@ -99,7 +99,11 @@ int Application::Run(int argc, char** argv) {
     Options o;
     std::string error;
     if (!o.Parse(argc, argv, error)) {
-        std::fprintf(stderr, "vantoro: %s\n%s", error.c_str(), Options::Usage());
+        std::fprintf(stderr, "vantoro: %s (vantoro --help lists the options)\n", error.c_str());
+        return 2;
+    }
+    if (!o.help && !o.version && !o.listScenes && !o.Check(error)) {
+        std::fprintf(stderr, "vantoro: %s\n", error.c_str());
         return 2;
     }
     if (o.help) {

@@ -39,6 +39,7 @@ struct State {
     std::vector<std::string> build;
     bool buildRead = false;
     uint64_t nextHandle = 1;
+    std::vector<Scene*> retired; // unloaded at the last single load: freed at the next one
 };
 State& S() {
     static State s;
@@ -125,6 +126,34 @@ void Activate(Scene* sc, const std::vector<SceneObject*>& roots) {
         if (!o->IsRemoved()) World::Get().BringToLife(*o);
 }
 
+// Every level reloads the start scene and loads two more; the scenes left behind must not pile up
+// over a long session. A scene unloaded at one single load (its objects went with it) is freed at
+// the next, a whole level later, unless an operation still under way names it.
+void FreeRetiredScenes(Scene* current) {
+    auto& s = S();
+    auto pending = [&s](const Scene* sc) {
+        for (const auto& l : s.loads)
+            if (l.scene == sc) return true;
+        for (const auto& u : s.unloads)
+            if (u.scene == sc) return true;
+        return false;
+    };
+    auto freeable = [&](const Scene* sc) {
+        return sc != current && !sc->_loaded && !sc->_persistent && sc != s.active && !pending(sc);
+    };
+    std::vector<Scene*> stillRetired;
+    for (Scene* sc : s.retired)
+        if (!freeable(sc)) stillRetired.push_back(sc);
+    std::erase_if(s.all, [&](const std::unique_ptr<Scene>& sc) {
+        return std::find(s.retired.begin(), s.retired.end(), sc.get()) != s.retired.end() &&
+               freeable(sc.get());
+    });
+    s.retired = std::move(stillRetired);
+    for (const auto& sc : s.all)
+        if (freeable(sc.get()) && std::find(s.retired.begin(), s.retired.end(), sc.get()) == s.retired.end())
+            s.retired.push_back(sc.get());
+}
+
 bool LoadSingleNow(const std::string& name) {
     auto& s = S();
     Scene* sc = NewScene(name);
@@ -135,6 +164,7 @@ bool LoadSingleNow(const std::string& name) {
         UnloadNow(o);
     s.active = nullptr;
     Activate(sc, roots);
+    FreeRetiredScenes(sc);
     return true;
 }
 
@@ -169,7 +199,8 @@ std::string SceneManager::ScenePath(const std::string& name) {
     if (name.empty() || name.find("..") != std::string::npos || name.find('/') != std::string::npos)
         return "";
     std::string p = Paths::Asset("scenes/" + name + ".scene.json");
-    return std::filesystem::exists(p) ? p : "";
+    std::error_code ec; // a name too long for the file system is just a missing scene
+    return std::filesystem::exists(p, ec) ? p : "";
 }
 
 bool SceneManager::Exists(const std::string& name) {
@@ -376,6 +407,7 @@ void SceneManager::Reset() {
     s.hasPendingSingle = false;
     s.loads.clear();
     s.unloads.clear();
+    s.retired.clear();
     s.buildRead = false;
 }
 
