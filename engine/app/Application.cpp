@@ -1,6 +1,8 @@
 #include "engine/app/Application.h"
 
+#include "engine/app/Context.h"
 #include "engine/app/Engine.h"
+#include "engine/app/WindowRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
@@ -17,24 +19,18 @@
 
 namespace engine {
 
-namespace {
-Options g_options;
-Application::WindowRunner& Runner() {
-    static Application::WindowRunner r;
-    return r;
+void Application::Quit() {
+    RunState::Get().quit = true;
 }
-} // namespace
-
-void Application::SetWindowRunner(WindowRunner runner) {
-    Runner() = std::move(runner);
-}
-const Options& Application::options() {
-    return g_options;
+bool Application::quitRequested() {
+    return RunState::Get().quit;
 }
 
 bool Application::Start(const Options& o) {
-    g_options = o;
-    _quit = false;
+    RunState& run = RunState::Get();
+    run.quit = false;
+    run.screenshot = o.screenshot;
+    run.ads = o.ads;
     if (!o.assets.empty()) Paths::SetAssetRoot(o.assets);
     if (!o.dataDir.empty()) Paths::SetPersistentDataPath(o.dataDir);
     if (!o.trace.empty() && !Trace::Open(o.trace)) {
@@ -76,7 +72,7 @@ int Application::RunHeadless(const Options& o) {
                          ? o.frames
                          : (o.seconds >= 0 ? static_cast<int64_t>(std::ceil(o.seconds * o.fps)) : 600);
     const double dt = 1.0 / o.fps;
-    for (int64_t f = 0; f < frames && !_quit; ++f) {
+    for (int64_t f = 0; f < frames && !quitRequested(); ++f) {
         Input::BeginFrame();
         script.Apply(Time::frameCount());
         Engine::Frame(dt);
@@ -107,12 +103,9 @@ int Application::Run(int argc, char** argv) {
             std::printf("%s\n", s.c_str());
         return 0;
     }
+    Context context;
     if (o.headless) return RunHeadless(o);
-    if (!Runner()) {
-        Log::Warning("This build has no window yet: running headless");
-        return RunHeadless(o);
-    }
-    return Runner()(o);
+    return WindowRunner::Run(o);
 }
 
 } // namespace engine

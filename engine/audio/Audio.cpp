@@ -1,12 +1,12 @@
 #include "engine/audio/Audio.h"
 
-#include "engine/app/Engine.h"
 #include "engine/audio/AudioBackendFactory.h"
 #include "engine/audio/AudioSettings.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/core/RunState.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/scene/Assets.h"
@@ -18,7 +18,6 @@ struct State {
     std::unique_ptr<AudioBackend> backend;
     AudioSettings settings;
     bool settingsLoaded = false;
-    bool stagesAdded = false;
     Synthesizer synthesizer;
 };
 State& S() {
@@ -57,18 +56,11 @@ AudioBackend& Audio::Backend() {
     auto& s = S();
     if (!s.backend) {
         std::string error;
-        s.backend = AudioBackendFactory::Create(!Engine::rendering(), error);
+        s.backend = AudioBackendFactory::Create(!RunState::Get().rendering, error);
         if (!error.empty()) Log::Warningf("Sound is off: {}", error);
         LoadSettings();
         s.backend->SetMasterVolume(s.settings.masterVolume);
         s.backend->SetMuted(s.settings.muted);
-        if (!s.stagesAdded) {
-            s.stagesAdded = true;
-            Engine::AddStage(FrameStage::FrameStart, -50, [] {
-                if (S().backend) S().backend->Advance(Time::unscaledDeltaTime());
-            });
-            Engine::AddStage(FrameStage::Reset, 0, [] { Audio::Shutdown(); });
-        }
     }
     return *s.backend;
 }
@@ -110,6 +102,10 @@ void Audio::SetMuted(bool muted) {
 
 void Audio::TraceRequest(const std::string& player, const std::string& what, bool isLabel) {
     Trace::Emit("sound", {{"player", player}, {isLabel ? "label" : "clip", what}});
+}
+
+void Audio::FrameStart() {
+    if (S().backend) S().backend->Advance(Time::unscaledDeltaTime());
 }
 
 void Audio::Shutdown() {

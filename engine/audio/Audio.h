@@ -31,6 +31,8 @@ public:
     static void TraceRequest(const std::string& player, const std::string& labelOrClip, bool isLabel);
     /// Drops the back end (the next use makes a new one).
     static void Shutdown();
+    /// Moves the mixer's clock on by the frame's real time (once a back end exists).
+    static void FrameStart();
 };
 
 } // namespace engine

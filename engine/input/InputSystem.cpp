@@ -1,6 +1,5 @@
 #include "engine/input/InputSystem.h"
 
-#include "engine/app/Engine.h"
 #include "engine/input/Gamepad.h"
 #include "engine/input/InputAction.h"
 
@@ -25,8 +24,14 @@ void InputSystem::Attach() {
     auto& s = S();
     if (s.attached) return;
     s.attached = true;
-    Engine::AddStage(FrameStage::FrameStart, FrameStartOrder, [] { Update(); });
-    Engine::AddStage(FrameStage::Reset, 0, [] { Reset(); });
+}
+
+void InputSystem::FrameStart() {
+    if (S().attached) Update();
+}
+
+void InputSystem::Teardown() {
+    if (S().attached) Reset();
 }
 
 void InputSystem::Update() {

@@ -14,13 +14,16 @@ class InputAction;
 /// disconnects the virtual pad.
 class InputSystem {
 public:
-    /// Order of the work at FrameStage::FrameStart (before the service callbacks).
+    /// Kept for callers that sorted by it: the actions run first in the frame.
     static constexpr int FrameStartOrder = -100;
     /// Adds the frame stages once (devices and actions call it when they come to life).
     static void Attach();
     /// One evaluation: SDL pads, then the actions.
     static void Update();
     static void Reset();
+    /// The frame's step and the context's teardown, once an action map is in use.
+    static void FrameStart();
+    static void Teardown();
     static std::size_t enabledActionCount();
 
 private:

@@ -1,6 +1,5 @@
 #include "engine/physics/PhysicsWorld.h"
 
-#include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/ShapeOverlap.h"
@@ -123,21 +122,8 @@ bool OnContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int
 
 } // namespace
 
-PhysicsWorld& PhysicsWorld::Get() {
-    // Never destroyed: components still alive at program exit unregister into it.
-    static PhysicsWorld* world = new PhysicsWorld();
-    return *world;
-}
-
-namespace {
-// Made at start-up, so the frame stages exist before any scene loads and are never added from
-// inside another stage's run.
-[[maybe_unused]] const bool g_created = (PhysicsWorld::Get(), true);
-} // namespace
-
-PhysicsWorld::PhysicsWorld() {
-    Engine::AddStage(FrameStage::PhysicsStep, 0, [this] { Step(Time::fixedDeltaTime()); });
-    Engine::AddStage(FrameStage::Reset, 0, [this] { Reset(); });
+PhysicsWorld::~PhysicsWorld() {
+    ClearWorld();
 }
 
 bool PhysicsWorld::Filter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {

@@ -1,20 +1,15 @@
 #include "engine/render/ParticleSystem.h"
 
-#include "engine/app/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 
 #include <algorithm>
 
 namespace engine {
 
 namespace {
-std::vector<ParticleSystem*>& Registry() {
-    static std::vector<ParticleSystem*> all;
-    return all;
-}
-[[maybe_unused]] const int g_reset = Engine::AddStage(FrameStage::Reset, 0, [] { Registry().clear(); });
 constexpr Vector3 kGravity{0, -9.81f, 0};
 } // namespace
 
@@ -190,16 +185,16 @@ void ParticleSystem::BuildBillboards(Vector3 right, Vector3 up, std::vector<Bill
 }
 
 const std::vector<ParticleSystem*>& ParticleSystem::All() {
-    return Registry();
+    return World::Get().Enabled<ParticleSystem>();
 }
 
 void ParticleSystem::OnEnable() {
-    Registry().push_back(this);
+    World::Get().Enabled<ParticleSystem>().push_back(this);
     if (playOnAwake) Play();
 }
 
 void ParticleSystem::OnDisable() {
-    auto& r = Registry();
+    auto& r = World::Get().Enabled<ParticleSystem>();
     r.erase(std::remove(r.begin(), r.end(), this), r.end());
 }
 

@@ -1,7 +1,7 @@
 #include "engine/render/Renderer.h"
 
-#include "engine/app/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunState.h"
 #include "engine/input/Input.h"
 #include "engine/render/BillboardBatch.h"
 #include "engine/render/Camera.h"
@@ -485,12 +485,11 @@ void RunCameras(bool draw) {
     }
 }
 
-[[maybe_unused]] const int g_headlessCameras = Engine::AddStage(FrameStage::LateUpdate, 1000, [] {
-    if (!Engine::rendering()) RunCameras(false);
-});
-[[maybe_unused]] const int g_render = Engine::AddStage(FrameStage::Render, 0, [] { Renderer::DrawFrame(); });
-
 } // namespace
+
+void Renderer::NotifyCamerasHeadless() {
+    if (!RunState::Get().rendering) RunCameras(false);
+}
 
 bool Renderer::Initialize() {
     auto& s = S();

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-/// The GL renderer of the 3D scene. At the render point of each frame (FrameStage::Render, order 0)
+/// The GL renderer of the 3D scene. At the render point of each frame (after the camera director)
 /// it draws every enabled camera in order of depth: the sun's shadow map, the opaque meshes
 /// (instanced, one draw per shape and texture), the sky, then transparent meshes, particles and lines
 /// back to front. The interface draws after it into the same context.
@@ -13,8 +13,8 @@ namespace engine {
 /// culling and blending off, depth writes on, no program, vertex array or texture bound.
 ///
 /// Without a GL context (headless runs) nothing is drawn, but the cameras' before- and after-draw
-/// notifications still run once per frame, at FrameStage::LateUpdate order 1000 (after the camera
-/// director), so game logic sees the same calls with and without a window.
+/// notifications still run once per frame, after the camera director and the interface,
+/// so game logic sees the same calls with and without a window.
 class Renderer {
 public:
     struct Stats {
@@ -34,6 +34,8 @@ public:
     static bool initialized();
     /// Draws the frame into the default framebuffer (the render stage calls this).
     static void DrawFrame();
+    /// Without a window, cameras still hear their before- and after-draw notifications each frame.
+    static void NotifyCamerasHeadless();
     /// Counts of the last drawn frame.
     static const Stats& stats();
     /// The dialect the context compiles (GLES contexts take "#version 300 es").

@@ -1,5 +1,6 @@
 #include "engine/scene/SceneManager.h"
 
+#include "engine/core/ContextSlot.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Trace.h"
@@ -27,7 +28,9 @@ struct PendingUnload {
     std::shared_ptr<AsyncOperation> op;
 };
 
-struct State {
+} // namespace
+
+struct SceneManagerState {
     std::vector<std::unique_ptr<Scene>> all;
     std::vector<Scene*> loaded;
     Scene* active = nullptr;
@@ -40,9 +43,10 @@ struct State {
     bool buildRead = false;
     uint64_t nextHandle = 1;
 };
-State& S() {
-    static State s;
-    return s;
+
+namespace {
+SceneManagerState& S() {
+    return ContextSlot<SceneManagerState>::Get();
 }
 
 void ReadBuild() {
@@ -360,6 +364,14 @@ void SceneManager::ProcessEndOfFrame() {
         u.op->_progress = 1;
         u.op->_done = true;
     }
+}
+
+std::shared_ptr<void> SceneManager::NewState() {
+    return std::make_shared<SceneManagerState>();
+}
+
+void SceneManager::UseState(void* state) {
+    ContextSlot<SceneManagerState>::Set(static_cast<SceneManagerState*>(state));
 }
 
 void SceneManager::Reset() {

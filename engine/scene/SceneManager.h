@@ -67,6 +67,9 @@ public:
     static void ProcessEndOfFrame();
     static void Reset();
     static void ReloadBuildIndex();
+    /// A fresh scene manager for a new context, and the call that makes one current (the context's).
+    static std::shared_ptr<void> NewState();
+    static void UseState(void* state);
 };
 
 } // namespace engine

@@ -23,11 +23,6 @@ template <class F> void ForTree(SceneObject& root, F&& fn) {
 }
 } // namespace
 
-World& World::Get() {
-    static World w;
-    return w;
-}
-
 SceneObject* World::CreateObject(std::string name, Scene* scene, bool live) {
     if (!scene) scene = SceneManager::GetActiveScene();
     std::unique_ptr<SceneObject> o(new SceneObject());
@@ -433,6 +428,8 @@ void World::Reset() {
     _destroyRoots.clear();
     _destroyComponents.clear();
     _needsCompact = false;
+    _enabled.clear();
+    _enableStamp = 0;
 }
 
 } // namespace engine

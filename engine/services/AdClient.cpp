@@ -1,6 +1,5 @@
 #include "engine/services/AdClient.h"
 
-#include "engine/app/Engine.h"
 #include "engine/services/LocalAdClient.h"
 
 namespace engine {
@@ -12,13 +11,12 @@ std::shared_ptr<AdClient>& Installed() {
 }
 } // namespace
 
+// A fresh context gets a fresh network: no configuration or presenter leaks between runs.
+void AdClient::Reset() {
+    Installed().reset();
+}
+
 AdClient& AdClient::Get() {
-    static bool attached = false;
-    if (!attached) {
-        attached = true;
-        // A fresh world gets a fresh network: no configuration or presenter leaks between runs.
-        Engine::AddStage(FrameStage::Reset, 0, [] { Installed().reset(); });
-    }
     if (!Installed()) Installed() = std::make_shared<LocalAdClient>();
     return *Installed();
 }

@@ -28,6 +28,7 @@ public:
     /// the world is emptied.
     static AdClient& Get();
     static void Set(std::shared_ptr<AdClient> client);
+    static void Reset();
 };
 
 } // namespace engine

@@ -1,6 +1,5 @@
 #include "engine/services/AnalyticsClient.h"
 
-#include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Time.h"
@@ -36,14 +35,6 @@ void Attach() {
     if (s.attached) return;
     s.attached = true;
     MainThreadQueue::Attach();
-    // Before the queue is cleared: the log is complete when the world is gone.
-    Engine::AddStage(FrameStage::Reset, 0, [] {
-        auto& st = S();
-        st.writer.reset();
-        st.pending.clear();
-        st.pendingOverflowReported = false;
-        st.tracking = TrackingAuthorization::NotDetermined;
-    });
 }
 
 std::string UtcNow() {
@@ -143,6 +134,14 @@ void AnalyticsClient::Flush() {
 
 std::string AnalyticsClient::filePath() {
     return S().writer ? S().writer->path() : std::string();
+}
+
+void AnalyticsClient::Reset() {
+    auto& st = S();
+    st.writer.reset();
+    st.pending.clear();
+    st.pendingOverflowReported = false;
+    st.tracking = TrackingAuthorization::NotDetermined;
 }
 
 } // namespace engine

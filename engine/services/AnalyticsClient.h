@@ -33,6 +33,8 @@ public:
                          const nlohmann::json& parameters = nlohmann::json::object());
     /// Waits until every event logged so far is in the file (tests, shutdown).
     static void Flush();
+    /// Closes the log and forgets what is pending (the context is going; the log is complete).
+    static void Reset();
     /// The event log's path once initialised (empty before).
     static std::string filePath();
     static constexpr std::size_t MaxPendingEvents = 1000;

@@ -1,6 +1,5 @@
 #include "engine/services/GameServices.h"
 
-#include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/services/MainThreadQueue.h"
@@ -51,15 +50,6 @@ void Attach() {
     if (s.attached) return;
     s.attached = true;
     MainThreadQueue::Attach();
-    Engine::AddStage(FrameStage::Reset, 0, [] {
-        JoinWorker();
-        auto& st = S();
-        ++st.generation;
-        st.state = GameServices::State::Uninitialized;
-        st.environment.clear();
-        st.playerId.clear();
-        st.waiting.clear();
-    });
 }
 
 bool ValidEnvironment(const std::string& name) {
@@ -188,6 +178,16 @@ const std::string& GameServices::environment() {
 
 const std::string& GameServices::playerId() {
     return S().playerId;
+}
+
+void GameServices::Reset() {
+    JoinWorker();
+    auto& st = S();
+    ++st.generation;
+    st.state = GameServices::State::Uninitialized;
+    st.environment.clear();
+    st.playerId.clear();
+    st.waiting.clear();
 }
 
 } // namespace engine

@@ -43,6 +43,8 @@ public:
     /// Environment names are 1 to 64 lower-case letters, digits, '-' and '_'.
     static void InitializeAsync(const InitializationOptions& options, Completion done);
     static State state();
+    /// Waits for a start in progress and forgets the session; its result is dropped.
+    static void Reset();
     static const std::string& environment();
     /// The installation's player id once initialised (empty before).
     static const std::string& playerId();

@@ -1,6 +1,5 @@
 #include "engine/ui/UISystem.h"
 
-#include "engine/app/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIGLRenderer.h"
@@ -13,22 +12,12 @@
 
 namespace engine {
 
-UISystem& UISystem::Get() {
-    static UISystem system;
-    return system;
-}
-
-namespace {
-// Registered with the frame at start-up, never from inside a running stage.
-[[maybe_unused]] const bool g_registered = (UISystem::Get(), true);
-} // namespace
-
 UISystem::UISystem()
-    : _panelTags{"MainMenuPanel", "GameplayPanel", "FinalShootPanel", "WinPanel", "LosePanel"} {
-    Engine::AddStage(FrameStage::FrameStart, 100, [this] { FrameStart(); });
-    Engine::AddStage(FrameStage::LateUpdate, 100, [this] { LateUpdate(); });
-    Engine::AddStage(FrameStage::Render, 100, [this] { Render(); });
-    Engine::AddStage(FrameStage::Reset, 100, [this] { Reset(); });
+    : _panelTags{"MainMenuPanel", "GameplayPanel", "FinalShootPanel", "WinPanel", "LosePanel"},
+      _pointer(std::make_unique<UIPointerState>()) {}
+
+UISystem::~UISystem() {
+    Reset();
 }
 
 void UISystem::AddCanvas(Canvas* canvas) {
@@ -129,7 +118,7 @@ void UISystem::Reset() {
     _requested.clear();
     _drawList.Clear();
     _panels.Reset();
-    UIInput::Reset();
+    *_pointer = UIPointerState{};
     if (_gl) {
         if (_glContext && SDL_GL_GetCurrentContext() == _glContext)
             _gl->Release();
@@ -138,7 +127,7 @@ void UISystem::Reset() {
     }
     _glContext = nullptr;
     _pointerFlagOwned = false;
-    Invalidate();
+    ++_epoch;
 }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "game/devtools/LevelRun.h"
 
 #include "engine/app/Application.h"
+#include "engine/app/Context.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -24,6 +25,8 @@ std::string FreshDataDir() {
 
 LevelRunResult PlayLevel(const LevelRunOptions& options) {
     LevelRunResult result;
+    // A level plays in a context of its own, so it starts as in a fresh program.
+    engine::Context context;
     engine::Options o;
     o.headless = true;
     o.scene = "First Scene";

@@ -47,14 +47,14 @@ std::vector<nlohmann::ordered_json> Recorder::TraceOf(const std::string& type) c
 
 void EngineTest::SetUp() {
     engine::Log::SetEcho(false);
-    engine::Engine::Reset();
+    _context = std::make_unique<engine::Context>();
     engine::Paths::SetAssetRoot(VANTORO_ASSET_DIR);
     engine::SceneManager::ReloadBuildIndex();
     rec.Start();
 }
 
 void EngineTest::TearDown() {
-    engine::Engine::Reset();
+    _context.reset();
     rec.Stop();
     engine::Paths::SetAssetRoot(VANTORO_ASSET_DIR);
     engine::SceneManager::ReloadBuildIndex();

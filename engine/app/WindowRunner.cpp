@@ -1,4 +1,4 @@
-#include "engine/render/WindowRunner.h"
+#include "engine/app/WindowRunner.h"
 
 #include "engine/app/Application.h"
 #include "engine/app/Engine.h"
@@ -167,11 +167,6 @@ std::string DisplayDrivers() {
     }
     return out;
 }
-
-[[maybe_unused]] const bool g_registered = [] {
-    Application::SetWindowRunner(&WindowRunner::Run);
-    return true;
-}();
 
 } // namespace
 

@@ -1,0 +1,27 @@
+#pragma once
+
+namespace engine {
+
+/// Makes the program's default context when a module is reached before any context exists (a
+/// unit test or a tool that never makes one). Set once by the context module.
+struct ContextSlots {
+    static inline void (*makeDefault)() = nullptr;
+};
+
+/// Where a module finds its state: the instance that the current context owns. Only `Context`
+/// points the slots, each time a context becomes current; a module never owns its state itself.
+template <class T> class ContextSlot {
+public:
+    static T& Get() {
+        if (!_current) [[unlikely]]
+            ContextSlots::makeDefault();
+        return *_current;
+    }
+    static T* current() { return _current; }
+    static void Set(T* state) { _current = state; }
+
+private:
+    static inline T* _current = nullptr;
+};
+
+} // namespace engine
