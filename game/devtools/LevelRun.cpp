@@ -24,9 +24,13 @@ std::string FreshDataDir() {
 } // namespace
 
 LevelRunResult PlayLevel(const LevelRunOptions& options) {
-    LevelRunResult result;
     // A level plays in a context of its own, so it starts as in a fresh program.
     engine::Context context;
+    return PlayLevelOnCurrentContext(options);
+}
+
+LevelRunResult PlayLevelOnCurrentContext(const LevelRunOptions& options) {
+    LevelRunResult result;
     engine::Options o;
     o.headless = true;
     o.scene = "First Scene";
