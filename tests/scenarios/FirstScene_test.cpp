@@ -28,17 +28,11 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         Paths::SetPersistentDataPath(TempDir());
-        CommonUI::SaveSystem::ResetForTests();
-        ScoreSystem::ResetScore();
-        LeagueSystem::ResetStatics();
         ASSERT_TRUE(SceneManager::LoadFirstScene("First Scene"));
         // The league asks for its level at once; the loading panel stays up until it is in.
         RunSeconds(2);
     }
-    void TearDown() override {
-        EngineTest::TearDown();
-        CommonUI::SaveSystem::ResetForTests();
-    }
+    void TearDown() override { EngineTest::TearDown(); }
 
     /// An object by name, inactive ones included.
     static SceneObject* Find(const std::string& name) {

@@ -63,6 +63,11 @@ void EngineTest::TearDown() {
         std::filesystem::remove_all(t, ec);
 }
 
+void EngineTest::NewContext() {
+    _context.reset();
+    _context = std::make_unique<engine::Context>();
+}
+
 void EngineTest::RunFrames(int n, double dt) {
     for (int i = 0; i < n; ++i) {
         engine::Input::BeginFrame();

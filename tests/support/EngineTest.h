@@ -43,6 +43,8 @@ protected:
     /// Runs frames until `seconds` of game time passed (or a frame limit is hit).
     void RunSeconds(double seconds, double dt = 1.0 / 60.0);
     static std::string FixturePath(const std::string& relative);
+    /// A fresh context in place of the test's own, as a new run of the program gets.
+    void NewContext();
     /// A fresh temporary folder for this test.
     std::string TempDir();
 

@@ -265,7 +265,7 @@ TEST_F(InputActions, ResetDisablesActionsAndUnplugsTheScriptedPad) {
     Script(R"({"events": [{"frame": 0, "gamepad": "connect"}]})");
     Play(1);
     ASSERT_EQ(Gamepad::all().size(), 1u);
-    Engine::Reset();
+    NewContext();
     EXPECT_FALSE(asset->FindAction("Look")->enabled());
     EXPECT_EQ(InputSystem::enabledActionCount(), 0u);
     EXPECT_TRUE(Gamepad::all().empty());

@@ -24,7 +24,6 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         Paths::SetPersistentDataPath(TempDir());
-        CommonUI::SaveSystem::ResetForTests();
         GameEconomy::SetCoin(0);
         GameEconomy::SetGem(0);
         heard.clear();
@@ -33,7 +32,6 @@ protected:
     void TearDown() override {
         CommonUI::EventManager::RemoveEventListener<CurrencyChanged>(&Hear);
         EngineTest::TearDown();
-        CommonUI::SaveSystem::ResetForTests();
     }
 };
 

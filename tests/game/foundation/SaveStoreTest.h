@@ -24,11 +24,9 @@ protected:
         dataDir = TempDir();
         bin = dataDir + "/bin/";
         engine::Paths::SetPersistentDataPath(dataDir);
-        CommonUI::SaveSystem::ResetForTests();
     }
     void TearDown() override {
         CommonUI::Logger::LOGGING_ON = false;
-        CommonUI::SaveSystem::ResetForTests();
         EngineTest::TearDown();
     }
 

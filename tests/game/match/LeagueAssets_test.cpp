@@ -30,15 +30,11 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         Paths::SetPersistentDataPath(TempDir());
-        CommonUI::SaveSystem::ResetForTests();
-        LeagueSystem::ResetStatics();
         GameLevelListSettings::ResetInstance();
         Assets::ClearCache();
     }
     void TearDown() override {
-        LeagueSystem::ResetStatics();
         GameLevelListSettings::ResetInstance();
-        CommonUI::SaveSystem::ResetForTests();
         Assets::ClearCache();
         EngineTest::TearDown();
     }

@@ -25,12 +25,8 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         Paths::SetPersistentDataPath(TempDir());
-        ScoreSystem::ResetScore();
     }
-    void TearDown() override {
-        ScoreSystem::ResetScore();
-        EngineTest::TearDown();
-    }
+    void TearDown() override { EngineTest::TearDown(); }
     SceneObject* Spawn(const std::string& name, Vector3 at, const char* tag = nullptr) {
         std::string error;
         auto t = Assets::Load<Template>("templates/" + name + ".template.json", &error);
