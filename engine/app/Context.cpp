@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenCapture.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/services/AdClient.h"
@@ -71,7 +72,10 @@ Context::~Context() {
         ContextSlot<TimeState>::Set(nullptr);
         ContextSlot<InputState>::Set(nullptr);
         ContextSlot<RunState>::Set(nullptr);
-        SceneManager::UseState(nullptr);
+        for (auto& m : _modules)
+            m.use(nullptr);
+        _renderer.use(nullptr);
+        _textures.use(nullptr);
     }
 }
 
@@ -93,7 +97,10 @@ void Context::MakeCurrent() {
     ContextSlot<TimeState>::Set(&_time);
     ContextSlot<InputState>::Set(&_input);
     ContextSlot<RunState>::Set(&_run);
-    SceneManager::UseState(_scenes.get());
+    for (auto& m : _modules)
+        m.use(m.state.get());
+    _renderer.use(_renderer.state.get());
+    _textures.use(_textures.state.get());
 }
 
 void Context::SetGameReset(std::function<void()> reset) {
@@ -105,7 +112,11 @@ void Context::Build() {
     _physics = std::make_unique<PhysicsWorld>();
     _animation = std::make_unique<AnimationSystem>();
     _ui = std::make_unique<UISystem>();
-    _scenes = SceneManager::NewState();
+    _modules = {SceneManager::NewState(),   InputSystem::NewState(), Audio::NewState(),
+                ScreenCapture::NewState(),  AdClient::NewState(),    GameServices::NewState(),
+                AnalyticsClient::NewState()};
+    if (!_renderer.state) _renderer = Renderer::NewState();
+    if (!_textures.state) _textures = TextureCache::NewState();
     _time = {};
     _input = {};
     _run = {};

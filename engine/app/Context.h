@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace engine {
 
@@ -57,7 +58,9 @@ private:
     std::unique_ptr<PhysicsWorld> _physics;
     std::unique_ptr<AnimationSystem> _animation;
     std::unique_ptr<UISystem> _ui;
-    std::shared_ptr<void> _scenes;
+    std::vector<ModuleState> _modules; // the modules whose state is private to their source
+    // The GL device's objects outlive a reset: the window and its GL context stay.
+    ModuleState _renderer, _textures;
     TimeState _time;
     InputState _input;
     RunState _run;

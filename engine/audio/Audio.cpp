@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSettings.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/audio/NullAudioBackend.h"
+#include "engine/core/ContextSlot.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/RunState.h"
@@ -13,16 +14,16 @@
 
 namespace engine {
 
-namespace {
-struct State {
+struct AudioState {
     std::unique_ptr<AudioBackend> backend;
     AudioSettings settings;
     bool settingsLoaded = false;
     Synthesizer synthesizer;
 };
-State& S() {
-    static State s;
-    return s;
+
+namespace {
+AudioState& S() {
+    return ContextSlot<AudioState>::Get();
 }
 
 void LoadSettings() {
@@ -111,6 +112,10 @@ void Audio::FrameStart() {
 void Audio::Shutdown() {
     S().backend.reset();
     S().settingsLoaded = false;
+}
+
+ModuleState Audio::NewState() {
+    return MakeModuleState<AudioState>();
 }
 
 } // namespace engine

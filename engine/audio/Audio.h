@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/ContextSlot.h"
 
 #include <memory>
 #include <string>
@@ -16,6 +17,8 @@ class NullAudioBackend;
 /// ({"asset": "audio/Whistle.recipe.json"}, or by name from resources/).
 class Audio {
 public:
+    /// A fresh state of this module for a new context.
+    static ModuleState NewState();
     static AudioBackend& Backend();
     /// The null back end when that is the one in use (tests read its requests).
     static NullAudioBackend* Null();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 namespace engine {
 
 /// Makes the program's default context when a module is reached before any context exists (a
@@ -23,5 +25,16 @@ public:
 private:
     static inline T* _current = nullptr;
 };
+
+/// One module's state as a context holds it: the instance and the call that makes it current.
+struct ModuleState {
+    std::shared_ptr<void> state;
+    void (*use)(void*) = nullptr;
+};
+
+/// A fresh T for a new context; T stays private to its module's source file.
+template <class T> ModuleState MakeModuleState() {
+    return {std::make_shared<T>(), [](void* p) { ContextSlot<T>::Set(static_cast<T*>(p)); }};
+}
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/input/InputSystem.h"
 
+#include "engine/core/ContextSlot.h"
 #include "engine/input/Gamepad.h"
 #include "engine/input/InputAction.h"
 
@@ -7,16 +8,16 @@
 
 namespace engine {
 
-namespace {
-struct State {
+struct InputSystemState {
     bool attached = false;
     uint64_t nextSerial = 1;
     // Keyed by enable order, so evaluation follows it.
     std::map<uint64_t, InputAction*> actions;
 };
-State& S() {
-    static State s;
-    return s;
+
+namespace {
+InputSystemState& S() {
+    return ContextSlot<InputSystemState>::Get();
 }
 } // namespace
 
@@ -72,6 +73,10 @@ void InputSystem::Register(InputAction* action) {
 void InputSystem::Unregister(InputAction* action) {
     S().actions.erase(action->_serial);
     action->_serial = 0;
+}
+
+ModuleState InputSystem::NewState() {
+    return MakeModuleState<InputSystemState>();
 }
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ContextSlot.h"
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -14,6 +15,8 @@ class InputAction;
 /// disconnects the virtual pad.
 class InputSystem {
 public:
+    /// A fresh state of this module for a new context.
+    static ModuleState NewState();
     /// Kept for callers that sorted by it: the actions run first in the frame.
     static constexpr int FrameStartOrder = -100;
     /// Adds the frame stages once (devices and actions call it when they come to life).

@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/core/ContextSlot.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunState.h"
 #include "engine/input/Input.h"
@@ -57,7 +58,9 @@ struct Group {
     int count;
 };
 
-struct State {
+} // namespace
+
+struct RendererState {
     bool initialized = false;
     GlslDialect dialect = GlslDialect::Desktop330;
     // Untextured and textured variants of the lit mesh program.
@@ -82,9 +85,10 @@ struct State {
     std::vector<BillboardVertex> quads;
 };
 
-State& S() {
-    static State s;
-    return s;
+namespace {
+
+RendererState& S() {
+    return ContextSlot<RendererState>::Get();
 }
 
 struct Frustum {
@@ -601,6 +605,10 @@ void Renderer::DrawFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     RunCameras(true);
     LeaveStateForInterface();
+}
+
+ModuleState Renderer::NewState() {
+    return MakeModuleState<RendererState>();
 }
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ContextSlot.h"
 #include "engine/render/GlProgram.h"
 
 namespace engine {
@@ -17,6 +18,8 @@ namespace engine {
 /// so game logic sees the same calls with and without a window.
 class Renderer {
 public:
+    /// A fresh state of this module for a new context.
+    static ModuleState NewState();
     struct Stats {
         int cameras = 0;
         int drawCalls = 0;

@@ -1,5 +1,6 @@
 #include "engine/render/ScreenCapture.h"
 
+#include "engine/core/ContextSlot.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunState.h"
 #include "engine/input/Input.h"
@@ -10,14 +11,14 @@
 
 namespace engine {
 
-namespace {
-struct State {
+struct ScreenCaptureState {
     std::vector<std::string> pending;
     bool toldHeadless = false;
 };
-State& S() {
-    static State s;
-    return s;
+
+namespace {
+ScreenCaptureState& S() {
+    return ContextSlot<ScreenCaptureState>::Get();
 }
 
 } // namespace
@@ -91,6 +92,10 @@ bool ScreenCapture::WriteBackBuffer(const std::string& path) {
     }
     Log::Infof("Screenshot written to {}", path);
     return true;
+}
+
+ModuleState ScreenCapture::NewState() {
+    return MakeModuleState<ScreenCaptureState>();
 }
 
 } // namespace engine

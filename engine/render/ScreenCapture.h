@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ContextSlot.h"
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -9,6 +10,8 @@ namespace engine {
 /// Pictures of the screen as PNG files.
 class ScreenCapture {
 public:
+    /// A fresh state of this module for a new context.
+    static ModuleState NewState();
     /// Writes the picture of the current frame (scene and interface) to `path` (relative paths from
     /// the working folder) at the end of the frame. Without a window nothing can be captured: that
     /// is logged and no file is written.

@@ -366,12 +366,8 @@ void SceneManager::ProcessEndOfFrame() {
     }
 }
 
-std::shared_ptr<void> SceneManager::NewState() {
-    return std::make_shared<SceneManagerState>();
-}
-
-void SceneManager::UseState(void* state) {
-    ContextSlot<SceneManagerState>::Set(static_cast<SceneManagerState*>(state));
+ModuleState SceneManager::NewState() {
+    return MakeModuleState<SceneManagerState>();
 }
 
 void SceneManager::Reset() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ContextSlot.h"
 #include "engine/scene/Scene.h"
 
 #include <memory>
@@ -67,9 +68,8 @@ public:
     static void ProcessEndOfFrame();
     static void Reset();
     static void ReloadBuildIndex();
-    /// A fresh scene manager for a new context, and the call that makes one current (the context's).
-    static std::shared_ptr<void> NewState();
-    static void UseState(void* state);
+    /// A fresh scene manager for a new context.
+    static ModuleState NewState();
 };
 
 } // namespace engine

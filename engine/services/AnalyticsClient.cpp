@@ -1,5 +1,6 @@
 #include "engine/services/AnalyticsClient.h"
 
+#include "engine/core/ContextSlot.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Time.h"
@@ -17,17 +18,17 @@
 
 namespace engine {
 
-namespace {
-struct State {
+struct AnalyticsState {
     bool attached = false;
     std::unique_ptr<JsonLinesWriter> writer;
     std::vector<std::string> pending;
     bool pendingOverflowReported = false;
     TrackingAuthorization tracking = TrackingAuthorization::NotDetermined;
 };
-State& S() {
-    static State s;
-    return s;
+
+namespace {
+AnalyticsState& S() {
+    return ContextSlot<AnalyticsState>::Get();
 }
 
 void Attach() {
@@ -142,6 +143,10 @@ void AnalyticsClient::Reset() {
     st.pending.clear();
     st.pendingOverflowReported = false;
     st.tracking = TrackingAuthorization::NotDetermined;
+}
+
+ModuleState AnalyticsClient::NewState() {
+    return MakeModuleState<AnalyticsState>();
 }
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ContextSlot.h"
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
@@ -18,6 +19,8 @@ enum class TrackingAuthorization { NotDetermined, Restricted, Denied, Authorized
 /// Events logged before Initialize wait in memory (up to a limit) and are written once it runs.
 class AnalyticsClient {
 public:
+    /// A fresh state of this module for a new context.
+    static ModuleState NewState();
     /// Opens the event log and records "session_start". Main thread.
     static void Initialize();
     static bool initialized();

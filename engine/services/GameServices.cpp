@@ -1,5 +1,6 @@
 #include "engine/services/GameServices.h"
 
+#include "engine/core/ContextSlot.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/services/MainThreadQueue.h"
@@ -27,7 +28,9 @@ struct Outcome {
     std::string warning;
 };
 
-struct Services {
+} // namespace
+
+struct GameServicesState {
     bool attached = false;
     GameServices::State state = GameServices::State::Uninitialized;
     std::string environment, playerId;
@@ -36,9 +39,10 @@ struct Services {
     // Results of a start begun before the world was emptied are dropped.
     uint64_t generation = 0;
 };
-Services& S() {
-    static Services s;
-    return s;
+
+namespace {
+GameServicesState& S() {
+    return ContextSlot<GameServicesState>::Get();
 }
 
 void JoinWorker() {
@@ -188,6 +192,10 @@ void GameServices::Reset() {
     st.environment.clear();
     st.playerId.clear();
     st.waiting.clear();
+}
+
+ModuleState GameServices::NewState() {
+    return MakeModuleState<GameServicesState>();
 }
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ContextSlot.h"
 #include <functional>
 #include <string>
 
@@ -11,6 +12,8 @@ namespace engine {
 /// at the start of a later frame.
 class GameServices {
 public:
+    /// A fresh state of this module for a new context.
+    static ModuleState NewState();
     class InitializationOptions {
     public:
         InitializationOptions& SetEnvironmentName(std::string name) {
