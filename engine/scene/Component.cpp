@@ -29,7 +29,7 @@ void Component::SetEnabled(bool enabled) {
 }
 
 bool Component::isActiveAndEnabled() const {
-    return _enabled && _object && _object->activeInHierarchy() && !_destroying;
+    return _enabled && _object && _object->activeInHierarchy() && !IsDestroying();
 }
 
 std::string Component::TypeName() const {
@@ -42,7 +42,7 @@ std::string Component::TypeName() const {
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
-    if (_destroying || _removed || !_object->activeInHierarchy()) {
+    if (IsDestroying() || !_object->activeInHierarchy()) {
         Log::Warningf("{}: a routine cannot start on an inactive or destroyed object", TypeName());
         return {};
     }

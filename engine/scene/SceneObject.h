@@ -17,6 +17,8 @@ class SceneObject final : public Object {
 public:
     /// Creates an active root object in the active scene (or `scene`).
     static SceneObject* Create(std::string name = "Object", Scene* scene = nullptr);
+    /// Names from the root down, joined by "/" ("Canvas/Menu/Play"), for messages.
+    std::string Path() const;
 
     Transform& transform() const { return *_transform; }
     const std::string& tag() const { return _tag; }
@@ -71,7 +73,7 @@ template <class T> T* SceneObject::AddComponent() {
 
 template <class T> T* SceneObject::GetComponent() const {
     for (const auto& c : _components)
-        if (!c->_removed)
+        if (!c->removed())
             if (auto p = dynamic_cast<T*>(c.get())) return p;
     return nullptr;
 }
@@ -79,7 +81,7 @@ template <class T> T* SceneObject::GetComponent() const {
 template <class T> std::vector<T*> SceneObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : _components)
-        if (!c->_removed)
+        if (!c->removed())
             if (auto p = dynamic_cast<T*>(c.get())) out.push_back(p);
     return out;
 }

@@ -81,6 +81,15 @@ public:
     void OnComponentEnabledChanged(Component& c);
 
 private:
+    // The life cycle: Transition is the only caller of the five life-cycle hooks; the others are
+    // the sequences built on it (wake: create then enable; removal: disable then destroy).
+    void Transition(Component& c, LifeState to);
+    void Wake(Component& c);
+    void Enable(Component& c);
+    void Disable(Component& c);
+    void BeginDestroy(Component& c);
+    void StopForRemoval(Component& c);
+    void FinishRemoval(Component& c);
     void Activate(SceneObject& o);
     void Deactivate(SceneObject& o);
     void RunHookList(int list, void (Component::*hook)(), const char* name);
