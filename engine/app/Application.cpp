@@ -49,6 +49,13 @@ bool Application::Start(const Options& o) {
     return true;
 }
 
+bool Application::LoadInputScript(const Options& o, InputScript& script) {
+    std::string error;
+    if (o.input.empty() || script.Load(o.input, error)) return true;
+    std::fprintf(stderr, "error: %s\n", error.c_str());
+    return false;
+}
+
 void Application::Shutdown() {
     Engine::Reset();
     Trace::Close();
@@ -57,13 +64,7 @@ void Application::Shutdown() {
 int Application::RunHeadless(const Options& o) {
     Screen::SetSize(o.screenW, o.screenH);
     InputScript script;
-    if (!o.input.empty()) {
-        std::string error;
-        if (!script.Load(o.input, error)) {
-            std::fprintf(stderr, "error: %s\n", error.c_str());
-            return 2;
-        }
-    }
+    if (!LoadInputScript(o, script)) return 2;
     if (!Start(o)) {
         Shutdown();
         return 1;

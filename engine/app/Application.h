@@ -4,6 +4,8 @@
 
 namespace engine {
 
+class InputScript;
+
 /// The program: parses the command line, makes the context, sets up paths, trace and seed, loads
 /// the first scene and runs the headless or windowed loop.
 class Application {
@@ -14,6 +16,8 @@ public:
     /// Asks the running loop to stop after this frame.
     static void Quit();
     static bool quitRequested();
+    /// The --input script for either runner; false (said on stderr) when it cannot be read.
+    static bool LoadInputScript(const Options& options, InputScript& script);
     /// Set up shared by both runners, on the current context; false when the first scene cannot start.
     static bool Start(const Options& options);
     static void Shutdown();

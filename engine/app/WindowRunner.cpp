@@ -205,13 +205,7 @@ KeyCode WindowRunner::KeyFromSdl(int k) {
 
 int WindowRunner::Run(const Options& o) {
     InputScript script;
-    if (!o.input.empty()) {
-        std::string error;
-        if (!script.Load(o.input, error)) {
-            std::fprintf(stderr, "error: %s\n", error.c_str());
-            return 2;
-        }
-    }
+    if (!Application::LoadInputScript(o, script)) return 2;
     const bool screenshot = !o.screenshot.empty();
     if (screenshot && o.frames == 0) {
         std::fprintf(stderr, "error: --screenshot needs at least one frame\n");

@@ -111,15 +111,14 @@ const std::vector<CameraDirector*>& CameraDirector::All() {
 }
 
 void CameraDirector::OnEnable() {
-    World::Get().Enabled<CameraDirector>().push_back(this);
+    World::Get().AddEnabled(this);
     _live.Reset();
     _hadLive = false;
     _blending = false;
 }
 
 void CameraDirector::OnDisable() {
-    auto& r = World::Get().Enabled<CameraDirector>();
-    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+    World::Get().RemoveEnabled(this);
 }
 
 } // namespace engine

@@ -95,7 +95,7 @@ const std::vector<VirtualCamera*>& VirtualCamera::All() {
 }
 
 void VirtualCamera::OnEnable() {
-    World::Get().Enabled<VirtualCamera>().push_back(this);
+    World::Get().AddEnabled(this);
     _notedPriority = priority;
     _stamp = World::Get().NextEnableStamp();
     _needsSnap = true;
@@ -104,8 +104,7 @@ void VirtualCamera::OnEnable() {
 }
 
 void VirtualCamera::OnDisable() {
-    auto& r = World::Get().Enabled<VirtualCamera>();
-    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+    World::Get().RemoveEnabled(this);
 }
 
 } // namespace engine

@@ -131,12 +131,11 @@ void Camera::NotifyAfterDraw() {
 }
 
 void Camera::OnEnable() {
-    World::Get().Enabled<Camera>().push_back(this);
+    World::Get().AddEnabled(this);
 }
 
 void Camera::OnDisable() {
-    auto& r = World::Get().Enabled<Camera>();
-    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+    World::Get().RemoveEnabled(this);
 }
 
 } // namespace engine

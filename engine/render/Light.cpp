@@ -16,12 +16,11 @@ Light* Light::Active() {
 }
 
 void Light::OnEnable() {
-    World::Get().Enabled<Light>().push_back(this);
+    World::Get().AddEnabled(this);
 }
 
 void Light::OnDisable() {
-    auto& r = World::Get().Enabled<Light>();
-    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+    World::Get().RemoveEnabled(this);
 }
 
 } // namespace engine

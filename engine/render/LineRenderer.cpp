@@ -86,12 +86,11 @@ const std::vector<LineRenderer*>& LineRenderer::All() {
 }
 
 void LineRenderer::OnEnable() {
-    World::Get().Enabled<LineRenderer>().push_back(this);
+    World::Get().AddEnabled(this);
 }
 
 void LineRenderer::OnDisable() {
-    auto& r = World::Get().Enabled<LineRenderer>();
-    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+    World::Get().RemoveEnabled(this);
 }
 
 } // namespace engine

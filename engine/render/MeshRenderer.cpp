@@ -34,12 +34,11 @@ const std::vector<MeshRenderer*>& MeshRenderer::All() {
 }
 
 void MeshRenderer::OnEnable() {
-    World::Get().Enabled<MeshRenderer>().push_back(this);
+    World::Get().AddEnabled(this);
 }
 
 void MeshRenderer::OnDisable() {
-    auto& r = World::Get().Enabled<MeshRenderer>();
-    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+    World::Get().RemoveEnabled(this);
 }
 
 } // namespace engine

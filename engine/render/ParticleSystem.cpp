@@ -189,13 +189,12 @@ const std::vector<ParticleSystem*>& ParticleSystem::All() {
 }
 
 void ParticleSystem::OnEnable() {
-    World::Get().Enabled<ParticleSystem>().push_back(this);
+    World::Get().AddEnabled(this);
     if (playOnAwake) Play();
 }
 
 void ParticleSystem::OnDisable() {
-    auto& r = World::Get().Enabled<ParticleSystem>();
-    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+    World::Get().RemoveEnabled(this);
 }
 
 void ParticleSystem::OnUpdate() {

@@ -17,12 +17,11 @@ const RenderSettings& RenderSettings::Active() {
 }
 
 void RenderSettings::OnEnable() {
-    World::Get().Enabled<RenderSettings>().push_back(this);
+    World::Get().AddEnabled(this);
 }
 
 void RenderSettings::OnDisable() {
-    auto& r = World::Get().Enabled<RenderSettings>();
-    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+    World::Get().RemoveEnabled(this);
 }
 
 } // namespace engine
