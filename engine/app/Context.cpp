@@ -166,7 +166,7 @@ void Context::Frame(double realDelta) {
     Step("audio", [] { Audio::FrameStart(); });
     Step("screen capture", [] { ScreenCapture::FrameStart(); });
     Step("main-thread queue", [] {
-        if (MainThreadQueue::attached()) MainThreadQueue::Drain();
+        if (MainThreadQueue::IsAttached()) MainThreadQueue::Drain();
     });
     Step("interface", [this] { _ui->FrameStart(); });
     SceneManager::ProcessOperations();

@@ -133,9 +133,8 @@ private:
     // How far its hooks got: the same as the state, except while destroying, when it keeps the
     // state it had and then what its removal ran.
     LifeState _progress = LifeState::Built;
-    bool removed() const { return _state == LifeState::Removed; }
-    bool enableHeld() const { return _progress == LifeState::Enabled || _progress == LifeState::Started; }
-    bool created() const { return _progress != LifeState::Built; }
+    bool IsEnableHeld() const { return _progress == LifeState::Enabled || _progress == LifeState::Started; }
+    bool IsCreated() const { return _progress != LifeState::Built; }
 };
 
 /// The per-frame hooks type T overrides (deduced from the type of &T::Hook).

@@ -53,7 +53,7 @@ Component* SceneObject::AddComponent(const TypeInfo& type) {
 Component* SceneObject::GetComponent(const std::string& typeName) const {
     const TypeInfo* wanted = TypeRegistry::Find(typeName);
     for (const auto& c : _components) {
-        if (c->removed()) continue;
+        if (c->IsRemoved()) continue;
         if (c->_type && (c->_type->name == typeName || (wanted && c->_type->IsA(wanted->type))))
             return c.get();
         if (typeName == "engine::Transform" && c.get() == _transform) return c.get();

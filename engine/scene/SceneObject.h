@@ -73,7 +73,7 @@ template <class T> T* SceneObject::AddComponent() {
 
 template <class T> T* SceneObject::GetComponent() const {
     for (const auto& c : _components)
-        if (!c->removed())
+        if (!c->IsRemoved())
             if (auto p = dynamic_cast<T*>(c.get())) return p;
     return nullptr;
 }
@@ -81,7 +81,7 @@ template <class T> T* SceneObject::GetComponent() const {
 template <class T> std::vector<T*> SceneObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : _components)
-        if (!c->removed())
+        if (!c->IsRemoved())
             if (auto p = dynamic_cast<T*>(c.get())) out.push_back(p);
     return out;
 }

@@ -89,7 +89,7 @@ void World::Transition(Component& c, LifeState to) {
         hook = &Component::OnStart, name = "OnStart";
     } else if ((from == S::Enabled && to == S::Created) || (from == S::Started && to == S::Disabled)) {
         hook = &Component::OnDisable, name = "OnDisable";
-    } else if (to == S::Removed && from != S::Removed && !c.enableHeld()) {
+    } else if (to == S::Removed && from != S::Removed && !c.IsEnableHeld()) {
         // Removal of a component whose OnCreate never ran has no hook to run.
         if (from != S::Built) hook = &Component::OnDestroy, name = "OnDestroy";
     } else {
@@ -152,7 +152,7 @@ void World::Deactivate(SceneObject& o) {
     o._activeInHierarchy = false;
     for (size_t i = 0; i < o._components.size(); ++i) {
         Component& c = *o._components[i];
-        if (c.removed()) continue;
+        if (c.IsRemoved()) continue;
         _routines.StopAll(&c);
         Disable(c);
     }
@@ -162,7 +162,7 @@ void World::Deactivate(SceneObject& o) {
 
 void World::OnComponentEnabledChanged(Component& c) {
     SceneObject& o = *c._object;
-    if (!o._activeInHierarchy || !c.created() || c.IsDestroying()) return;
+    if (!o._activeInHierarchy || !c.IsCreated() || c.IsDestroying()) return;
     if (c._enabled)
         Enable(c);
     else
@@ -234,7 +234,7 @@ void World::MarkDestroying(SceneObject& o) {
 }
 
 void World::DestroyImmediate(Component* c) {
-    if (!c || c->removed()) return;
+    if (!c || c->IsRemoved()) return;
     if (dynamic_cast<Transform*>(c)) {
         Log::Error("A transform cannot be destroyed on its own; destroy its object");
         return;
@@ -316,7 +316,7 @@ void World::EndOfFrame() {
         auto comps = std::move(_destroyComponents);
         _destroyComponents.clear();
         for (Component* c : comps)
-            if (!c->removed()) RemoveComponent(*c);
+            if (!c->IsRemoved()) RemoveComponent(*c);
         auto roots = std::move(_destroyRoots);
         _destroyRoots.clear();
         for (SceneObject* o : roots)
@@ -328,12 +328,12 @@ void World::EndOfFrame() {
 void World::Compact() {
     _needsCompact = false;
     for (auto& l : _hookLists)
-        l.erase(std::remove_if(l.begin(), l.end(), [](Component* c) { return c->removed(); }), l.end());
+        l.erase(std::remove_if(l.begin(), l.end(), [](Component* c) { return c->IsRemoved(); }), l.end());
     for (auto& o : _objects)
         if (!o->_removed)
             o->_components.erase(
                 std::remove_if(o->_components.begin(), o->_components.end(),
-                               [](const std::unique_ptr<Component>& c) { return c->removed(); }),
+                               [](const std::unique_ptr<Component>& c) { return c->IsRemoved(); }),
                 o->_components.end());
     _objects.erase(std::remove_if(_objects.begin(), _objects.end(), [](auto& o) { return o->_removed; }),
                    _objects.end());

@@ -38,7 +38,7 @@ void MainThreadQueue::Attach() {
     q.attached.exchange(true);
 }
 
-bool MainThreadQueue::attached() {
+bool MainThreadQueue::IsAttached() {
     return Q().attached;
 }
 

@@ -15,7 +15,7 @@ public:
     /// Adds the frame stages (main thread; services call it before handing work to other threads).
     static void Attach();
     /// True once a service used the queue: from then on the frame drains it.
-    static bool attached();
+    static bool IsAttached();
     /// Runs `fn` at the next frame start. Safe from any thread once attached.
     static void Post(std::function<void()> fn);
     /// Runs `fn` at the first frame start at least `realSeconds` of unscaled time from now (never this
