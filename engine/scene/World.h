@@ -39,13 +39,6 @@ public:
     void RemoveNow(SceneObject* object);
     void DontDestroyOnLoad(SceneObject* object);
 
-    // Frame steps, called by the engine's frame loop.
-    void FlushStarts();
-    void RunUpdate();
-    void RunAfterUpdate();
-    void RunPhysicsStepHooks();
-    void EndOfFrame();
-
     RoutineScheduler& routines() { return _routines; }
 
     /// Calls `fn` on every object in scene order (scenes in load order, roots, depth first).
@@ -73,14 +66,26 @@ public:
     /// Removes everything at once and forgets all scenes (tests, program exit).
     void Reset();
 
-    // Hierarchy bookkeeping used by Transform and SceneManager.
+private:
+    // Engine-internal: the frame's steps (the context calls them) and the bookkeeping of the
+    // hierarchy (objects, transforms, components and the scene manager report to the world).
+    friend class Context;
+    friend class SceneObject;
+    friend class Transform;
+    friend class Component;
+    friend class SceneManager;
+    void FlushStarts();
+    void RunUpdate();
+    void RunAfterUpdate();
+    void RunPhysicsStepHooks();
+    void EndOfFrame();
+
     void OnParentChanged(SceneObject& object, Transform* oldParent);
     void UpdateActive(SceneObject& object);
     void MoveToScene(SceneObject& root, Scene* scene);
     void Register(Component& c);
     void OnComponentEnabledChanged(Component& c);
 
-private:
     // The life cycle: Transition is the only caller of the five life-cycle hooks; the others are
     // the sequences built on it (wake: create then enable; removal: disable then destroy).
     void Transition(Component& c, LifeState to);
