@@ -22,7 +22,7 @@ namespace engine {
 void Application::Quit() {
     RunState::Get().quit = true;
 }
-bool Application::quitRequested() {
+bool Application::IsQuitRequested() {
     return RunState::Get().quit;
 }
 
@@ -73,7 +73,7 @@ int Application::RunHeadless(const Options& o) {
                          ? o.frames
                          : (o.seconds >= 0 ? static_cast<int64_t>(std::ceil(o.seconds * o.fps)) : 600);
     const double dt = 1.0 / o.fps;
-    for (int64_t f = 0; f < frames && !quitRequested(); ++f) {
+    for (int64_t f = 0; f < frames && !IsQuitRequested(); ++f) {
         Input::BeginFrame();
         script.Apply(Time::frameCount());
         Engine::Frame(dt);

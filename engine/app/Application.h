@@ -15,7 +15,7 @@ public:
     static int RunHeadless(const Options& options);
     /// Asks the running loop to stop after this frame.
     static void Quit();
-    static bool quitRequested();
+    static bool IsQuitRequested();
     /// The --input script for either runner; false (said on stderr) when it cannot be read.
     static bool LoadInputScript(const Options& options, InputScript& script);
     /// Set up shared by both runners, on the current context; false when the first scene cannot start.

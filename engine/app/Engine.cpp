@@ -8,7 +8,7 @@ void Engine::Frame(double realDelta) {
     Context::Current().Frame(realDelta);
 }
 
-bool Engine::rendering() {
+bool Engine::IsRendering() {
     return RunState::Get().rendering;
 }
 

@@ -8,7 +8,7 @@ public:
     /// Runs one frame of `realDelta` real seconds on the current context (input already applied).
     static void Frame(double realDelta);
     /// True while drawing is wanted (a window exists).
-    static bool rendering();
+    static bool IsRendering();
     static void SetRendering(bool on);
     /// Empties the current context's world and modules and starts it afresh.
     static void Reset();

@@ -278,7 +278,7 @@ int WindowRunner::Run(const Options& o) {
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     double elapsed = 0;
-    for (int64_t f = 0; (frames < 0 || f < frames) && !Application::quitRequested(); ++f) {
+    for (int64_t f = 0; (frames < 0 || f < frames) && !Application::IsQuitRequested(); ++f) {
         Input::BeginFrame();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {

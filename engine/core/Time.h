@@ -37,9 +37,9 @@ public:
     /// Changes the global time scale (0 stops scaled waits and physics steps); reported to the trace.
     static void SetTimeScale(float value);
     static int64_t frameCount() { return S().frameCount; }
-    static bool inPhysicsStep() { return S().inPhysicsStep; }
+    static bool IsInPhysicsStep() { return S().inPhysicsStep; }
     /// True between the start and the end of a frame.
-    static bool inFrame() { return S().inFrame; }
+    static bool IsInFrame() { return S().inFrame; }
 
     static constexpr float MaximumDeltaTime = 1.0f / 3.0f;
 

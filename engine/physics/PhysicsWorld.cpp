@@ -777,7 +777,7 @@ void PhysicsWorld::Collect() {
         bool dynamicA = a->owner && !a->owner->kinematic;
         bool dynamicB = b->owner && !b->owner->kinematic;
         if (!dynamicA && !dynamicB) continue;
-        uint64_t ia = ca->GetInstanceID(), ib = cb->GetInstanceID();
+        uint64_t ia = ca->instanceId(), ib = cb->instanceId();
         std::pair<uint64_t, uint64_t> key = ia < ib ? std::pair{ia, ib} : std::pair{ib, ia};
         _touchScratch.push_back(key);
         if (_tracker.Touching(key)) continue; // only a new touch needs the details

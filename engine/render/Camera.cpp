@@ -115,7 +115,7 @@ void Camera::NotifyBeforeDraw() {
     // Index loop: a hook may add components.
     for (size_t i = 0; i < o.components().size(); ++i) {
         Component* c = o.components()[i].get();
-        if (c->IsDestroying() || !c->enabled()) continue;
+        if (c->IsDestroying() || !c->IsEnabled()) continue;
         World::Get().SafeCall(*c, "OnBeforeCameraDraw", [&] { c->OnBeforeCameraDraw(*this); });
     }
 }
@@ -124,7 +124,7 @@ void Camera::NotifyAfterDraw() {
     SceneObject& o = sceneObject();
     for (size_t i = 0; i < o.components().size(); ++i) {
         Component* c = o.components()[i].get();
-        if (c->IsDestroying() || !c->enabled()) continue;
+        if (c->IsDestroying() || !c->IsEnabled()) continue;
         World::Get().SafeCall(*c, "OnAfterCameraDraw", [&] { c->OnAfterCameraDraw(*this); });
     }
     onPostRender.Invoke(*this);

@@ -15,7 +15,7 @@ constexpr Vector3 kGravity{0, -9.81f, 0};
 
 void ParticleSystem::Seed() {
     if (_random != 0) return;
-    uint64_t seed = randomSeed != 0 ? static_cast<uint32_t>(randomSeed) : GetInstanceID();
+    uint64_t seed = randomSeed != 0 ? static_cast<uint32_t>(randomSeed) : instanceId();
     _random = seed * 0x9e3779b97f4a7c15ULL + 1;
 }
 
@@ -39,7 +39,7 @@ void ParticleSystem::Clear() {
     if (!_emitting) _playing = false;
 }
 
-bool ParticleSystem::isPlaying() const {
+bool ParticleSystem::IsPlaying() const {
     return _playing;
 }
 

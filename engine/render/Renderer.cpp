@@ -479,9 +479,9 @@ void RunCameras(bool draw) {
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [depth, ref] : cameras) {
         // Earlier cameras' notifications may have disabled or destroyed this one.
-        if (!ref || !ref->isActiveAndEnabled()) continue;
+        if (!ref || !ref->IsActiveAndEnabled()) continue;
         ref->NotifyBeforeDraw();
-        if (draw && ref && ref->isActiveAndEnabled()) {
+        if (draw && ref && ref->IsActiveAndEnabled()) {
             DrawCamera(*ref);
             ++S().stats.cameras;
         }
@@ -579,7 +579,7 @@ void Renderer::Shutdown() {
     s.initialized = false;
 }
 
-bool Renderer::initialized() {
+bool Renderer::IsInitialized() {
     return S().initialized;
 }
 

@@ -34,7 +34,7 @@ public:
     static bool Initialize();
     /// Frees the GPU resources while the context is still current.
     static void Shutdown();
-    static bool initialized();
+    static bool IsInitialized();
     /// Draws the frame into the default framebuffer (the render stage calls this).
     static void DrawFrame();
     /// Without a window, cameras still hear their before- and after-draw notifications each frame.

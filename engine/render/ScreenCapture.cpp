@@ -38,7 +38,7 @@ void ScreenCapture::FrameEnd() {
     auto paths = std::move(s.pending);
     s.pending.clear();
     for (const auto& p : paths) {
-        if (RunState::Get().rendering && Renderer::initialized())
+        if (RunState::Get().rendering && Renderer::IsInitialized())
             ScreenCapture::WriteBackBuffer(p);
         else
             Log::Warningf("A screenshot needs a window: \"{}\" was not written", p);
@@ -54,7 +54,7 @@ void ScreenCapture::CaptureScreenshot(const std::string& path) {
 }
 
 bool ScreenCapture::ReadBackBuffer(std::vector<uint8_t>& rgb, int& width, int& height) {
-    if (!Renderer::initialized()) return false;
+    if (!Renderer::IsInitialized()) return false;
     width = Screen::width();
     height = Screen::height();
     const size_t w = static_cast<size_t>(width), h = static_cast<size_t>(height);

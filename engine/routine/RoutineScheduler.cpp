@@ -269,7 +269,7 @@ RoutineEntry* EntryOf(Routine::Handle h) {
     return h.promise().entry;
 }
 // A wait set between frames ends in the very next frame.
-int64_t WaitFrame() { return Time::inFrame() ? Time::frameCount() : Time::frameCount() - 1; }
+int64_t WaitFrame() { return Time::IsInFrame() ? Time::frameCount() : Time::frameCount() - 1; }
 } // namespace
 
 void NextFrame::await_suspend(Routine::Handle h) const {

@@ -76,10 +76,10 @@ public:
     const std::string& tag() const;
     bool CompareTag(std::string_view tag) const;
 
-    bool enabled() const { return _enabled; }
+    bool IsEnabled() const { return _enabled; }
     /// Enabling runs the enable hook (and start before the next frame step) while the object is active.
     void SetEnabled(bool enabled);
-    bool isActiveAndEnabled() const;
+    bool IsActiveAndEnabled() const;
     /// Registered type name, or the C++ name for unregistered types.
     std::string TypeName() const;
     const TypeInfo* typeInfo() const { return _type; }

@@ -206,7 +206,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
 
 std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene* scene) {
     auto op = std::make_shared<AsyncOperation>();
-    if (!scene || !scene->isLoaded() || scene == S().persistent) {
+    if (!scene || !scene->IsLoaded() || scene == S().persistent) {
         op->_done = true;
         op->_ok = false;
         op->_error = "the scene is not loaded";
@@ -223,7 +223,7 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const std::string
 }
 
 void SceneManager::MergeScenes(Scene* source, Scene* destination) {
-    if (!source || !destination || source == destination || !source->isLoaded() || !destination->isLoaded()) {
+    if (!source || !destination || source == destination || !source->IsLoaded() || !destination->IsLoaded()) {
         Log::Error("MergeScenes: both scenes must be loaded and different");
         return;
     }
@@ -241,7 +241,7 @@ void SceneManager::MergeScenes(Scene* source, Scene* destination) {
 }
 
 bool SceneManager::SetActiveScene(Scene* scene) {
-    if (!scene || !scene->isLoaded()) return false;
+    if (!scene || !scene->IsLoaded()) return false;
     if (S().active != scene) {
         S().active = scene;
         TraceScene("active", scene->name());
@@ -360,7 +360,7 @@ void SceneManager::ProcessEndOfFrame() {
     auto unloads = std::move(s.unloads);
     s.unloads.clear();
     for (auto& u : unloads) {
-        if (u.scene->isLoaded()) UnloadNow(u.scene);
+        if (u.scene->IsLoaded()) UnloadNow(u.scene);
         u.op->_progress = 1;
         u.op->_done = true;
     }

@@ -26,8 +26,8 @@ public:
     bool CompareTag(std::string_view tag) const { return _tag == tag; }
     int layer() const { return _layer; }
     void SetLayer(int layer) { _layer = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
-    bool activeSelf() const { return _activeSelf; }
-    bool activeInHierarchy() const { return _activeInHierarchy; }
+    bool IsActiveSelf() const { return _activeSelf; }
+    bool IsActiveInHierarchy() const { return _activeInHierarchy; }
     /// Activation runs creation/enable hooks of the object and its children; deactivation runs the
     /// disable hooks and ends their routines.
     void SetActive(bool active);

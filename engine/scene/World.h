@@ -131,7 +131,7 @@ template <class T> T* World::FindObjectOfType(bool includeInactive) {
         [&](SceneObject& o) {
             for (const auto& c : o.components())
                 if (auto p = dynamic_cast<T*>(c.get());
-                    p && !c->IsDestroying() && (includeInactive || c->enabled())) {
+                    p && !c->IsDestroying() && (includeInactive || c->IsEnabled())) {
                     found = p;
                     return false;
                 }
@@ -147,7 +147,7 @@ template <class T> std::vector<T*> World::FindObjectsOfType(bool includeInactive
         [&](SceneObject& o) {
             for (const auto& c : o.components())
                 if (auto p = dynamic_cast<T*>(c.get());
-                    p && !c->IsDestroying() && (includeInactive || c->enabled()))
+                    p && !c->IsDestroying() && (includeInactive || c->IsEnabled()))
                     out.push_back(p);
             return true;
         },

@@ -82,7 +82,7 @@ void AnalyticsClient::Initialize() {
     s.pending.clear();
 }
 
-bool AnalyticsClient::initialized() {
+bool AnalyticsClient::IsInitialized() {
     return S().writer != nullptr;
 }
 

@@ -23,7 +23,7 @@ public:
     static ModuleState NewState();
     /// Opens the event log and records "session_start". Main thread.
     static void Initialize();
-    static bool initialized();
+    static bool IsInitialized();
     /// True where the platform asks the user before tracking; desktop builds have no such prompt.
     static bool TrackingPermissionRequired();
     /// Asks for tracking permission; `listener` gets exactly one answer at the next frame start. Without a

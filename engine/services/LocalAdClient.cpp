@@ -201,7 +201,7 @@ std::shared_ptr<AdPresenter> LocalAdClient::presenter() const {
     return _core->presenter;
 }
 
-bool LocalAdClient::initialized() const {
+bool LocalAdClient::IsInitialized() const {
     return _core->initialized;
 }
 

@@ -48,7 +48,7 @@ public:
     Settings& settings();
     void SetPresenter(std::shared_ptr<AdPresenter> presenter);
     std::shared_ptr<AdPresenter> presenter() const;
-    bool initialized() const;
+    bool IsInitialized() const;
 
     void Initialize(std::function<void()> onInitialized) override;
     void SetRequestConfiguration(const AdRequestConfiguration& configuration) override;

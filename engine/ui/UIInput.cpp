@@ -17,7 +17,7 @@ UIPointerState& Pointer() {
 }
 
 bool Wants(UIBehaviour* b, bool (UIBehaviour::*wants)() const) {
-    return b && !b->IsDestroying() && b->isActiveAndEnabled() && (b->*wants)();
+    return b && !b->IsDestroying() && b->IsActiveAndEnabled() && (b->*wants)();
 }
 } // namespace
 
@@ -34,8 +34,8 @@ std::vector<UIRaycastResult> UIInput::RaycastAll(Vector2 p) {
         for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
             const UINode& n = *it;
             Graphic* g = n.graphic;
-            if (!g || !g->raycastTarget || !n.blocksRaycasts || !g->enabled() || g->IsDestroying()) continue;
-            if (!n.object->activeInHierarchy()) continue;
+            if (!g || !g->raycastTarget || !n.blocksRaycasts || !g->IsEnabled() || g->IsDestroying()) continue;
+            if (!n.object->IsActiveInHierarchy()) continue;
             if (!n.rect->canvasRect().Contains(c)) continue;
             if (n.clipped && !n.clip.Contains(c)) continue;
             hits.push_back({g, n.object, canvas});

@@ -39,7 +39,7 @@ std::vector<Canvas*> UISystem::RootCanvases() const {
     std::vector<const Registered*> live;
     for (const auto& r : _canvases) {
         Canvas* c = r.canvas.Get();
-        if (c && !c->IsDestroying() && c->isActiveAndEnabled() && c->isRootCanvas()) live.push_back(&r);
+        if (c && !c->IsDestroying() && c->IsActiveAndEnabled() && c->IsRootCanvas()) live.push_back(&r);
     }
     std::stable_sort(live.begin(), live.end(), [](const Registered* a, const Registered* b) {
         int sa = a->canvas->sortOrder, sb = b->canvas->sortOrder;
@@ -93,10 +93,10 @@ void UISystem::LateUpdate() {
     _requested.clear();
     for (const auto& r : requested)
         if (Canvas* c = r.Get(); c && !c->IsDestroying())
-            if (Canvas* root = c->isRootCanvas() ? c : nullptr) root->UpdateLayout();
+            if (Canvas* root = c->IsRootCanvas() ? c : nullptr) root->UpdateLayout();
     std::vector<Canvas*> all;
     for (const auto& r : _canvases)
-        if (Canvas* c = r.canvas.Get(); c && c->isRootCanvas()) all.push_back(c);
+        if (Canvas* c = r.canvas.Get(); c && c->IsRootCanvas()) all.push_back(c);
     _panels.Check(all, _panelTags);
 }
 

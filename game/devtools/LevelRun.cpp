@@ -63,7 +63,7 @@ LevelRunResult PlayLevelOnCurrentContext(const LevelRunOptions& options) {
         if (bot.outcome() != LevelBot::Outcome::Playing && stopAt < 0)
             stopAt = engine::Time::timeAsDouble() + options.afterResult;
         if (stopAt >= 0 && engine::Time::timeAsDouble() >= stopAt) break;
-        if (engine::Application::quitRequested()) break;
+        if (engine::Application::IsQuitRequested()) break;
     }
     result.frameWallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStart).count();

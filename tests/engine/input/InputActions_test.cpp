@@ -173,7 +173,7 @@ TEST_F(InputActions, DisablingCancelsAnActionInProgressAndStopsCallbacks) {
     Play(2);
     up->Disable();
     EXPECT_THAT(calls.back(), (Call{"UpwardMovement:canceled", 2, 0, 0}));
-    EXPECT_FALSE(up->enabled());
+    EXPECT_FALSE(up->IsEnabled());
     size_t before = calls.size();
     Play(3);
     EXPECT_EQ(calls.size(), before);
@@ -266,7 +266,7 @@ TEST_F(InputActions, ResetDisablesActionsAndUnplugsTheScriptedPad) {
     Play(1);
     ASSERT_EQ(Gamepad::all().size(), 1u);
     NewContext();
-    EXPECT_FALSE(asset->FindAction("Look")->enabled());
+    EXPECT_FALSE(asset->FindAction("Look")->IsEnabled());
     EXPECT_EQ(InputSystem::enabledActionCount(), 0u);
     EXPECT_TRUE(Gamepad::all().empty());
 }

@@ -49,7 +49,7 @@ public:
     }
     Routine Physics() {
         co_await NextPhysicsStep{};
-        Mark(Time::inPhysicsStep() ? "in step" : "outside step");
+        Mark(Time::IsInPhysicsStep() ? "in step" : "outside step");
     }
     void Ping() { ++calls; }
 };

@@ -250,11 +250,11 @@ TEST_F(Lifecycle, AdditiveLoadMergeAndUnload) {
     ASSERT_TRUE(SceneManager::LoadFirstScene("Lifecycle"));
     auto op = SceneManager::LoadSceneAsync("Singletons", LoadSceneMode::Additive);
     int frames = 0;
-    while (!op->isDone() && frames < 10) {
+    while (!op->IsDone() && frames < 10) {
         RunFrames(1);
         ++frames;
     }
-    ASSERT_TRUE(op->isDone());
+    ASSERT_TRUE(op->IsDone());
     EXPECT_TRUE(op->succeeded());
     EXPECT_GE(frames, 2) << "an additive load completes over frames";
     EXPECT_EQ(SceneManager::sceneCount(), 2);
@@ -264,10 +264,10 @@ TEST_F(Lifecycle, AdditiveLoadMergeAndUnload) {
     EXPECT_NE(World::Get().FindObjectOfType<lifecycle_test::Single>(), nullptr);
     auto op2 = SceneManager::LoadSceneAsync("Singletons", LoadSceneMode::Additive);
     RunFrames(3);
-    ASSERT_TRUE(op2->isDone());
+    ASSERT_TRUE(op2->IsDone());
     auto un = SceneManager::UnloadSceneAsync("Singletons");
     RunFrames(1);
-    EXPECT_TRUE(un->isDone());
+    EXPECT_TRUE(un->IsDone());
     EXPECT_EQ(SceneManager::sceneCount(), 1);
     EXPECT_EQ(SceneManager::GetSceneAt(0)->name(), "Lifecycle");
     auto scenes = rec.TraceOf("scene");
@@ -282,7 +282,7 @@ TEST_F(Lifecycle, AdditiveLoadMergeAndUnload) {
 TEST_F(Lifecycle, MissingSceneFailsTheOperationWithoutHanging) {
     auto op = SceneManager::LoadSceneAsync("No Such Scene");
     RunFrames(2);
-    EXPECT_TRUE(op->isDone());
+    EXPECT_TRUE(op->IsDone());
     EXPECT_FALSE(op->succeeded());
     EXPECT_TRUE(rec.Logged("No Such Scene"));
 }

@@ -122,15 +122,15 @@ TEST_F(LeagueAssets, LevelPickerOpensFromItsButtonAndListsTheFortyFiveLevels) {
     ASSERT_NE(picker, nullptr);
     RunFrames(1);
     SceneObject& panel = picker->transform().Find("Panel")->sceneObject();
-    EXPECT_FALSE(panel.activeSelf());
+    EXPECT_FALSE(panel.IsActiveSelf());
     EXPECT_EQ(picker->transform().Find("Level Name")->sceneObject().GetComponent<Text>()->text, "Level 4");
     picker->transform().Find("Open Button")->sceneObject().GetComponent<Button>()->Click();
-    EXPECT_TRUE(panel.activeSelf());
+    EXPECT_TRUE(panel.IsActiveSelf());
     Transform* content = panel.GetComponent<CustomLevelLoader>()->parent.Get();
     ASSERT_EQ(content->childCount(), 45);
     EXPECT_EQ(content->GetChild(44)->sceneObject().GetComponentInChildren<Text>()->text, "Level 45");
     panel.transform().Find("Close Button")->sceneObject().GetComponent<Button>()->Click();
-    EXPECT_FALSE(panel.activeSelf());
+    EXPECT_FALSE(panel.IsActiveSelf());
     EXPECT_EQ(rec.CountLogs(LogLevel::Error), 0);
 }
 
