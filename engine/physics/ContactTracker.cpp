@@ -45,8 +45,7 @@ void ContactTracker::Update(std::vector<ObservedOverlap>& overlaps,
             std::swap(o.bodyA, o.bodyB);
         }
     std::sort(overlaps.begin(), overlaps.end(), [](const ObservedOverlap& p, const ObservedOverlap& q) {
-        return KeyLess(p.a->instanceId(), p.b->instanceId(), q.a->instanceId(),
-                       q.b->instanceId());
+        return KeyLess(p.a->instanceId(), p.b->instanceId(), q.a->instanceId(), q.b->instanceId());
     });
 
     // Exits of colliders that left since the last step come first, then this step's changes.
@@ -109,8 +108,7 @@ void ContactTracker::Update(std::vector<ObservedOverlap>& overlaps,
             }
         }
     std::sort(contacts.begin(), contacts.end(), [](const ObservedContact& p, const ObservedContact& q) {
-        return KeyLess(p.a->instanceId(), p.b->instanceId(), q.a->instanceId(),
-                       q.b->instanceId());
+        return KeyLess(p.a->instanceId(), p.b->instanceId(), q.a->instanceId(), q.b->instanceId());
     });
     _contacts.clear();
     for (auto& c : contacts) {

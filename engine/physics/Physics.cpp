@@ -201,9 +201,8 @@ std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, f
     cb.all = true;
     world->rayTest(ToBullet(origin), ToBullet(origin + dir * length), cb);
     std::sort(cb.found.begin(), cb.found.end(), [](const Found& a, const Found& b) {
-        return a.fraction != b.fraction
-                   ? a.fraction < b.fraction
-                   : a.shape->collider->instanceId() < b.shape->collider->instanceId();
+        return a.fraction != b.fraction ? a.fraction < b.fraction
+                                        : a.shape->collider->instanceId() < b.shape->collider->instanceId();
     });
     for (const Found& f : cb.found)
         out.push_back(MakeHit(*f.shape, origin + dir * (length * f.fraction), f.normal, length * f.fraction));

@@ -34,7 +34,8 @@ std::vector<UIRaycastResult> UIInput::RaycastAll(Vector2 p) {
         for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
             const UINode& n = *it;
             Graphic* g = n.graphic;
-            if (!g || !g->raycastTarget || !n.blocksRaycasts || !g->IsEnabled() || g->IsDestroying()) continue;
+            if (!g || !g->raycastTarget || !n.blocksRaycasts || !g->IsEnabled() || g->IsDestroying())
+                continue;
             if (!n.object->IsActiveInHierarchy()) continue;
             if (!n.rect->canvasRect().Contains(c)) continue;
             if (n.clipped && !n.clip.Contains(c)) continue;
