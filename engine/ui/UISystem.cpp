@@ -2,6 +2,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FontAtlas.h"
 #include "engine/ui/UIGLRenderer.h"
 #include "engine/ui/UIInput.h"
 #include "engine/ui/UIRenderer.h"
@@ -14,7 +15,7 @@ namespace engine {
 
 UISystem::UISystem()
     : _panelTags{"MainMenuPanel", "GameplayPanel", "FinalShootPanel", "WinPanel", "LosePanel"},
-      _pointer(std::make_unique<UIPointerState>()) {}
+      _pointer(std::make_unique<UIPointerState>()), _atlas(std::make_unique<FontAtlas>()) {}
 
 UISystem::~UISystem() {
     Reset();

@@ -14,6 +14,7 @@ namespace engine {
 class Canvas;
 class UIGLRenderer;
 struct UIPointerState;
+class FontAtlas;
 
 /// The interface module: keeps the canvases and plugs into the frame. At the frame's start it lays every
 /// canvas out and handles the pointer (UIInput); after the updates it lays out canvases that asked for it
@@ -50,6 +51,7 @@ public:
 
     void Reset();
     UIPointerState& pointer() { return *_pointer; }
+    FontAtlas& atlas() { return *_atlas; }
 
     // The frame's interface steps, called by the context.
     void FrameStart();
@@ -69,6 +71,7 @@ private:
     std::vector<std::string> _panelTags;
     std::unique_ptr<UIGLRenderer> _gl;
     std::unique_ptr<UIPointerState> _pointer;
+    std::unique_ptr<FontAtlas> _atlas;
     void* _glContext = nullptr;
     bool _pointerFlagOwned = false;
     uint64_t _epoch = 1;
