@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace engine {
@@ -8,6 +10,12 @@ namespace engine {
 /// unit test or a tool that never makes one). Set once by the context module.
 struct ContextSlots {
     static inline void (*makeDefault)() = nullptr;
+    static void MakeDefault() {
+        if (makeDefault) return makeDefault();
+        // Only a static initialiser that runs before the context module's can get here.
+        std::fputs("engine: a module was used before any context could exist\n", stderr);
+        std::abort();
+    }
 };
 
 /// Where a module finds its state: the instance that the current context owns. Only `Context`
@@ -16,7 +24,7 @@ template <class T> class ContextSlot {
 public:
     static T& Get() {
         if (!_current) [[unlikely]]
-            ContextSlots::makeDefault();
+            ContextSlots::MakeDefault();
         return *_current;
     }
     static T* current() { return _current; }
