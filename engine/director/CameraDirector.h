@@ -30,7 +30,7 @@ public:
     bool IsBlending() const { return _blending; }
     /// 0..1 through the current blend (1 when not blending).
     float BlendProgress() const;
-    /// Picks the live camera and places this object (the frame stage calls this).
+    /// Picks the live camera and places this object (RunAll calls this).
     void Place(float dt);
 
     /// Every enabled director on an active object.

@@ -17,9 +17,8 @@ class InputSystem {
 public:
     /// A fresh state of this module for a new context.
     static ModuleState NewState();
-    /// Kept for callers that sorted by it: the actions run first in the frame.
-    static constexpr int FrameStartOrder = -100;
-    /// Adds the frame stages once (devices and actions call it when they come to life).
+    /// Marks the module in use, so the frame evaluates it first (devices and actions call it when
+    /// they come to life).
     static void Attach();
     /// One evaluation: SDL pads, then the actions.
     static void Update();

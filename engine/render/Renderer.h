@@ -35,7 +35,7 @@ public:
     /// Frees the GPU resources while the context is still current.
     static void Shutdown();
     static bool IsInitialized();
-    /// Draws the frame into the default framebuffer (the render stage calls this).
+    /// Draws the frame into the default framebuffer (the context's frame calls this).
     static void DrawFrame();
     /// Without a window, cameras still hear their before- and after-draw notifications each frame.
     static void NotifyCamerasHeadless();

@@ -7,12 +7,11 @@ namespace engine {
 
 /// Work handed back to the main thread: service callbacks run at the start of a later frame (at
 /// the frame's start, after input), never inside the call that queued them. Cleared when the world
-/// is emptied.
+/// is emptied. The one queue of the process: other threads post to it.
 class MainThreadQueue {
 public:
-    /// Kept for callers that sorted by it: the queue drains after the input actions.
-    static constexpr int FrameStartOrder = 0;
-    /// Adds the frame stages (main thread; services call it before handing work to other threads).
+    /// Marks the queue in use, so the frame drains it (main thread; services call it before
+    /// handing work to other threads).
     static void Attach();
     /// True once a service used the queue: from then on the frame drains it.
     static bool IsAttached();
