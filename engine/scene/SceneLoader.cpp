@@ -342,7 +342,7 @@ SceneObject* CloneTree(const SceneObject& src, Transform* parent, Scene* scene, 
     if (parent) o->transform().SetParent(parent, false);
     o->SetTag(src.tag());
     o->SetLayer(src.layer());
-    o->SetActive(src.activeSelf());
+    o->SetActive(src.IsActiveSelf());
     const Transform& st = src.transform();
     o->transform().SetLocalPosition(st.localPosition());
     o->transform().SetLocalRotation(st.localRotation());
@@ -358,7 +358,7 @@ SceneObject* CloneTree(const SceneObject& src, Transform* parent, Scene* scene, 
         }
         Component* copy = o->AddComponent(*t);
         if (!copy) continue;
-        copy->SetEnabled(c->enabled());
+        copy->SetEnabled(c->IsEnabled());
         ctx.map[c.get()] = copy;
         pairs.push_back({c.get(), copy});
     }

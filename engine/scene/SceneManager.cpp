@@ -1,5 +1,6 @@
 #include "engine/scene/SceneManager.h"
 
+#include "engine/core/ContextSlot.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Trace.h"
@@ -27,7 +28,9 @@ struct PendingUnload {
     std::shared_ptr<AsyncOperation> op;
 };
 
-struct State {
+} // namespace
+
+struct SceneManagerState {
     std::vector<std::unique_ptr<Scene>> all;
     std::vector<Scene*> loaded;
     Scene* active = nullptr;
@@ -41,9 +44,10 @@ struct State {
     uint64_t nextHandle = 1;
     std::vector<Scene*> retired; // unloaded at the last single load: freed at the next one
 };
-State& S() {
-    static State s;
-    return s;
+
+namespace {
+SceneManagerState& S() {
+    return ContextSlot<SceneManagerState>::Get();
 }
 
 void ReadBuild() {
@@ -233,7 +237,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
 
 std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene* scene) {
     auto op = std::make_shared<AsyncOperation>();
-    if (!scene || !scene->isLoaded() || scene == S().persistent) {
+    if (!scene || !scene->IsLoaded() || scene == S().persistent) {
         op->_done = true;
         op->_ok = false;
         op->_error = "the scene is not loaded";
@@ -250,7 +254,7 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const std::string
 }
 
 void SceneManager::MergeScenes(Scene* source, Scene* destination) {
-    if (!source || !destination || source == destination || !source->isLoaded() || !destination->isLoaded()) {
+    if (!source || !destination || source == destination || !source->IsLoaded() || !destination->IsLoaded()) {
         Log::Error("MergeScenes: both scenes must be loaded and different");
         return;
     }
@@ -268,7 +272,7 @@ void SceneManager::MergeScenes(Scene* source, Scene* destination) {
 }
 
 bool SceneManager::SetActiveScene(Scene* scene) {
-    if (!scene || !scene->isLoaded()) return false;
+    if (!scene || !scene->IsLoaded()) return false;
     if (S().active != scene) {
         S().active = scene;
         TraceScene("active", scene->name());
@@ -387,10 +391,14 @@ void SceneManager::ProcessEndOfFrame() {
     auto unloads = std::move(s.unloads);
     s.unloads.clear();
     for (auto& u : unloads) {
-        if (u.scene->isLoaded()) UnloadNow(u.scene);
+        if (u.scene->IsLoaded()) UnloadNow(u.scene);
         u.op->_progress = 1;
         u.op->_done = true;
     }
+}
+
+ModuleState SceneManager::NewState() {
+    return MakeModuleState<SceneManagerState>();
 }
 
 void SceneManager::Reset() {

@@ -31,7 +31,7 @@ PlayerMovement* Carrier() {
     engine::SceneObject* player = engine::World::Get().FindWithTag("Player");
     if (!player) return nullptr;
     auto* movement = player->GetComponent<PlayerMovement>();
-    return movement && movement->enabled() ? movement : nullptr;
+    return movement && movement->IsEnabled() ? movement : nullptr;
 }
 } // namespace
 
@@ -111,7 +111,7 @@ bool LevelBot::ChooseTarget(PlayerMovement& carrier, float& dragPixels) {
     for (const auto& ref : _mates) {
         NpcBallCatcher* mate = ref.Get();
         // Only a waiting team-mate (his receiver control on) can take a pass.
-        if (!mate || mate->IsDestroying() || !mate->enabled() || !mate->sceneObject().activeInHierarchy())
+        if (!mate || mate->IsDestroying() || !mate->IsEnabled() || !mate->sceneObject().IsActiveInHierarchy())
             continue;
         const float z = mate->transform().position().z;
         if (z <= carrierZ + 2) continue;

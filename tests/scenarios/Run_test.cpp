@@ -23,16 +23,9 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         Paths::SetPersistentDataPath(TempDir());
-        CommonUI::SaveSystem::ResetForTests();
-        LeagueSystem::ResetStatics();
-        ScoreSystem::ResetScore();
         Screen::SetSize(1080, 1920);
     }
-    void TearDown() override {
-        EngineTest::TearDown();
-        CommonUI::SaveSystem::ResetForTests();
-        LeagueSystem::ResetStatics();
-    }
+    void TearDown() override { EngineTest::TearDown(); }
     void Start(int country = 0, int level = 0) {
         if (country || level) {
             CommonUI::SaveSystem::SetInt("countryIndex", country);

@@ -43,7 +43,7 @@ std::size_t HeapInUse() {
 // The visible button named `name`, if any (the end screens show one of them).
 engine::Button* VisibleButton(const std::string& name) {
     for (engine::Button* b : engine::FindObjectsOfType<engine::Button>(false))
-        if (b->sceneObject().name() == name && b->sceneObject().activeInHierarchy() && b->enabled()) return b;
+        if (b->sceneObject().name() == name && b->sceneObject().IsActiveInHierarchy() && b->IsEnabled()) return b;
     return nullptr;
 }
 

@@ -25,11 +25,9 @@ protected:
         dataDir = TempDir();
         bin = dataDir + "/bin/";
         engine::Paths::SetPersistentDataPath(dataDir);
-        CommonUI::SaveSystem::ResetForTests();
     }
     void TearDown() override {
         CommonUI::Logger::LOGGING_ON = false;
-        CommonUI::SaveSystem::ResetForTests();
         EngineTest::TearDown();
     }
 

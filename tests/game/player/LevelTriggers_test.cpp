@@ -72,16 +72,16 @@ TEST_F(LevelTriggers, TheNetTriggerCallsItsWiringOnceAndSwitchesItselfOff) {
     net->OnCollidedWithBall.listeners.AddListener(
         this, std::function<void(const Value&)>([&](const Value&) { ++calls; }));
     Pass("Ball", {0, 1, 102});
-    EXPECT_TRUE(net->sceneObject().activeSelf());
+    EXPECT_TRUE(net->sceneObject().IsActiveSelf());
     Pass("ShotBall", {0, 1, 102});
     EXPECT_EQ(calls, 1);
-    EXPECT_FALSE(net->sceneObject().activeSelf());
+    EXPECT_FALSE(net->sceneObject().IsActiveSelf());
     Pass("ShotBall", {0, 1, 102});
     EXPECT_EQ(calls, 1);
 
     auto* unwired = Trigger<GoalTrigger>("Bare Net", {20, 1, 102});
     Pass("ShotBall", {20, 1, 102});
-    EXPECT_FALSE(unwired->sceneObject().activeSelf()) << "without wiring it still switches off";
+    EXPECT_FALSE(unwired->sceneObject().IsActiveSelf()) << "without wiring it still switches off";
 }
 
 TEST_F(LevelTriggers, TheShootingPointSwitchesToTheGoalCameraForAShotBall) {
