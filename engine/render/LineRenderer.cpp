@@ -4,6 +4,8 @@
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Transform.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <stdexcept>
 

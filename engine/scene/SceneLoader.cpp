@@ -7,6 +7,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 
+#include <nlohmann/json.hpp>
+
 #include <memory>
 
 namespace engine {
@@ -183,7 +185,7 @@ SceneObject* BuildEntry(Build& b, const json& e, Transform* parent, LoadContext:
         }
         b.scopes.push_back(std::make_unique<LoadContext::Scope>());
         LoadContext::Scope* inner = b.scopes.back().get();
-        o = BuildEntry(b, t->root["object"], parent, inner, t->path, parentPath, depth + 1);
+        o = BuildEntry(b, t->root()["object"], parent, inner, t->path, parentPath, depth + 1);
         if (!o) return nullptr;
         if (e.contains("name") && e["name"].is_string()) o->SetName(name);
         path = parentPath.empty() ? o->name() : parentPath + "/" + o->name();
@@ -292,7 +294,7 @@ SceneObject* SceneLoader::BuildTemplate(const Template& t, Scene* scene, std::ve
     Build b{scene, errors, {}, {}, {}};
     b.scopes.push_back(std::make_unique<LoadContext::Scope>());
     size_t before = errors.size();
-    SceneObject* o = BuildEntry(b, t.root["object"], nullptr, b.scopes.front().get(), t.path, "", 0);
+    SceneObject* o = BuildEntry(b, t.root()["object"], nullptr, b.scopes.front().get(), t.path, "", 0);
     if (errors.size() != before || !Finish(b)) {
         for (SceneObject* x : b.created)
             World::Get().RemoveNow(x);

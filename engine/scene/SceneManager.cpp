@@ -6,6 +6,8 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/World.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <filesystem>
 #include <memory>

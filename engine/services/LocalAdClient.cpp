@@ -6,6 +6,8 @@
 #include "engine/services/HeadlessAdPresenter.h"
 #include "engine/services/MainThreadQueue.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdint>
 
 namespace engine {

@@ -3,6 +3,8 @@
 #include "engine/scene/Reflect.h"
 #include "engine/ui/SpritePainter.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 

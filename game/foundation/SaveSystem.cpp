@@ -7,6 +7,8 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Trace.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdio>
 #include <filesystem>
 

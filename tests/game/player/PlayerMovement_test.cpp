@@ -446,7 +446,7 @@ TEST_F(CarrierControl, ShootForceFromARawDrag) {
 TEST_F(CarrierControl, TuningAndOperationsComeFromData) {
     Template t;
     t.path = "test/Carrier.template.json";
-    t.root = nlohmann::json::parse(R"({ "object": { "name": "Carrier", "components": [
+    t.root() = nlohmann::json::parse(R"({ "object": { "name": "Carrier", "components": [
         { "type": "Vantoro::PlayerMovement", "movementSpeed": 12, "sensitivity": 5, "playerRotationBounds": 20,
           "xAxisClamp": 3, "dotCount": 4, "dotTemplate": { "asset": "templates/Trajectory Dot.template.json" },
           "SlowTimeOnAim": false, "dragTriggerThreshold": 80, "shootMultiplier": 2 } ] } })");
