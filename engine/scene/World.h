@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/RoutineScheduler.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 
