@@ -1057,21 +1057,9 @@ void Animator::OnDisable() {
 
 } // namespace engine
 
-ENGINE_REFLECT(engine::AvatarIKGoal) {
-    using engine::AvatarIKGoal;
-    type.Value("LeftFoot", AvatarIKGoal::LeftFoot);
-    type.Value("RightFoot", AvatarIKGoal::RightFoot);
-    type.Value("LeftHand", AvatarIKGoal::LeftHand);
-    type.Value("RightHand", AvatarIKGoal::RightHand);
-}
+ENGINE_REFLECT_ENUM(engine::AvatarIKGoal);
 
-ENGINE_REFLECT(engine::AvatarIKHint) {
-    using engine::AvatarIKHint;
-    type.Value("LeftKnee", AvatarIKHint::LeftKnee);
-    type.Value("RightKnee", AvatarIKHint::RightKnee);
-    type.Value("LeftElbow", AvatarIKHint::LeftElbow);
-    type.Value("RightElbow", AvatarIKHint::RightElbow);
-}
+ENGINE_REFLECT_ENUM(engine::AvatarIKHint);
 
 ENGINE_REFLECT(engine::Animator) {
     using engine::Animator;

@@ -104,11 +104,7 @@ void LineRenderer::OnDisable() {
 
 } // namespace engine
 
-ENGINE_REFLECT(engine::LineStyle) {
-    using engine::LineStyle;
-    type.Value("Solid", LineStyle::Solid);
-    type.Value("Dots", LineStyle::Dots);
-}
+ENGINE_REFLECT_ENUM(engine::LineStyle);
 
 ENGINE_REFLECT(engine::LineRenderer) {
     using engine::LineRenderer;

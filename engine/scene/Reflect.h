@@ -7,9 +7,10 @@
 //       type.Field("speed", &Ball::speed);
 //       type.Operation("Kick", &Ball::Kick);
 //   }
-//   ENGINE_REFLECT(Vantoro::GameStates) { type.Value("NotStarted", GameStates::NotStarted); ... }
+//   ENGINE_REFLECT_ENUM(Vantoro::GameStates); // an enum declared with ENGINE_ENUM
 
 #include "engine/core/Color.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/TypeRegistry.h"
@@ -407,6 +408,16 @@ private:
     TypeInfo& _info;
 };
 
+/// Registers the names of an enum declared with ENGINE_ENUM, but for those in `except`.
+template <class E> void AddEnumValues(TypeBuilder<E>& type, std::initializer_list<E> except = {}) {
+    for (const auto& [name, value] : EnumEntries<E>()) {
+        bool skipped = false;
+        for (E e : except)
+            if (static_cast<int>(e) == value) skipped = true;
+        if (!skipped) type.Value(name.c_str(), static_cast<E>(value));
+    }
+}
+
 } // namespace engine
 
 #define ENGINE_CONCAT_INNER(a, b) a##b
@@ -417,3 +428,7 @@ private:
         ::engine::TypeBuilder<T>::Register(#T, &ENGINE_CONCAT(engine_reflect_body_, __LINE__));              \
     static void ENGINE_CONCAT(engine_reflect_body_,                                                          \
                               __LINE__)([[maybe_unused]] ::engine::TypeBuilder<T> & type)
+#define ENGINE_REFLECT_ENUM(T)                                                                               \
+    ENGINE_REFLECT(T) {                                                                                      \
+        ::engine::AddEnumValues(type);                                                                       \
+    }

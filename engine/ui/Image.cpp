@@ -152,17 +152,9 @@ void Image::Filled(UIMeshBuilder& mesh, const LayoutRect& rect) const {
 
 } // namespace engine
 
-ENGINE_REFLECT(engine::ImageType) {
-    type.Value("Simple", engine::ImageType::Simple);
-    type.Value("Sliced", engine::ImageType::Sliced);
-    type.Value("Filled", engine::ImageType::Filled);
-}
+ENGINE_REFLECT_ENUM(engine::ImageType);
 
-ENGINE_REFLECT(engine::FillMethod) {
-    type.Value("Horizontal", engine::FillMethod::Horizontal);
-    type.Value("Vertical", engine::FillMethod::Vertical);
-    type.Value("Radial360", engine::FillMethod::Radial360);
-}
+ENGINE_REFLECT_ENUM(engine::FillMethod);
 
 ENGINE_REFLECT(engine::Image) {
     using engine::Image;
