@@ -422,12 +422,13 @@ template <class E> void AddEnumValues(TypeBuilder<E>& type, std::initializer_lis
 
 #define ENGINE_CONCAT_INNER(a, b) a##b
 #define ENGINE_CONCAT(a, b) ENGINE_CONCAT_INNER(a, b)
-#define ENGINE_REFLECT(T)                                                                                    \
-    static void ENGINE_CONCAT(engine_reflect_body_, __LINE__)(::engine::TypeBuilder<T> & type);              \
-    [[maybe_unused]] static const bool ENGINE_CONCAT(engine_reflect_registered_, __LINE__) =                 \
-        ::engine::TypeBuilder<T>::Register(#T, &ENGINE_CONCAT(engine_reflect_body_, __LINE__));              \
-    static void ENGINE_CONCAT(engine_reflect_body_,                                                          \
-                              __LINE__)([[maybe_unused]] ::engine::TypeBuilder<T> & type)
+// Numbered by __COUNTER__, not the line, so files compiled together never share a name.
+#define ENGINE_REFLECT_NUMBERED(T, n)                                                                        \
+    static void ENGINE_CONCAT(engine_reflect_body_, n)(::engine::TypeBuilder<T> & type);                     \
+    [[maybe_unused]] static const bool ENGINE_CONCAT(engine_reflect_registered_, n) =                        \
+        ::engine::TypeBuilder<T>::Register(#T, &ENGINE_CONCAT(engine_reflect_body_, n));                     \
+    static void ENGINE_CONCAT(engine_reflect_body_, n)([[maybe_unused]] ::engine::TypeBuilder<T> & type)
+#define ENGINE_REFLECT(T) ENGINE_REFLECT_NUMBERED(T, __COUNTER__)
 #define ENGINE_REFLECT_ENUM(T)                                                                               \
     ENGINE_REFLECT(T) {                                                                                      \
         ::engine::AddEnumValues(type);                                                                       \
