@@ -87,12 +87,12 @@ int Application::RunHeadless(const Options& o) {
 
 int Application::Run(int argc, char** argv) {
     Paths::SetProgramPath(argc > 0 ? argv[0] : "vantoro");
-    Options o;
-    std::string error;
-    if (!o.Parse(argc, argv, error)) {
-        std::fprintf(stderr, "vantoro: %s\n%s", error.c_str(), Options::Usage());
+    auto parsed = Options::Parse(argc, argv);
+    if (!parsed) {
+        std::fprintf(stderr, "vantoro: %s\n%s", parsed.GetError().message.c_str(), Options::Usage());
         return 2;
     }
+    Options& o = *parsed;
     if (o.help) {
         std::printf("%s", Options::Usage());
         return 0;

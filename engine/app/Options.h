@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Result.h"
+
 #include <cstdint>
 #include <string>
 
@@ -24,9 +26,12 @@ struct Options {
     std::string ads = "ok";
     bool listScenes = false, help = false, version = false;
 
-    /// Parses argv; false with `error` on a bad option.
-    bool Parse(int argc, char** argv, std::string& error);
+    /// The options of argv, or what is wrong with them.
+    static Result<Options> Parse(int argc, char** argv);
     static const char* Usage();
+
+private:
+    bool ParseInto(int argc, char** argv, std::string& error);
 };
 
 } // namespace engine
