@@ -62,11 +62,12 @@ int Application::RunHeadless(const Options& o) {
     Screen::SetSize(o.screenW, o.screenH);
     InputScript script;
     if (!o.input.empty()) {
-        std::string error;
-        if (!script.Load(o.input, error)) {
-            std::fprintf(stderr, "error: %s\n", error.c_str());
+        auto loaded = InputScript::Load(o.input);
+        if (!loaded) {
+            std::fprintf(stderr, "error: %s\n", loaded.GetError().message.c_str());
             return 2;
         }
+        script = std::move(*loaded);
     }
     if (!Start(o)) {
         Shutdown();

@@ -211,11 +211,12 @@ KeyCode WindowRunner::KeyFromSdl(int k) {
 int WindowRunner::Run(const Options& o) {
     InputScript script;
     if (!o.input.empty()) {
-        std::string error;
-        if (!script.Load(o.input, error)) {
-            std::fprintf(stderr, "error: %s\n", error.c_str());
+        auto loaded = InputScript::Load(o.input);
+        if (!loaded) {
+            std::fprintf(stderr, "error: %s\n", loaded.GetError().message.c_str());
             return 2;
         }
+        script = std::move(*loaded);
     }
     const bool screenshot = !o.screenshot.empty();
     if (screenshot && o.frames == 0) {

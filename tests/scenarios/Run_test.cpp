@@ -42,9 +42,9 @@ protected:
     }
     /// Plays `seconds` of game time with the touches of an input script, as `vantoro --input` does.
     void Play(const std::string& script, double seconds) {
-        InputScript touches;
-        std::string error;
-        ASSERT_TRUE(touches.Load(FixturePath("scenarios/" + script), error)) << error;
+        auto loaded = InputScript::Load(FixturePath("scenarios/" + script));
+        ASSERT_TRUE(loaded) << loaded.GetError().message;
+        const InputScript& touches = *loaded;
         const double end = Time::timeAsDouble() + seconds;
         while (Time::timeAsDouble() < end) {
             Input::BeginFrame();
