@@ -456,10 +456,8 @@ bool Animator::HasParameter(const std::string& name) const {
 
 void Animator::Play(const std::string& stateName, int layer, float normalizedTime) {
     Runtime& rt = Rt();
-    if (!rt.controller) {
-        Log::Warningf("Animator on {}: no controller to play \"{}\" on", sceneObject().name(), stateName);
-        return;
-    }
+    ENGINE_REQUIRE(rt.controller, Warning, "Animator on {}: no controller to play \"{}\" on",
+                   sceneObject().name(), stateName);
     int hash = StringToHash(stateName);
     int li = -1, si = -1;
     const int layers = static_cast<int>(rt.layers.size());
@@ -468,10 +466,7 @@ void Animator::Play(const std::string& stateName, int layer, float normalizedTim
             li = l;
             break;
         }
-    if (si < 0) {
-        Log::Warningf("Animator on {}: no state \"{}\"", sceneObject().name(), stateName);
-        return;
-    }
+    ENGINE_REQUIRE(si >= 0, Warning, "Animator on {}: no state \"{}\"", sceneObject().name(), stateName);
     using P = Runtime::Pending::Kind;
     auto& L = rt.layers[static_cast<size_t>(li)];
     Runtime::Playing now{si, normalizedTime, normalizedTime, true};

@@ -25,10 +25,7 @@ Vector2 UVAt(const LayoutRect& rect, Vector2 p) {
 
 bool Image::SetSpriteByName(const std::string& name) {
     auto s = Sprite::Get(name);
-    if (!s) {
-        Log::Errorf("Image {}: no sprite named \"{}\"", sceneObject().name(), name);
-        return false;
-    }
+    ENGINE_REQUIRE_OR(s, false, Error, "Image {}: no sprite named \"{}\"", sceneObject().name(), name);
     sprite = std::move(s);
     return true;
 }
