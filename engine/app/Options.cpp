@@ -57,7 +57,14 @@ const char* Options::Usage() {
            "  --help, --version\n";
 }
 
-bool Options::Parse(int argc, char** argv, std::string& error) {
+Result<Options> Options::Parse(int argc, char** argv) {
+    Options options;
+    std::string error;
+    if (!options.ParseInto(argc, argv, error)) return Error{error};
+    return options;
+}
+
+bool Options::ParseInto(int argc, char** argv, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& out) {

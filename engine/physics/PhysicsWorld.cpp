@@ -225,10 +225,8 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     if (rb._state) return;
     EnsureWorld();
     SceneObject& o = rb.sceneObject();
-    if (_bodyByObject.count(&o)) {
-        Log::Warningf("\"{}\" has more than one Rigidbody; only the first one simulates", o.name());
-        return;
-    }
+    ENGINE_REQUIRE(!_bodyByObject.count(&o), Warning,
+                   "\"{}\" has more than one Rigidbody; only the first one simulates", o.name());
     auto b = std::make_unique<PhysicsBody>();
     b->rigidbody = &rb;
     b->transform = &rb.transform();

@@ -13,9 +13,4 @@ void Vibrator::Vibrate(int64_t /*milliseconds*/) {
 
 } // namespace CommonUI
 
-ENGINE_REFLECT(CommonUI::Vibrator::VibrationLength) {
-    using Length = CommonUI::Vibrator::VibrationLength;
-    type.Value("VeryShort", Length::VeryShort);
-    type.Value("Short", Length::Short);
-    type.Value("Medium", Length::Medium);
-}
+ENGINE_REFLECT_ENUM(CommonUI::Vibrator::VibrationLength);

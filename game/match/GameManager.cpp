@@ -14,23 +14,8 @@
 namespace Vantoro {
 
 const char* GameStatesName(GameStates state) {
-    switch (state) {
-    case GameStates::NotStarted:
-        return "NotStarted";
-    case GameStates::OnGoing:
-        return "OnGoing";
-    case GameStates::BallOutOfPlayZone:
-        return "BallOutOfPlayZone";
-    case GameStates::PlayerHitEnemy:
-        return "PlayerHitEnemy";
-    case GameStates::PlayerHitObstacle:
-        return "PlayerHitObstacle";
-    case GameStates::BallWithoutAnOwner:
-        return "BallWithoutAnOwner";
-    case GameStates::Over:
-        return "Over";
-    }
-    return "Unknown";
+    std::string_view name = engine::EnumName(state);
+    return name.empty() ? "Unknown" : name.data();
 }
 
 namespace {
@@ -142,11 +127,7 @@ void DontDestroy::OnStart() {
 
 } // namespace Vantoro
 
-ENGINE_REFLECT(Vantoro::GameStates) {
-    using Vantoro::GameStates;
-    for (int i = 0; i <= 6; ++i)
-        type.Value(Vantoro::GameStatesName(static_cast<GameStates>(i)), static_cast<GameStates>(i));
-}
+ENGINE_REFLECT_ENUM(Vantoro::GameStates);
 
 ENGINE_REFLECT(Vantoro::GameManager) {
     using Vantoro::GameManager;

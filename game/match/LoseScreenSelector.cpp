@@ -8,10 +8,7 @@ namespace Vantoro {
 
 void LoseScreenSelector::OnStart() {
     GameManager* gm = GameManager::Instance();
-    if (!gm) {
-        engine::Log::Warning("LoseScreenSelector: no match controller to follow");
-        return;
-    }
+    ENGINE_REQUIRE(gm, Warning, "LoseScreenSelector: no match controller to follow");
     gm->onPlayerHitAnEnemy.Add(this, &LoseScreenSelector::ShowHitScreen);
     gm->onPlayerHitAnObstacle.Add(this, &LoseScreenSelector::ShowHitScreen);
     gm->onBallOutOfPlayZone.Add(this, &LoseScreenSelector::ShowOutOfPlayScreen);

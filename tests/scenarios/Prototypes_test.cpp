@@ -38,8 +38,9 @@ protected:
     void Play(const std::string& script, int64_t until) {
         InputScript touches;
         if (!script.empty()) {
-            std::string error;
-            ASSERT_TRUE(touches.Load(FixturePath("scenarios/prototypes/" + script), error)) << error;
+            auto loaded = InputScript::Load(FixturePath("scenarios/prototypes/" + script));
+            ASSERT_TRUE(loaded) << loaded.GetError().message;
+            touches = std::move(*loaded);
         }
         while (Time::frameCount() < until) {
             Input::BeginFrame();

@@ -35,9 +35,9 @@ protected:
     }
     /// Plays `seconds` of game time with the touches of an input script, as `vantoro --input` does.
     void Play(const std::string& script, double seconds) {
-        InputScript touches;
-        std::string error;
-        ASSERT_TRUE(touches.Load(FixturePath("scenarios/" + script), error)) << error;
+        auto loaded = InputScript::Load(FixturePath("scenarios/" + script));
+        ASSERT_TRUE(loaded) << loaded.GetError().message;
+        const InputScript& touches = *loaded;
         const double end = Time::timeAsDouble() + seconds;
         while (Time::timeAsDouble() < end) {
             Input::BeginFrame();
@@ -203,8 +203,9 @@ TEST_F(Run, AKickRightAfterACatchLaunchesTheBall) {
         SetUp();
         Start(0, 3);
         InputScript first;
-        std::string error;
-        ASSERT_TRUE(first.Load(FixturePath("scenarios/level4-first-pass.json"), error)) << error;
+        auto loaded = InputScript::Load(FixturePath("scenarios/level4-first-pass.json"));
+        ASSERT_TRUE(loaded) << loaded.GetError().message;
+        first = std::move(*loaded);
         std::optional<std::int64_t> caught;
         std::int64_t pressed = -1;
         auto launched = [&] {

@@ -38,8 +38,9 @@ protected:
     void Play(const std::string& scene, const std::string& script, double seconds) {
         ASSERT_TRUE(SceneManager::LoadFirstScene(scene));
         InputScript touches;
-        std::string error;
-        ASSERT_TRUE(touches.Load(FixturePath("scenarios/" + script), error)) << error;
+        auto loaded = InputScript::Load(FixturePath("scenarios/" + script));
+        ASSERT_TRUE(loaded) << loaded.GetError().message;
+        touches = std::move(*loaded);
         const double end = Time::timeAsDouble() + seconds;
         while (Time::timeAsDouble() < end) {
             Input::BeginFrame();

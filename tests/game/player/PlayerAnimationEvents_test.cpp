@@ -147,11 +147,11 @@ TEST_F(ClipEvents, TheFinalShotPausesUnlessItHasTakenPlace) {
 
     Template scened;
     scened.path = "taken.template.json";
-    scened.root = {{"object",
-                    {{"name", "Model"},
-                     {"components",
-                      {{{"type", "engine::Animator"}},
-                       {{"type", "Vantoro::PlayerAnimationEvents"}, {"_finalShotHasTakenPlace", true}}}}}}};
+    scened.root() = {{"object",
+                      {{"name", "Model"},
+                       {"components",
+                        {{{"type", "engine::Animator"}},
+                         {{"type", "Vantoro::PlayerAnimationEvents"}, {"_finalShotHasTakenPlace", true}}}}}}};
     SceneObject* taken = Instantiate(scened);
     ASSERT_TRUE(taken);
     ASSERT_TRUE(taken->GetComponent<PlayerAnimationEvents>()->FinalShotHasTakenPlace());

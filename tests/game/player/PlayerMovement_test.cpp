@@ -12,6 +12,7 @@
 #include "game/presentation/SlowMo.h"
 #include "support/EngineTest.h"
 #include "support/MatchShell.h"
+#include "support/Matchers.h"
 
 #include <gmock/gmock.h>
 
@@ -28,9 +29,7 @@ constexpr float BoxX = 594, BoxY = 700;  // inside the character box of a 1080 x
 constexpr float OffX = 540, OffY = 1500; // outside it
 
 void ExpectVec(Vector3 actual, Vector3 expected, float tol = 1e-3f) {
-    EXPECT_NEAR(actual.x, expected.x, tol);
-    EXPECT_NEAR(actual.y, expected.y, tol);
-    EXPECT_NEAR(actual.z, expected.z, tol);
+    EXPECT_THAT(actual, testing_support::Vector3Near(expected, tol));
 }
 
 class CarrierControl : public testing_support::EngineTest {
@@ -462,7 +461,7 @@ TEST_F(CarrierControl, ShootForceFromARawDrag) {
 TEST_F(CarrierControl, TuningAndOperationsComeFromData) {
     Template t;
     t.path = "test/Carrier.template.json";
-    t.root = nlohmann::json::parse(R"({ "object": { "name": "Carrier", "components": [
+    t.root() = nlohmann::json::parse(R"({ "object": { "name": "Carrier", "components": [
         { "type": "Vantoro::PlayerMovement", "movementSpeed": 12, "sensitivity": 5, "playerRotationBounds": 20,
           "xAxisClamp": 3, "dotCount": 4, "dotTemplate": { "asset": "templates/Trajectory Dot.template.json" },
           "SlowTimeOnAim": false, "dragTriggerThreshold": 80, "shootMultiplier": 2 } ] } })");

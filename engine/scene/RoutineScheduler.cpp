@@ -1,4 +1,4 @@
-#include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/RoutineScheduler.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
