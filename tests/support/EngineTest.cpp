@@ -7,6 +7,7 @@
 #include "game/prototypes/realistic/GameManager.h"
 #include "game/economy/GameEconomy.h"
 #include "game/economy/Trophy.h"
+#include "game/services/Reviver.h"
 
 #include <filesystem>
 #include <random>
@@ -60,6 +61,7 @@ void EngineTest::SetUp() {
     RealisticShootBall::GameManager::instance = {};
     Vantoro::GameEconomy::ResetStatics();
     Vantoro::Trophy::ResetStatics();
+    Vantoro::Reviver::ResetStatics();
     engine::Paths::SetAssetRoot(VANTORO_ASSET_DIR);
     engine::SceneManager::ReloadBuildIndex();
     ExplosiveShoot::ResetEvents();
@@ -71,6 +73,7 @@ void EngineTest::TearDown() {
     engine::Engine::Reset();
     Vantoro::GameEconomy::ResetStatics();
     Vantoro::Trophy::ResetStatics();
+    Vantoro::Reviver::ResetStatics();
     rec.Stop();
     engine::Paths::SetAssetRoot(VANTORO_ASSET_DIR);
     engine::SceneManager::ReloadBuildIndex();
