@@ -56,6 +56,7 @@ void AdManager::RequestInterstitial() {
     _interstitial->onAdFailedToLoad.Add(this, &AdManager::HandleOnAdFailedToLoad);
     _interstitial->onAdOpening.Add(this, &AdManager::HandleOnAdOpened);
     _interstitial->onAdClosed.Add(this, &AdManager::HandleOnAdClosed);
+    _interstitial->onAdFailedToShow.Add(this, &AdManager::HandleOnAdFailedToShow);
     _interstitial->Load(CreateAdRequest());
     _isRequestedInterstitialAd = true;
 }
@@ -130,6 +131,13 @@ void AdManager::HandleOnAdClosed(const AdEventArgs&) {
     RequestInterstitial();
 }
 
+void AdManager::HandleOnAdFailedToShow(const AdEventArgs& args) {
+    engine::Log::Warningf("The interstitial could not be shown: {}", args.message);
+    GameAnalytics::LogAdFailed("interstitial", "show", args.message);
+    _isRequestedInterstitialAd = false;
+    RequestInterstitial();
+}
+
 void AdManager::HandleRewardedAdLoaded(const AdEventArgs&) {
     _rewardedFailing = false;
 }
@@ -147,6 +155,7 @@ void AdManager::HandleRewardedAdOpening(const AdEventArgs&) {
 }
 
 void AdManager::HandleRewardedAdFailedToShow(const AdEventArgs& args) {
+    engine::Log::Warningf("The rewarded ad could not be shown: {}", args.message);
     GameAnalytics::LogAdFailed("rewarded", "show", args.message);
     const bool asked = _rewardedAdType != RewardedAdType::NONE;
     _rewardedAdType = RewardedAdType::NONE;

@@ -59,6 +59,8 @@ public:
     void HandleOnAdFailedToLoad(const engine::AdEventArgs& args);
     void HandleOnAdOpened(const engine::AdEventArgs& args);
     void HandleOnAdClosed(const engine::AdEventArgs& args);
+    /// The network uses up an ad whose show failed: without a new one no interstitial would come again.
+    void HandleOnAdFailedToShow(const engine::AdEventArgs& args);
     void HandleRewardedAdLoaded(const engine::AdEventArgs& args);
     void HandleFailedToLoad_RewardedAd(const engine::AdEventArgs& args);
     void HandleRewardedAdOpening(const engine::AdEventArgs& args);

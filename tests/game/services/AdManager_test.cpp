@@ -124,6 +124,10 @@ struct RewardCase {
     std::vector<std::string> paid;
 };
 
+void PrintTo(const RewardCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class AdRewards : public Ads, public testing::WithParamInterface<RewardCase> {};
 
 TEST_P(AdRewards, TheRewardGoesOnceToTheCallerThatAskedAndOnlyForAnAdWatchedToTheEnd) {
@@ -186,7 +190,7 @@ TEST_F(Ads, ARevivePressedWithNothingLoadedIsReportedNotWaitedFor) {
     EXPECT_EQ(Count("rewarded", "shown"), 0);
 }
 
-TEST_F(Ads, AFailedShowLeavesNoRewardTypeSoALateRewardPaysNothingAndANewAdIsLoaded) {
+TEST_F(Ads, AFailedShowLeavesNoRewardTypeSoALateRewardPaysNothingAndNewAdsAreLoaded) {
     Start(AdMode::FailShow);
     RunSeconds(1.2);
     ads->OnRevive();
@@ -200,6 +204,11 @@ TEST_F(Ads, AFailedShowLeavesNoRewardTypeSoALateRewardPaysNothingAndANewAdIsLoad
     RunSeconds(1.2);
     EXPECT_EQ(Count("rewarded", "requested"), 2);
     EXPECT_TRUE(ads->IsRewardedAdReady());
+    // The same for the interstitial of a won level.
+    LeagueSystem::LevelEnded.Invoke();
+    RunSeconds(2.5);
+    EXPECT_EQ(Count("interstitial", "requested"), 2);
+    EXPECT_TRUE(ads->interstitial()->IsLoaded());
 }
 
 TEST_F(Ads, AWonLevelShowsTheInterstitialASecondLaterOnlyIfItHasLoaded) {
