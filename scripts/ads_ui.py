@@ -50,14 +50,14 @@ def revive_message():
 
 def coin_ad_button():
     return obj(20020, "Coin Ad Button", [
-        at([0, 1], [0, 1], [40, -200], [480, 130]),
+        at([0, 1], [0, 1], [40, -470], [420, 120]),
         image("ui/button", "#2fbf71", hit=True, imageType="Sliced"),
         {"type": "engine::Button"},
         {"type": "Vantoro::CoinAdRewardButton", "adAvailableSprite": "ui/button",
          "adUnavailableSprite": "ui/rounded", "coinRewardAmount": 300},
         shadow(-7)], [
         obj(20021, "Icon", [at([0, 0.5], [0, 0.5], [26, 6], [90, 90]), image("ui/ad")]),
-        obj(20022, "Amount", [at([0, 0.5], [0, 0.5], [130, 6], [200, 90]), text("+300", 60, align="MiddleLeft"),
+        obj(20022, "Amount", [at([0, 0.5], [0, 0.5], [122, 6], [180, 90]), text("+300", 56, align="MiddleLeft"),
                               shadow(-4)]),
         obj(20023, "Coin", [at([1, 0.5], [1, 0.5], [-28, 6], [86, 86]), image("ui/coin", preserveAspect=True)]),
     ])

@@ -8,6 +8,7 @@
 #include "game/foundation/SaveKeys.h"
 #include "game/foundation/SaveSystem.h"
 #include "game/match/LeagueSystem.h"
+#include "game/services/AdScreenPresenter.h"
 #include "game/services/GameAnalytics.h"
 
 namespace Vantoro {
@@ -20,6 +21,8 @@ void AdManager::OnCreate() {
         return;
     }
     _instance = this;
+    // Windowed runs show the ads on the game's own ad screen; a client made from here on uses it.
+    AdScreenPresenter::Install();
     // The ads loaded for one run serve the next: the start scene is reloaded for every level.
     if (!sceneObject().transform().parent()) engine::DontDestroyOnLoad(&sceneObject());
 }
