@@ -124,6 +124,11 @@ TEST_F(AdsRun, ALostLevelIsRevivedBehindTheLastHolderWithItsCoinsAndThenWon) {
     Ball::onBallChangeOwner.AddListener(this, std::function<void(Transform*)>([&](Transform* t) {
                                             if (t && !t->sceneObject().CompareTag("ShotBall")) holder = t;
                                         }));
+    // The ball's event outlives the test: this listener must not.
+    struct Withdraw {
+        void* owner;
+        ~Withdraw() { Ball::onBallChangeOwner.RemoveAll(owner); }
+    } withdraw{this};
     while (Time::timeAsDouble() < 90 && !(bot && bot->outcome() != LevelBot::Outcome::Playing)) {
         Input::BeginFrame();
         if (bot)
