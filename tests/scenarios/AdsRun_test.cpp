@@ -179,16 +179,34 @@ TEST_F(AdsRun, ALostLevelIsRevivedBehindTheLastHolderWithItsCoinsAndThenWon) {
                 testing::IsSupersetOf({"level_start", "level_lost", "ad_shown", "revive", "level_won"}));
 }
 
-TEST_F(AdsRun, TheProgramRevivesALostLevelWithTheRewardedAd) {
+TEST_F(AdsRun, TheProgramLosesLevelThreeRevivesAndScores) {
+    // The touches of the run above: into the defender, then the bot's from the revive on.
     SetLevel(2);
     int status = -1;
     const auto trace =
-        Program("--ads ok --seconds 32 --input " + Script("level3-run-at-the-defender.json"), &status);
+        Program("--ads ok --seconds 40 --input " + Script("level3-lose-revive-score.json"), &status);
     EXPECT_EQ(status, 0);
     EXPECT_THAT(AdEvents(trace, "rewarded"), testing::ElementsAre("requested", "loaded", "shown", "rewarded",
                                                                   "closed", "requested", "loaded"));
-    EXPECT_TRUE(Has(trace, "revive", "type", "revive"));
-    EXPECT_EQ(LastShown(trace), "GameplayPanel");
+    double lost = -1, rewarded = -1, reload = -1, revive = -1, goal = -1, interstitial = -1;
+    for (const auto& e : trace) {
+        const std::string type = e.value("type", "");
+        const double time = e.value("time", -1.0);
+        if (e.value("message", "") == "PlayerHitEnemy") lost = time;
+        if (type == "ad" && e["kind"] == "rewarded" && e["event"] == "rewarded") rewarded = time;
+        if (type == "scene" && e["op"] == "load" && e["name"] == "First Scene" && rewarded > 0 && reload < 0)
+            reload = time;
+        if (type == "revive") revive = time;
+        if (e.value("message", "") == "<color=lime> Game State::  Player Goaled</color>") goal = time;
+        if (type == "ad" && e["kind"] == "interstitial" && e["event"] == "shown") interstitial = time;
+    }
+    EXPECT_GT(lost, 0);
+    EXPECT_GT(rewarded, lost);
+    EXPECT_GT(reload, rewarded - 0.001) << "the start scene is loaded again after the reward";
+    EXPECT_GT(revive, reload);
+    EXPECT_GT(goal, revive);
+    EXPECT_NEAR(interstitial - goal, 1.0, 0.05);
+    EXPECT_EQ(LastShown(trace), "WinPanel");
 }
 
 TEST_F(AdsRun, AWonLevelIsFollowedByTheInterstitial) {
