@@ -39,8 +39,7 @@ void AdManager::OnStart() {
 
 void AdManager::OnDestroy() {
     LeagueSystem::LevelEnded.Remove(this, &AdManager::Handle_LeagueSystem_LevelEnded);
-    if (_instance.Get() != this) return;
-    // The ads would call back into a component that is gone.
+    // The ads would call back into a component that is gone (a duplicate never made any).
     if (_interstitial) _interstitial->Destroy();
     if (_rewardedAd) _rewardedAd->Destroy();
 }

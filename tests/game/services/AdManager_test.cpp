@@ -12,6 +12,7 @@
 #include "game/foundation/SaveKeys.h"
 #include "game/foundation/SaveSystem.h"
 #include "game/match/LeagueSystem.h"
+#include "game/match/LevelSystem.h"
 #include "game/services/AdManager.h"
 #include "game/services/CoinAdRewardButton.h"
 #include "support/EngineTest.h"
@@ -229,13 +230,21 @@ TEST_F(Ads, AWonLevelShowsTheInterstitialASecondLaterOnlyIfItHasLoaded) {
     EXPECT_THAT(AdEvents("interstitial"), ElementsAre("requested", "loaded", "shown", "closed", "requested"));
 }
 
-TEST_F(Ads, ASecondAdManagerRemovesItselfAndTheFirstOutlivesASceneLoad) {
-    Start(AdMode::Ok);
-    auto* second = SceneObject::Create("Ad Manager 2")->AddComponent<AdManager>();
-    (void)second;
-    World::Get().FlushStarts();
-    EXPECT_EQ(AdManager::Instance(), ads);
-    EXPECT_EQ(FindObjectsOfType<AdManager>().size(), 1u);
+TEST_F(Ads, TheAdManagerOfTheStartSceneOutlivesItsReloadsAndItsLoadedAds) {
+    settings.mode = AdMode::Ok;
+    AdClient::Set(std::make_shared<LocalAdClient>(settings, presenter));
+    ASSERT_TRUE(SceneManager::LoadFirstScene("First Scene"));
+    RunSeconds(1.5);
+    AdManager* first = AdManager::Instance();
+    ASSERT_TRUE(first);
+    const auto rewarded = first->rewardedAd();
+    ASSERT_TRUE(rewarded && rewarded->IsLoaded());
+    LevelSystem::Restart(); // a retry, a revive or the next level
+    RunSeconds(1.0);
+    EXPECT_EQ(AdManager::Instance(), first);
+    EXPECT_EQ(FindObjectsOfType<AdManager>().size(), 1u) << "the new scene's copy removed itself";
+    EXPECT_EQ(first->rewardedAd(), rewarded);
+    EXPECT_TRUE(rewarded->IsLoaded());
     EXPECT_EQ(Count("rewarded", "requested"), 1);
 }
 
