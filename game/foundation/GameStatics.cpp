@@ -12,6 +12,7 @@
 #include "game/prototypes/explosive/UIManager.h"
 #include "game/prototypes/realistic/GameManager.h"
 #include "game/prototypes/sandbox/ExplosiveShoot.h"
+#include "game/services/Reviver.h"
 
 namespace Vantoro {
 
@@ -27,6 +28,7 @@ void ResetGameStatics() {
     ExplosiveShootBall::UIManager::instance = {};
     RealisticShootBall::GameManager::instance = {};
     ExplosiveShoot::ResetEvents();
+    Reviver::ResetStatics();
 }
 
 namespace {
