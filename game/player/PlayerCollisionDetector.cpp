@@ -94,4 +94,6 @@ ENGINE_REFLECT(Vantoro::PlayerCollisionDetector::HitState) {
     type.Value("Enemy", S::Enemy);
     type.Value("Obstacle", S::Obstacle);
 }
-ENGINE_REFLECT(Vantoro::PlayerCollisionDetector) {}
+ENGINE_REFLECT(Vantoro::PlayerCollisionDetector) {
+    type.Operation("OnSkinModelChanged", &Vantoro::PlayerCollisionDetector::OnSkinModelChanged);
+}

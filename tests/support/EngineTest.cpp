@@ -7,6 +7,9 @@
 #include "game/prototypes/realistic/GameManager.h"
 #include "game/economy/GameEconomy.h"
 #include "game/economy/Trophy.h"
+#include "game/match/GenericPopup.h"
+#include "game/skins/SkinDataSaver.h"
+#include "game/skins/SkinManager.h"
 
 #include <filesystem>
 #include <random>
@@ -60,6 +63,7 @@ void EngineTest::SetUp() {
     RealisticShootBall::GameManager::instance = {};
     Vantoro::GameEconomy::ResetStatics();
     Vantoro::Trophy::ResetStatics();
+    Vantoro::SkinManager::ResetStatics(), Vantoro::SkinDataSaver::ResetStatics(), Vantoro::GenericPopup::ResetInstance();
     engine::Paths::SetAssetRoot(VANTORO_ASSET_DIR);
     engine::SceneManager::ReloadBuildIndex();
     ExplosiveShoot::ResetEvents();
@@ -71,6 +75,7 @@ void EngineTest::TearDown() {
     engine::Engine::Reset();
     Vantoro::GameEconomy::ResetStatics();
     Vantoro::Trophy::ResetStatics();
+    Vantoro::SkinManager::ResetStatics(), Vantoro::SkinDataSaver::ResetStatics(), Vantoro::GenericPopup::ResetInstance();
     rec.Stop();
     engine::Paths::SetAssetRoot(VANTORO_ASSET_DIR);
     engine::SceneManager::ReloadBuildIndex();
