@@ -22,7 +22,7 @@ ENGINE_REFLECT(Vantoro::SkinType) {
 ENGINE_REFLECT(Vantoro::SkinAsset) {
     using Vantoro::SkinAsset;
     type.Field("ID", &SkinAsset::ID);
-    type.Field("type", &SkinAsset::type);
+    type.Field("skinType", &SkinAsset::type); // "type" names the asset class in data files
     type.Field("skinName", &SkinAsset::skinName);
     type.Field("skinIcon", &SkinAsset::skinIcon);
     type.Field("skinTemplate", &SkinAsset::skinTemplate);

@@ -45,7 +45,7 @@ engine::SceneObject* SkinChanger::SwapModel(engine::Component& holder,
     if (!model) return nullptr;
     // The holder's own parts that cache the model find the new one.
     holder.sceneObject().SendMessage("OnSkinModelChanged", {});
-    engine::Trace::Emit("skin", {{"type", data.type == SkinType::Ball ? "Ball" : "Character"},
+    engine::Trace::Emit("skin", {{"skinType", data.type == SkinType::Ball ? "Ball" : "Character"},
                                  {"id", data.ID},
                                  {"object", holder.sceneObject().name()}});
     return model;
@@ -72,6 +72,6 @@ void SkinChanger::ChangeSkinColor(const std::optional<engine::Material>& materia
 
 ENGINE_REFLECT(Vantoro::SkinChanger) {
     using Vantoro::SkinChanger;
-    type.Field("type", &SkinChanger::type);
+    type.Field("skinType", &SkinChanger::type); // "type" names the component class in data files
     type.Field("objectToChange", &SkinChanger::objectToChange);
 }

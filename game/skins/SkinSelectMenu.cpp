@@ -44,7 +44,7 @@ void SkinSelectMenu::UpdateLayout() {
 
 ENGINE_REFLECT(Vantoro::SkinSelectMenu) {
     using Vantoro::SkinSelectMenu;
-    type.Field("type", &SkinSelectMenu::type);
+    type.Field("skinType", &SkinSelectMenu::type); // "type" names the component class in data files
     type.Field("SkinUIVisualTemplate", &SkinSelectMenu::SkinUIVisualTemplate);
     type.Field("SkinSelectPanel", &SkinSelectMenu::SkinSelectPanel);
     type.Field("layout", &SkinSelectMenu::layout);
