@@ -1,5 +1,6 @@
 #include "game/skins/SkinDataSaver.h"
 
+#include "engine/core/Log.h"
 #include "game/foundation/SaveKeys.h"
 #include "game/foundation/SaveSystem.h"
 
@@ -7,7 +8,13 @@ namespace Vantoro {
 
 bool SkinDataSaver::Load() {
     auto loaded = CommonUI::SaveSystem::Load<Vantoro::SkinSaveData>(SaveKeys::SkinData);
-    if (!loaded) return false;
+    if (!loaded) {
+        if (CommonUI::SaveSystem::FileExists(SaveKeys::SkinData))
+            engine::Log::Error(
+                "SkinDataSaver: the stored skins could not be read; the catalogue starts as on "
+                "a first start");
+        return false;
+    }
     skinSaveData = std::move(*loaded);
     return true;
 }
