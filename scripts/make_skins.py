@@ -158,12 +158,14 @@ def shop_list(base, caption, skin_type, y):
 def shop(base):
     back = obj(base + 40, "Back Button", [
         at([0.5, 0], [0.5, 0], [0, 40], [460, 140]), image("ui/button", "#43c54a", hit=True, imageType="Sliced"),
-        {"type": "engine::Button", "onClick": feedback() + [{"target": {"ref": base}, "operation": "SetActive", "argument": False}]},
+        {"type": "engine::Button", "onClick": feedback() + [{"target": {"ref": base}, "operation": "SetActive", "argument": False},
+                                                           {"target": {"ref": 19001}, "operation": "SetActive", "argument": True},
+                                                           {"target": {"ref": base}, "operation": "SetActive", "argument": False}]},
         shadow(-8)], [obj(base + 41, "Label", [rect([0, 0], [1, 1], [0.5, 0.5], [0, 6], [0, -12]), text("BACK", 70), shadow()])])
     panel = obj(base + 2, "Panel", [
-        rect([0, 0], [1, 0], [0.5, 0], [0, 0], [0, 1060]), image("ui/gradient", "#0b1430f0", hit=True)],
+        rect([0, 0], [1, 0], [0.5, 0], [0, 0], [0, 1060]), image("ui/gradient", "#0b1430", hit=True)],
         shop_list(base + 10, "KITS", "Character", -30) + shop_list(base + 20, "BALLS", "Ball", -450) + [back])
-    title = obj(base + 3, "Title", [at([0.5, 1], [0.5, 1], [0, -190], [900, 120]), text("SKIN SHOP", 96, "#ffd23f"), shadow(-7, "80")])
+    title = obj(base + 3, "Title", [at([0.5, 1], [0.5, 1], [0, -330], [900, 120]), text("SKIN SHOP", 96, "#ffd23f"), shadow(-7, "80")])
     return obj(base, "Skin Shop", [rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0])], [
         # Takes the touches the lists leave, so none starts the run behind the shop.
         obj(base + 1, "Touch Blocker", [rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]), image("ui/white", "#00000000", hit=True)]),
