@@ -102,6 +102,13 @@ SCENE = os.path.join(ROOT, "scenes", "First Scene.scene.json")
 MINE = range(19000, 20000)
 
 
+SHOP_BUTTON = 19001
+
+
+def set_active(target, shown):
+    return {"target": {"ref": target}, "operation": "SetActive", "argument": shown}
+
+
 def strip(objects):
     kept = [o for o in objects if o.get("id") not in MINE]
     for o in kept:
@@ -158,9 +165,7 @@ def shop_list(base, caption, skin_type, y):
 def shop(base):
     back = obj(base + 40, "Back Button", [
         at([0.5, 0], [0.5, 0], [0, 40], [460, 140]), image("ui/button", "#43c54a", hit=True, imageType="Sliced"),
-        {"type": "engine::Button", "onClick": feedback() + [{"target": {"ref": base}, "operation": "SetActive", "argument": False},
-                                                           {"target": {"ref": 19001}, "operation": "SetActive", "argument": True},
-                                                           {"target": {"ref": base}, "operation": "SetActive", "argument": False}]},
+        {"type": "engine::Button", "onClick": feedback() + [set_active(base, False), set_active(SHOP_BUTTON, True)]},
         shadow(-8)], [obj(base + 41, "Label", [rect([0, 0], [1, 1], [0.5, 0.5], [0, 6], [0, -12]), text("BACK", 70), shadow()])])
     panel = obj(base + 2, "Panel", [
         rect([0, 0], [1, 0], [0.5, 0], [0, 0], [0, 1060]), image("ui/gradient", "#0b1430", hit=True)],
@@ -175,7 +180,7 @@ def shop(base):
 def shop_button(base, target):
     return obj(base, "Shop Button", [
         at([1, 0.5], [1, 0.5], [-30, 330], [230, 110]), image("ui/button", "#ff8a1f", hit=True, imageType="Sliced"),
-        {"type": "engine::Button", "onClick": feedback() + [{"target": {"ref": target}, "operation": "SetActive", "argument": True}]},
+        {"type": "engine::Button", "onClick": feedback() + [set_active(target, True), set_active(base, False)]},
         shadow(-6)], [obj(base + 1, "Label", [rect([0, 0], [1, 1], [0.5, 0.5], [0, 4], [0, -8]), text("SHOP", 56), shadow()])])
 
 
@@ -212,7 +217,7 @@ def shop_scene(catalogue):
     objects.append(popup(19100))
     canvas = next(o for o in objects if o.get("id") == 100)
     canvas["children"].append(shop(19010))
-    find(objects, "Main Menu")["children"].append(shop_button(19001, 19010))
+    find(objects, "Main Menu")["children"].append(shop_button(SHOP_BUTTON, 19010))
     write(SCENE, scene)
 
 
