@@ -29,14 +29,13 @@ KITS = [
      dict(pattern="Sash", patternColor="#1c2f8c", collar=True, collarColor="#1c2f8c")),
     ("Harlequin Halves", 5, 300, 0, False, dict(shirt="#e0582a", shorts="#222222", socks="#e0582a"),
      dict(pattern="Halves", patternColor="#2a3fe0")),
-    ("Red Sleeves", 6, 350, 0, False, dict(shirt="#d11f2d", shorts="#ffffff", socks="#ffffff", skin="#6b4530"),
+    ("Red Sleeves", 6, 350, 0, False, dict(shirt="#d11f2d", shorts="#ffffff", socks="#ffffff"),
      dict(colorSleeves=True, sleeveColor="#ffffff", collar=True, collarColor="#ffffff")),
-    ("Forest Green", 7, 400, 0, False, dict(shirt="#1f7a3a", shorts="#f2f2f2", socks="#1f7a3a", hair="#b33a1a",
-                                           skin="#f1c7a8"), dict(collar=True, collarColor="#f2f2f2")),
+    ("Forest Green", 7, 400, 0, False, dict(shirt="#1f7a3a", shorts="#f2f2f2", socks="#1f7a3a", hair="#b33a1a"), dict(collar=True, collarColor="#f2f2f2")),
     ("Night Keeper", 8, 0, 5, False, dict(shirt="#2b2b33", shorts="#2b2b33", socks="#2b2b33", gloves=True,
                                           gloves_color="#7cff4f"), dict(colorSleeves=True, sleeveColor="#7cff4f")),
     ("Neon Keeper", 9, 0, 8, False, dict(shirt="#c6ff1a", shorts="#111111", socks="#c6ff1a", gloves=True,
-                                         gloves_color="#ff3ea5", skin="#8d5a3b"),
+                                         gloves_color="#ff3ea5"),
      dict(pattern="Hoops", patternColor="#111111")),
     ("Purple Reign", 10, 500, 0, False, dict(shirt="#6a2bbf", shorts="#f2d24a", socks="#6a2bbf", hair="#e8e8e8"),
      dict(pattern="Stripes", patternColor="#f2d24a")),
@@ -103,6 +102,10 @@ MINE = range(19000, 20000)
 
 
 SHOP_BUTTON = 19001
+# The menu's title and tagline make room for the shop's title while the shop shows.
+MENU_TITLE = [113, 114]
+# The skin tones of the picker; the seventh is the rig's own, the one a first start wears.
+TONES = ["#f6d7c3", "#f1c7a8", "#c98e66", "#a8704c", "#8d5a3b", "#5e3a24", "#dea885", "#3f2616"]
 
 
 def set_active(target, shown):
@@ -165,11 +168,20 @@ def shop_list(base, caption, skin_type, y):
 def shop(base):
     back = obj(base + 40, "Back Button", [
         at([0.5, 0], [0.5, 0], [0, 40], [460, 140]), image("ui/button", "#43c54a", hit=True, imageType="Sliced"),
-        {"type": "engine::Button", "onClick": feedback() + [set_active(base, False), set_active(SHOP_BUTTON, True)]},
+        {"type": "engine::Button", "onClick": feedback() + [set_active(base, False), set_active(SHOP_BUTTON, True)] +
+                                                [set_active(o, True) for o in MENU_TITLE]},
         shadow(-8)], [obj(base + 41, "Label", [rect([0, 0], [1, 1], [0.5, 0.5], [0, 6], [0, -12]), text("BACK", 70), shadow()])])
+    tones = obj(base + 50, "Skin Tone", [rect([0, 1], [1, 1], [0.5, 0], [0, 24], [-80, 100]),
+                                          image("ui/pill", "#00000080", imageType="Sliced"),
+                                          {"type": "engine::HorizontalLayoutGroup", "spacing": 18, "childAlignment": "MiddleCenter",
+                                           "childForceExpandWidth": False, "childForceExpandHeight": False}],
+                [obj(base + 51 + i, f"Tone {i}", [at([0.5, 0.5], [0.5, 0.5], [0, 0], [80, 80]),
+                                                  image("ui/circle", tone, hit=True, preserveAspect=True),
+                                                  {"type": "engine::Button", "onClick": feedback()}, shadow(-4)])
+                 for i, tone in enumerate(TONES)])
     panel = obj(base + 2, "Panel", [
         rect([0, 0], [1, 0], [0.5, 0], [0, 0], [0, 1060]), image("ui/gradient", "#0b1430", hit=True)],
-        shop_list(base + 10, "KITS", "Character", -30) + shop_list(base + 20, "BALLS", "Ball", -450) + [back])
+        shop_list(base + 10, "KITS", "Character", -30) + shop_list(base + 20, "BALLS", "Ball", -450) + [back, tones])
     title = obj(base + 3, "Title", [at([0.5, 1], [0.5, 1], [0, -330], [900, 120]), text("SKIN SHOP", 96, "#ffd23f"), shadow(-7, "80")])
     return obj(base, "Skin Shop", [rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0])], [
         # Takes the touches the lists leave, so none starts the run behind the shop.
@@ -180,7 +192,8 @@ def shop(base):
 def shop_button(base, target):
     return obj(base, "Shop Button", [
         at([1, 0.5], [1, 0.5], [-30, 330], [230, 110]), image("ui/button", "#ff8a1f", hit=True, imageType="Sliced"),
-        {"type": "engine::Button", "onClick": feedback() + [set_active(target, True), set_active(base, False)]},
+        {"type": "engine::Button", "onClick": feedback() + [set_active(target, True), set_active(base, False)] +
+                                                [set_active(o, False) for o in MENU_TITLE]},
         shadow(-6)], [obj(base + 1, "Label", [rect([0, 0], [1, 1], [0.5, 0.5], [0, 4], [0, -8]), text("SHOP", 56), shadow()])])
 
 
@@ -212,8 +225,14 @@ def shop_scene(catalogue):
         scene = json.load(f)
     scene["objects"] = strip(scene["objects"])
     objects = scene["objects"]
+    # The tone picker lives beside the manager, so the stored tone is put on at every level load, shop
+    # open or not.
     objects.append(obj(19000, "Skin Manager", [{"type": "Vantoro::SkinManager",
-                                                "skinAssets": [{"asset": a} for a in catalogue]}]))
+                                                "skinAssets": [{"asset": a} for a in catalogue]},
+                                               {"type": "Vantoro::SkinColorSelect",
+                                                "skinColorButtons": [{"ref": 19061 + i, "component": "engine::Button"}
+                                                                     for i in range(len(TONES))],
+                                                "skinColors": TONES}]))
     objects.append(popup(19100))
     canvas = next(o for o in objects if o.get("id") == 100)
     canvas["children"].append(shop(19010))

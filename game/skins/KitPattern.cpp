@@ -3,6 +3,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Reflect.h"
 
+#include <span>
+#include <string_view>
+
 namespace Vantoro {
 
 namespace {
@@ -53,14 +56,18 @@ void KitPattern::Apply() {
             for (float x : {-0.32f, 0.0f, 0.32f})
                 r->parts.push_back(Band({x, 0, 0}, {0.14f, 1.005f, d}, 2));
             break;
-        case Pattern::Hoops:
-            for (float y :
-                 chest ? std::initializer_list<float>{-0.2f, 0.3f} : std::initializer_list<float>{0.0f})
+        case Pattern::Hoops: {
+            // Two bands round the chest, one round the waist.
+            const float chestHoops[] = {-0.2f, 0.3f};
+            const float waistHoops[] = {0.0f};
+            const std::span<const float> hoops =
+                chest ? std::span<const float>(chestHoops) : std::span<const float>(waistHoops);
+            for (float y : hoops)
                 r->parts.push_back(Band({0, y, 0}, {1.04f, 0.22f, d}, 2));
             break;
+        }
         case Pattern::Sash:
-            r->parts.push_back(
-                Band({0, 0, 0}, {0.22f, 1.5f, d}, 2, engine::Quaternion::Euler(0, 0, chest ? 35.0f : 35.0f)));
+            r->parts.push_back(Band({0, 0, 0}, {0.22f, 1.5f, d}, 2, engine::Quaternion::Euler(0, 0, 35.0f)));
             break;
         case Pattern::Halves:
             r->parts.push_back(Band({-0.25f, 0, 0}, {0.51f, 1.005f, d}, 2));

@@ -62,7 +62,9 @@ void SkinChanger::ChangeBallSkin(const SkinData& data) {
 void SkinChanger::ChangeSkinColor(const std::optional<engine::Material>& material) {
     if (!material || type != SkinType::Character) return;
     // The model is one mesh per bone; together they are the character's body, so each takes the tone.
-    for (engine::MeshRenderer* r : sceneObject().GetComponentsInChildren<engine::MeshRenderer>()) {
+    // Only the model's own: a carried ball below the footballer keeps its patches.
+    engine::SceneObject* model = objectToChange ? objectToChange.Get() : &sceneObject();
+    for (engine::MeshRenderer* r : model->GetComponentsInChildren<engine::MeshRenderer>()) {
         if (r->materials.size() < 2) continue;
         r->materials[1] = *material;
     }
