@@ -1,7 +1,9 @@
 #include "game/foundation/SaveStoreTest.h"
 
+#include "engine/animation/HumanoidRig.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/SceneLoader.h"
 #include "game/economy/GameEconomy.h"
@@ -9,10 +11,16 @@
 #include "game/match/GenericPopup.h"
 #include "game/match/PopupData.h"
 #include "game/skins/BallSkinChanger.h"
+#include "game/skins/CharacterShowCaser.h"
+#include "game/skins/SkinColorSelect.h"
+#include "game/skins/SkinSelectMenu.h"
+
 #include "game/skins/SkinChanger.h"
 #include "game/skins/SkinDataSaver.h"
 #include "game/skins/SkinManager.h"
 #include "game/skins/SkinUIVisualItem.h"
+#include <cmath>
+#include <set>
 
 namespace {
 
@@ -279,6 +287,105 @@ TEST_F(SkinsTest, ADressedFootballerKeepsHisLimbCollidersAndTheBallKeepsItsModel
     ASSERT_FALSE(traced.empty());
     EXPECT_EQ(traced.front()["skinType"], "Character");
     EXPECT_EQ(traced.front()["id"], 2);
+}
+
+TEST_F(SkinsTest, EveryListIsBuiltFromTheCatalogueAndAPurchaseRefreshesEveryEntry) {
+    GenericPopup* popup = MakePopup();
+    MakeManager();
+    auto entry = engine::Assets::Load<engine::Template>("ui/Skin Entry.template.json");
+    ASSERT_TRUE(entry);
+    auto list = [&](SkinType type) {
+        SceneObject* o = SceneObject::Create("List");
+        o->SetActive(false);
+        auto* menu = o->AddComponent<SkinSelectMenu>();
+        menu->type = type;
+        menu->SkinUIVisualTemplate = entry;
+        menu->SkinSelectPanel = o;
+        o->SetActive(true);
+        return o;
+    };
+    SceneObject* kits = list(SkinType::Character);
+    SceneObject* balls = list(SkinType::Ball);
+    RunFrames(2);
+    auto items = [](SceneObject* o) { return o->GetComponentsInChildren<SkinUIVisualItem>(); };
+    ASSERT_EQ(items(kits).size(), 3u);
+    ASSERT_EQ(items(balls).size(), 2u);
+    SkinManager::Instance()->Handle_LevelLoadedAsync();
+    auto badges = [&](SceneObject* o) {
+        std::string out;
+        for (SkinUIVisualItem* i : items(o))
+            out += i->InUseObj->activeSelf() ? 'U' : i->AvailableObj->activeSelf() ? 'A' : 'P';
+        return out;
+    };
+    EXPECT_EQ(badges(kits), "UPP");
+    EXPECT_EQ(badges(balls), "UP");
+    EXPECT_EQ(items(kits)[2]->priceText->text, "5") << "a gem skin shows its gem price";
+    GameEconomy::SetCoin(120);
+    items(balls)[1]->OnClickButton();
+    popup->RightButtonAction();
+    EXPECT_EQ(badges(balls), "AU");
+    EXPECT_EQ(badges(kits), "UPP");
+    items(balls)[0]->OnClickButton(); // owned: worn again, no popup
+    EXPECT_EQ(badges(balls), "UA");
+}
+
+TEST_F(SkinsTest, TheStoredSkinToneIsPutOnAfterTheStartAndAgainAfterEveryNewKit) {
+    SkinManager* m = MakeManager();
+    auto footballer = engine::Assets::Load<engine::Template>("templates/Footballer.template.json");
+    SceneObject* player = engine::Instantiate(*footballer);
+    SceneObject* o = SceneObject::Create("Tones");
+    o->SetActive(false);
+    auto* picker = o->AddComponent<SkinColorSelect>();
+    for (int i = 0; i < 8; ++i)
+        picker->skinColors.push_back(engine::Color(0.1f * i, 0.05f, 0.05f));
+    o->SetActive(true);
+    auto tones = [&] {
+        std::set<float> reds;
+        for (auto* r : player->GetComponent<SkinChanger>()
+                           ->objectToChange->GetComponentsInChildren<engine::MeshRenderer>())
+            if (r->materials.size() >= 2) reds.insert(std::round(r->materials[1].color.r * 100) / 100);
+        return reds;
+    };
+    RunFrames(2);
+    EXPECT_EQ(CommonUI::SaveSystem::GetInt("SkinColor"), 6);
+    EXPECT_EQ(tones().count(0.6f), 0u) << "not before a second has passed";
+    RunSeconds(1.1);
+    EXPECT_EQ(tones(), std::set<float>{0.6f});
+    picker->OnClick_SkinColorButton(2);
+    m->SelectSkin(2, SkinType::Character); // a new model in the rig's own tone
+    EXPECT_NE(tones(), std::set<float>{0.2f});
+    RunFrames(2);
+    EXPECT_EQ(tones(), std::set<float>{0.2f});
+    picker->OnClick_SkinColorButton(40); // no such tone: the model keeps its own
+    EXPECT_EQ(tones(), std::set<float>{0.2f});
+}
+
+TEST_F(SkinsTest, TheShowcaseShowsTheNextModelOnItsTimerAndStartsOverAfterTheLast) {
+    auto a = engine::Assets::Load<engine::Template>("templates/skins/ClassicRed.template.json");
+    auto b = engine::Assets::Load<engine::Template>("templates/skins/ZebraStripes.template.json");
+    SceneObject* o = SceneObject::Create("Showcase");
+    o->SetActive(false);
+    o->transform().SetPosition({3, 0, 1});
+    auto* show = o->AddComponent<CharacterShowCaser>();
+    show->characters = {a, b};
+    show->changeCharacterTimer = 1.0f;
+    show->_currentCharacter = engine::Instantiate(*a, {3, 0, 1}, engine::Quaternion::identity());
+    o->SetActive(true);
+    std::vector<std::string> shown;
+    SceneObject* last = show->_currentCharacter.Get();
+    for (int i = 0; i < 200 && shown.size() < 3; ++i) {
+        RunFrames(1);
+        if (show->_currentCharacter.Get() != last) {
+            last = show->_currentCharacter.Get();
+            shown.push_back(last->name());
+            EXPECT_EQ(last->transform().parent(), nullptr);
+            EXPECT_NEAR(last->transform().position().x, 3, 1e-4);
+        }
+    }
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"Zebra Stripes Model", "Classic Red Model", "Zebra Stripes Model"}));
+    RunFrames(1);
+    EXPECT_EQ(engine::FindObjectsOfType<engine::HumanoidRig>().size(), 1u) << "each earlier model is gone";
 }
 
 } // namespace
