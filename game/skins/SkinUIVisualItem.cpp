@@ -1,6 +1,7 @@
 #include "game/skins/SkinUIVisualItem.h"
 
 #include "engine/scene/Reflect.h"
+#include "engine/scene/World.h"
 #include "game/economy/GameEconomy.h"
 #include "game/match/GenericPopup.h"
 #include "game/match/PopupData.h"
@@ -34,10 +35,17 @@ void SkinUIVisualItem::OnDestroy() {
     _listening = false;
 }
 
+SkinData* SkinUIVisualItem::Data() {
+    // Found, never made: a refresh must not bring up an empty manager.
+    SkinManager* manager = engine::FindObjectOfType<SkinManager>();
+    _data = _data && manager ? manager->GetSkin(skinID, _type) : nullptr;
+    return _data;
+}
+
 void SkinUIVisualItem::UpdateUI() {
     for (auto* badge : {InUseObj.Get(), AvailableObj.Get(), priceObj.Get()})
         if (badge) badge->SetActive(false);
-    if (!_data) return;
+    if (!Data()) return;
     engine::SceneObject* shown = priceObj.Get();
     std::shared_ptr<engine::Sprite> sprite = Price_Background;
     if (_data->IsInUse()) {
@@ -61,7 +69,7 @@ void SkinUIVisualItem::Handle_OnNewSkinBought(std::int32_t) {
 
 void SkinUIVisualItem::OnClickButton() {
     SkinManager* manager = SkinManager::Instance();
-    if (!_data || !manager) return;
+    if (!Data() || !manager) return;
     if (_data->IsUnlocked()) {
         manager->SelectSkin(skinID, _type);
         return;

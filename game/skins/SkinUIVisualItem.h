@@ -16,6 +16,7 @@ class SkinUIVisualItem : public engine::Component {
 public:
     std::int32_t skinID = -1;
     SkinType _type = SkinType::Character;
+    /// The entry's skin record, as of Init; read through Data(), which asks the live manager again.
     SkinData* _data = nullptr;
 
     engine::Ref<engine::SceneObject> InUseObj;
@@ -41,6 +42,10 @@ public:
     void OnDestroy() override;
 
 private:
+    /// The record of this entry's skin held by the live manager (null when there is none), so an entry
+    /// never reads a record its manager took away.
+    SkinData* Data();
+
     bool _listening = false;
 };
 
