@@ -179,14 +179,16 @@ def shop(base):
                                                   image("ui/circle", tone, hit=True, preserveAspect=True),
                                                   {"type": "engine::Button", "onClick": feedback()}, shadow(-4)])
                  for i, tone in enumerate(TONES)])
+    # Above the tone row, on the panel's top edge, so no screen shape puts it under the row.
+    title = obj(base + 3, "Title", [rect([0.5, 1], [0.5, 1], [0.5, 0], [0, 140], [900, 120]), text("SKIN SHOP", 96, "#ffd23f"),
+                                    shadow(-7, "80")])
     panel = obj(base + 2, "Panel", [
-        rect([0, 0], [1, 0], [0.5, 0], [0, 0], [0, 1060]), image("ui/gradient", "#0b1430", hit=True)],
-        shop_list(base + 10, "KITS", "Character", -30) + shop_list(base + 20, "BALLS", "Ball", -450) + [back, tones])
-    title = obj(base + 3, "Title", [at([0.5, 1], [0.5, 1], [0, -330], [900, 120]), text("SKIN SHOP", 96, "#ffd23f"), shadow(-7, "80")])
+        rect([0, 0], [1, 0], [0.5, 0], [0, 0], [0, 1060]), image("ui/white", "#0b1430", hit=True)],
+        shop_list(base + 10, "KITS", "Character", -30) + shop_list(base + 20, "BALLS", "Ball", -450) + [back, tones, title])
     return obj(base, "Skin Shop", [rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0])], [
         # Takes the touches the lists leave, so none starts the run behind the shop.
         obj(base + 1, "Touch Blocker", [rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]), image("ui/white", "#00000000", hit=True)]),
-        title, panel], active=False)
+        panel], active=False)
 
 
 def shop_button(base, target):
