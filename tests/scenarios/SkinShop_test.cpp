@@ -1,7 +1,12 @@
 // The shop as a user meets it, with the real program: from the start scene open the shop, buy a kit and
 // a ball with saved coins, go back and win level 1 in them.
+#include "engine/input/Input.h"
+#include "engine/ui/UIRect.h"
+#include "game/economy/ScoreSystem.h"
 #include "game/foundation/SaveKeys.h"
 #include "game/foundation/SaveSystem.h"
+#include "game/match/GenericPopup.h"
+#include "game/match/LeagueSystem.h"
 #include "game/skins/SkinSaveData.h"
 #include "support/EngineTest.h"
 
@@ -103,6 +108,75 @@ TEST_F(SkinShop, ABoughtKitAndBallAreSavedAndWornThroughAWonRun) {
         }
     EXPECT_EQ(worn, 2);
     CommonUI::SaveSystem::ResetForTests();
+}
+
+// In process: the shop is reached from the menu and left again, and the message box over it takes
+// every touch until it is answered.
+class SkinShopScene : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::Paths::SetPersistentDataPath(TempDir());
+        CommonUI::SaveSystem::ResetForTests();
+        Vantoro::ScoreSystem::ResetScore();
+        Vantoro::LeagueSystem::ResetStatics();
+        ASSERT_TRUE(engine::SceneManager::LoadFirstScene("First Scene"));
+        RunSeconds(2);
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        CommonUI::SaveSystem::ResetForTests();
+    }
+    static engine::SceneObject* Find(const std::string& name) {
+        engine::SceneObject* found = nullptr;
+        engine::World::Get().ForEachObject(
+            [&](engine::SceneObject& o) {
+                if (o.name() != name) return true;
+                found = &o;
+                return false;
+            },
+            true);
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    void Tap(engine::SceneObject* o) {
+        ASSERT_NE(o, nullptr);
+        auto r = o->GetComponent<engine::UIRect>()->screenRect();
+        const float x = r.x + r.width / 2, y = r.y + r.height / 2;
+        engine::Input::BeginFrame();
+        engine::Input::PointerDown(x, y);
+        engine::Engine::Frame(1.0 / 60.0);
+        engine::Input::BeginFrame();
+        engine::Input::PointerUp(x, y);
+        engine::Engine::Frame(1.0 / 60.0);
+        RunFrames(2);
+    }
+};
+
+TEST_F(SkinShopScene, TheShopOpensFromTheMenuAndItsMessageBoxTakesEveryTouchUntilAnswered) {
+    engine::SceneObject* shop = Find("Skin Shop");
+    engine::SceneObject* button = Find("Shop Button");
+    ASSERT_FALSE(shop->activeSelf());
+    Tap(button);
+    ASSERT_TRUE(shop->activeSelf());
+    EXPECT_FALSE(button->activeSelf());
+    RunSeconds(0.3);
+    engine::SceneObject* zebra = Find("Skin ZebraStripes");
+    engine::SceneObject* back = Find("Back Button");
+    Tap(zebra); // no coins
+    Vantoro::GenericPopup* popup = Vantoro::GenericPopup::Instance();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->IsActive());
+    EXPECT_EQ(popup->body->text, "You don't have enough Coins!");
+    Tap(back); // under the dim: nothing happens
+    EXPECT_TRUE(shop->activeSelf());
+    EXPECT_TRUE(popup->IsActive());
+    Tap(&popup->rightButton->sceneObject());
+    EXPECT_FALSE(popup->IsActive());
+    Tap(back);
+    EXPECT_FALSE(shop->activeSelf());
+    EXPECT_TRUE(button->activeSelf());
+    EXPECT_TRUE(Find("Title")->activeSelf());
 }
 
 } // namespace

@@ -225,6 +225,19 @@ TEST_F(SkinsTest, AStoredListThatNoLongerMatchesTheCatalogueKeepsEachSkinsStateB
     EXPECT_TRUE(rec.Logged("do not match the catalogue"));
 }
 
+TEST_F(SkinsTest, AnUnknownSkinIsReportedAndChangesNothing) {
+    SkinManager* m = MakeManager();
+    m->Handle_LevelLoadedAsync();
+    GameEconomy::SetCoin(1000);
+    const SkinSaveData before = SkinDataSaver::SkinSaveData();
+    m->SelectSkin(99, SkinType::Character);
+    m->BuySkin(7, SkinType::Ball);
+    EXPECT_EQ(rec.CountLogs(engine::LogLevel::Error), 2);
+    EXPECT_EQ(GameEconomy::Coin(), 1000);
+    EXPECT_EQ(m->SelectedCharacterSkinID, 0);
+    EXPECT_EQ(SkinDataSaver::SkinSaveData(), before);
+}
+
 TEST_F(SkinsTest, ASecondManagerDestroysItself) {
     SkinManager* first = MakeManager();
     SkinManager* second = MakeManager();
