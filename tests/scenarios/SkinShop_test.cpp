@@ -173,6 +173,9 @@ TEST_F(SkinShopScene, TheShopOpensFromTheMenuAndItsMessageBoxTakesEveryTouchUnti
     EXPECT_TRUE(popup->IsActive());
     Tap(&popup->rightButton->sceneObject());
     EXPECT_FALSE(popup->IsActive());
+    EXPECT_EQ(CommonUI::SaveSystem::GetInt("SkinColor"), 6) << "a first start wears the rig's own tone";
+    Tap(Find("Tone 2"));
+    EXPECT_EQ(CommonUI::SaveSystem::GetInt("SkinColor"), 2);
     Tap(back);
     EXPECT_FALSE(shop->activeSelf());
     EXPECT_TRUE(button->activeSelf());
