@@ -5,6 +5,7 @@
 #include "game/economy/ScoreSystem.h"
 #include "game/economy/Trophy.h"
 #include "game/foundation/SaveSystem.h"
+#include "game/match/GenericPopup.h"
 #include "game/match/LeagueSystem.h"
 #include "game/npc/GoalKeeperStateMachine.h"
 #include "game/presentation/CameraShake.h"
@@ -13,6 +14,8 @@
 #include "game/prototypes/realistic/GameManager.h"
 #include "game/prototypes/sandbox/ExplosiveShoot.h"
 #include "game/services/Reviver.h"
+#include "game/skins/SkinDataSaver.h"
+#include "game/skins/SkinManager.h"
 
 namespace Vantoro {
 
@@ -29,6 +32,9 @@ void ResetGameStatics() {
     RealisticShootBall::GameManager::instance = {};
     ExplosiveShoot::ResetEvents();
     Reviver::ResetStatics();
+    SkinManager::ResetStatics();
+    SkinDataSaver::ResetStatics();
+    GenericPopup::ResetInstance();
 }
 
 namespace {

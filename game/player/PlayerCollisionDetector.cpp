@@ -90,4 +90,6 @@ void PlayerCollisionDetector::OnDestroy() {
 } // namespace Vantoro
 
 ENGINE_REFLECT_ENUM(Vantoro::PlayerCollisionDetector::HitState);
-ENGINE_REFLECT(Vantoro::PlayerCollisionDetector) {}
+ENGINE_REFLECT(Vantoro::PlayerCollisionDetector) {
+    type.Operation("OnSkinModelChanged", &Vantoro::PlayerCollisionDetector::OnSkinModelChanged);
+}

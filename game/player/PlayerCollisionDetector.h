@@ -27,6 +27,8 @@ public:
     void OnCreate() override;
     void OnDestroy() override;
     void OnTriggerEnter(engine::Collider& other) override;
+    /// A skin put a new model on: its limbs are the ragdoll now.
+    void OnSkinModelChanged() { Init(); }
 
 private:
     void Init();
