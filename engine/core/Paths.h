@@ -7,7 +7,8 @@ namespace engine {
 /// Where the game reads its assets and keeps its persistent data.
 class Paths {
 public:
-    /// The assets folder: --assets, $VANTORO_ASSETS, "assets" beside the program, or the source tree's.
+    /// The assets folder: --assets, $VANTORO_ASSETS, "assets" beside the program, the installed
+    /// "../share/vantoro" beside the program's bin folder, or the source tree's.
     static const std::string& AssetRoot();
     static void SetAssetRoot(std::string dir);
     /// Absolute path of a file under the assets folder.
@@ -20,6 +21,9 @@ public:
     /// Reads a whole file; false when it cannot be read.
     static bool ReadFile(const std::string& path, std::string& out);
     static void SetProgramPath(const std::string& argv0);
+    /// The installed assets of a program in `programDir` (PREFIX/bin -> PREFIX/share/vantoro); empty when
+    /// that folder holds no scene list.
+    static std::string InstalledAssetRoot(const std::string& programDir);
 };
 
 } // namespace engine

@@ -11,13 +11,21 @@ void Time::SetTimeScale(float value) {
     Trace::Emit("timescale", {{"value", value}});
 }
 
+void Time::SetPaused(bool paused) {
+    if (paused == _paused) return;
+    _paused = paused;
+    if (paused) _deltaTime = 0;
+    Trace::Emit("pause", {{"paused", paused}});
+}
+
 void Time::BeginFrame(double realDelta) {
     _inFrame = true;
     double capped = realDelta > MaximumDeltaTime ? MaximumDeltaTime : (realDelta < 0 ? 0 : realDelta);
+    const double scale = _paused ? 0.0 : _timeScale;
     _unscaledDeltaTime = static_cast<float>(capped);
-    _deltaTime = static_cast<float>(capped * _timeScale);
+    _deltaTime = static_cast<float>(capped * scale);
     _unscaledTime += capped;
-    _time += capped * _timeScale;
+    _time += capped * scale;
 }
 
 void Time::Reset() {
@@ -28,6 +36,7 @@ void Time::Reset() {
     _frameCount = 0;
     _inPhysicsStep = false;
     _inFrame = false;
+    _paused = false;
 }
 
 } // namespace engine

@@ -22,6 +22,10 @@ public:
     static float timeScale() { return _timeScale; }
     /// Changes the global time scale (0 stops scaled waits and physics steps); reported to the trace.
     static void SetTimeScale(float value);
+    /// A paused game: scaled frame time reads 0, game time and physics stand still, and routines wait
+    /// (real-time waits aside). Independent of the time scale, so slow motion survives a pause.
+    static bool paused() { return _paused; }
+    static void SetPaused(bool paused);
     static int64_t frameCount() { return _frameCount; }
     static bool inPhysicsStep() { return _inPhysicsStep; }
     /// True between the start and the end of a frame.
@@ -44,6 +48,7 @@ private:
     static inline int64_t _frameCount = 0;
     static inline bool _inPhysicsStep = false;
     static inline bool _inFrame = false;
+    static inline bool _paused = false;
 };
 
 } // namespace engine

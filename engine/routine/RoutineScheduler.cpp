@@ -149,16 +149,21 @@ void RoutineScheduler::ResumeFrameWaiters() {
     const int64_t frame = Time::frameCount();
     const double now = Time::timeAsDouble();
     const float real = Time::unscaledTime();
+    const bool paused = Time::paused();
     const size_t n = _entries.size();
     for (size_t i = 0; i < n && i < _entries.size(); ++i) {
         RoutineEntry* e = _entries[i].get();
         if (e->finished || e->running || frame <= e->waitFrame) continue;
+        // A paused game holds every routine but the real-time waits (the ad client's timeouts).
+        if (paused && e->wait != WaitKind::RealSeconds) continue;
         bool due = false;
         switch (e->wait) {
         case WaitKind::NextFrame:
             due = true;
             break;
-        case WaitKind::Seconds: due = now + 1e-7 >= e->resumeAt; break; // float noise must not cost a frame
+        case WaitKind::Seconds:
+            due = now + 1e-7 >= e->resumeAt;
+            break; // float noise must not cost a frame
         case WaitKind::RealSeconds:
             due = real >= e->resumeAt;
             break;
@@ -269,7 +274,9 @@ RoutineEntry* EntryOf(Routine::Handle h) {
     return h.promise().entry;
 }
 // A wait set between frames ends in the very next frame.
-int64_t WaitFrame() { return Time::inFrame() ? Time::frameCount() : Time::frameCount() - 1; }
+int64_t WaitFrame() {
+    return Time::inFrame() ? Time::frameCount() : Time::frameCount() - 1;
+}
 } // namespace
 
 void NextFrame::await_suspend(Routine::Handle h) const {

@@ -2,6 +2,7 @@
 
 #include "game/prototypes/sandbox/ExplosiveShoot.h"
 #include "game/npc/GoalKeeperStateMachine.h"
+#include "game/settings/GameSettings.h"
 
 #include <filesystem>
 #include <random>
@@ -55,6 +56,7 @@ void EngineTest::SetUp() {
     engine::SceneManager::ReloadBuildIndex();
     ExplosiveShoot::ResetEvents();
     Vantoro::GoalKeeper::GoalKeeperStateMachine::ResetInstance();
+    Vantoro::GameSettings::ResetForTests();
     rec.Start();
 }
 
