@@ -84,8 +84,8 @@ def dim():
 
 
 def card(size, children):
-    return obj("Card", [centred((0, 0), size), image("ui/rounded", "#1b2a4ef2", False, True), shadow(-14, "80")],
-               children)
+    return obj("Card", [centred((0, 0), size), image("ui/rounded", "#1b2a4ef2", False, True), shadow(-14, "80"),
+                        {"type": "Vantoro::FitToScreen"}], children)
 
 
 def title(value, y):
@@ -135,25 +135,28 @@ def build():
 
     confirm_panel = obj("Reset Confirmation", [stretch()], [
         obj("Dim", [stretch(), image("ui/white", "#050b1acc", True)]),
-        obj("Card", [centred((0, 0), (860, 700)), image("ui/rounded", "#2a1830f7", False, True), shadow(-14, "80")], [
-            title("RESET PROGRESS?", -50),
-            obj("Body", [rect((0, 1), (1, 1), (0, -200), (-100, 220), (0.5, 1)),
-                         text("Levels, coins and skins start over.\nA dated copy of the old save is kept.", 48, "#e6ecff")]),
-            button("RESET", "#e0453a", (0, -130), (600, 140), [call(SETTINGS, sp, "ConfirmResetProgress")]),
-            button("CANCEL", "#5b6478", (0, -285), (600, 140), [call(SETTINGS, sp, "CancelResetProgress")]),
+        obj("Card", [centred((0, 0), (880, 720)), image("ui/rounded", "#2a1830f7", False, True), shadow(-14, "80"),
+                     {"type": "Vantoro::FitToScreen"}], [
+            obj("Title", [rect((0, 1), (1, 1), (0, -50), (0, 110), (0.5, 1)),
+                          text("START OVER?", 80, bold=True), shadow()]),
+            obj("Body", [rect((0, 1), (1, 1), (0, -180), (-80, 150), (0.5, 1)),
+                         text("Levels, coins and skins start over.\nA dated copy of the old save is kept.", 40,
+                              "#e6ecff")]),
+            button("RESET", "#e0453a", (0, -100), (600, 140), [call(SETTINGS, sp, "ConfirmResetProgress")]),
+            button("CANCEL", "#5b6478", (0, -260), (600, 140), [call(SETTINGS, sp, "CancelResetProgress")]),
         ]),
     ], confirm, active=False)
 
     settings = obj("Settings Panel", [stretch()], [
         dim(),
-        card((900, 1220), [
+        card((900, 1200), [
             title("SETTINGS", -60),
             slider_row("SOUND EFFECTS", -230, "SetEffectsVolume", effects),
             slider_row("MUSIC", -430, "SetMusicVolume", music),
             vibration,
-            button("RESET PROGRESS", "#e0453a", (0, -220), (700, 140), [call(SETTINGS, sp, "AskResetProgress")],
+            button("RESET PROGRESS", "#e0453a", (0, -280), (700, 140), [call(SETTINGS, sp, "AskResetProgress")],
                    font=60),
-            button("DONE", "#3a7bd5", (0, -400), (700, 150), [call(SETTINGS, sp, "Close")]),
+            button("DONE", "#3a7bd5", (0, -470), (700, 150), [call(SETTINGS, sp, "Close")]),
         ]),
         confirm_panel,
     ], settings_panel, active=False)
