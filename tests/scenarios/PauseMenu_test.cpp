@@ -3,6 +3,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
+#include "engine/input/Gamepad.h"
 #include "engine/input/Input.h"
 #include "engine/input/WindowFocus.h"
 #include "engine/ui/Slider.h"
@@ -113,6 +114,16 @@ TEST_F(PauseMenuRun, EscapeOpensAndClosesStepByStep) {
     EXPECT_TRUE(menu->pausePanel->activeSelf()) << "the settings go back to the pause panel";
     EXPECT_TRUE(Time::paused());
     Key(KeyCode::Escape);
+    EXPECT_FALSE(Time::paused());
+
+    // A gamepad's start button does what Escape does, once per press.
+    Gamepad& pad = Gamepad::Virtual();
+    pad.SetConnected(true);
+    Frame([&] { pad.SetButton(GamepadControl::Start, true); });
+    RunFrames(5);
+    EXPECT_TRUE(Time::paused()) << "a held button is one press";
+    Frame([&] { pad.SetButton(GamepadControl::Start, false); });
+    Frame([&] { pad.SetButton(GamepadControl::Start, true); });
     EXPECT_FALSE(Time::paused());
 }
 
