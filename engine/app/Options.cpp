@@ -51,10 +51,10 @@ const char* Options::Usage() {
            "  --window WxH              window size (default 540x960)\n"
            "  --screenshot FILE         write the last frame as PNG and exit (with --frames N)\n"
            "  --ads MODE                local ads: ok, instant, fail-load, fail-show\n"
-           "  --assets DIR              assets folder (default: the one built with the program)\n"
+           "  --assets DIR              assets folder (default: found from the program's folder)\n"
            "  --list-scenes             scene names, one per line, in build order\n"
            "  --devtools                free-fly camera and frame counter in every scene\n"
-           "  --help, --version\n";
+           "  --help, -h, --version\n";
 }
 
 Result<Options> Options::Parse(int argc, char** argv) {

@@ -4,6 +4,7 @@
 #include "engine/app/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputScript.h"
+#include "engine/input/WindowFocus.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenCapture.h"
 
@@ -99,6 +100,10 @@ void HandleEvent(const SDL_Event& e, PointerMapping& map, SDL_FingerID& finger, 
         break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) Application::Quit();
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+            WindowFocus::Set(false);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+            WindowFocus::Set(true);
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {

@@ -14,6 +14,7 @@
 #include "game/prototypes/realistic/GameManager.h"
 #include "game/prototypes/sandbox/ExplosiveShoot.h"
 #include "game/services/Reviver.h"
+#include "game/settings/GameSettings.h"
 #include "game/skins/SkinDataSaver.h"
 #include "game/skins/SkinManager.h"
 
@@ -35,6 +36,7 @@ void ResetGameStatics() {
     SkinManager::ResetStatics();
     SkinDataSaver::ResetStatics();
     GenericPopup::ResetInstance();
+    GameSettings::ResetForTests();
 }
 
 namespace {

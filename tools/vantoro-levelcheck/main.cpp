@@ -15,18 +15,26 @@
 #include <nlohmann/json.hpp>
 
 #include <charconv>
-#include <fstream>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <string_view>
 
 namespace {
 
-void Usage() {
-    fmt::print(stderr, "usage: vantoro-levelcheck LEVEL [--trace FILE] [--seed N] [--record FILE] [--screen WxH]\n"
-                       "       vantoro-levelcheck --all\n"
-                       "  plays the level(s) from \"First Scene\" with a bot and reports won or lost;\n"
-                       "  --record writes the bot's touches as an input script for vantoro --input\n");
+void Usage(std::FILE* to = stderr) {
+    fmt::print(to,
+               "usage: vantoro-levelcheck LEVEL [--trace FILE] [--seed N] [--record FILE] [--screen WxH]\n"
+               "       vantoro-levelcheck --all\n"
+               "Plays levels from \"First Scene\" with a bot and reports won or lost.\n"
+               "  LEVEL                 the level to play, from 1\n"
+               "  --all                 every level, each in a process of its own; exit status 0 only\n"
+               "                        when all are won\n"
+               "  --trace FILE          JSON Lines trace of the run (one level)\n"
+               "  --seed N              random seed (default 0)\n"
+               "  --record FILE         write the bot's touches as an input script for vantoro --input\n"
+               "  --screen WxH          headless screen size (default 1080x1920)\n"
+               "  --help, --version\n");
 }
 
 bool ParseInt(std::string_view s, long long& out) {
@@ -104,12 +112,16 @@ int main(int argc, char** argv) {
             options.seed = static_cast<std::uint64_t>(n);
             ++i;
         } else if (a == "--help" || a == "-h") {
-            Usage();
+            Usage(stdout);
+            return 0;
+        } else if (a == "--version") {
+            fmt::print("vantoro-levelcheck {}\n", VANTORO_VERSION);
             return 0;
         } else if (ParseInt(a, n) && n > 0 && level == 0) {
             level = n;
         } else {
-            fmt::print(stderr, "vantoro-levelcheck: unexpected argument \"{}\"\n", a);
+            fmt::print(stderr, "vantoro-levelcheck: {} \"{}\"\n",
+                       a.starts_with("-") ? "unknown option or missing value" : "unexpected argument", a);
             Usage();
             return 2;
         }
