@@ -64,6 +64,15 @@ def footballer_bones():
     return copy.deepcopy(model["children"])
 
 
+def model_extras():
+    """What the plain footballer model carries beside its rig and animator (step dust, idle variants),
+    so a kit plays the same clip events."""
+    with open(os.path.join(ROOT, "templates", "Footballer Model.template.json")) as f:
+        t = json.load(f)
+    return [copy.deepcopy(c) for c in t["object"]["components"]
+            if c["type"] not in ("engine::HumanoidRig", "engine::Animator", "Vantoro::PlayerAnimationEvents")]
+
+
 def kit_template(name, rig, pattern, bones):
     colors = {"shirtColor": rig["shirt"], "shortsColor": rig["shorts"], "socksColor": rig["socks"]}
     for key, field in (("skin", "skinColor"), ("hair", "hairColor"), ("boots", "bootsColor"),
@@ -77,6 +86,7 @@ def kit_template(name, rig, pattern, bones):
         comps.append(dict({"type": "Vantoro::KitPattern"}, **pattern))
     comps += [{"type": "engine::Animator", "controller": {"asset": "animation/footballer/Footballer.controller.json"}},
               {"type": "Vantoro::PlayerAnimationEvents"}]
+    comps += model_extras()
     return {"$comment": f"The footballer in the \"{name}\" kit, with the limb colliders the ragdoll and the "
                         "contact sensors need. Written by scripts/make_skins.py.",
             "object": {"name": f"{name} Model", "tag": "CharacterGFX", "layer": "Player", "components": comps,
