@@ -165,8 +165,8 @@ def build():
         "id": 3, "name": "Pause And Settings",
         "components": [stretch(), {"type": "Vantoro::SoundSettingsApplier"}],
         "children": [
-            round_button("Pause Button", "ui/pause", (0.5, 1), (0, -40), [call(PAUSE, pm, "Pause")], pause_button, False),
-            round_button("Settings Button", "ui/gear", (1, 1), (-40, -40), [call(SETTINGS, sp, "Open")], menu_button),
+            round_button("Pause Button", "ui/pause", (1, 0), (-40, 160), [call(PAUSE, pm, "Pause")], pause_button, False),
+            round_button("Settings Button", "ui/gear", (1, 0), (-40, 160), [call(SETTINGS, sp, "Open")], menu_button),
             obj("Pause Menu", [rect((0, 0), (1, 1)),
                                {"type": pm, "pausePanel": {"ref": pause_panel}, "pauseButton": {"ref": pause_button},
                                 "settings": {"ref": SETTINGS, "component": sp}}], [pause], PAUSE),

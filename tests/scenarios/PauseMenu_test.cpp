@@ -81,7 +81,7 @@ TEST_F(PauseMenuRun, ThePauseButtonStopsTheRunAndResumeGoesOn) {
     StartRun();
     EXPECT_TRUE(button->IsActiveSelf());
 
-    Tap(540, 1820); // the button at the top of the HUD
+    Tap(980, 100); // the button at the bottom right of the HUD
     ASSERT_TRUE(Time::IsPaused());
     EXPECT_TRUE(menu->pausePanel->IsActiveSelf());
     EXPECT_FALSE(button->IsActiveSelf());
@@ -162,7 +162,7 @@ TEST_F(PauseMenuRun, RetryWhilePausedReloadsUnpaused) {
 TEST_F(PauseMenuRun, TheMenusSettingsButtonOpensThePanelAndItsChoicesApply) {
     SceneObject* gear = Find("Settings Button");
     ASSERT_TRUE(gear->IsActiveSelf());
-    Tap(980, 1820);
+    Tap(980, 100); // the gear at the bottom right of the menu
     ASSERT_TRUE(settings->IsOpen());
     EXPECT_FALSE(gear->IsActiveSelf());
     EXPECT_EQ(FindObjectOfType<UIManager>()->CurrentUIState(), UIManager::UIState::MainMenu)
