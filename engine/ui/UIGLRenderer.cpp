@@ -4,7 +4,7 @@
 #include "engine/ui/FontAtlas.h"
 #include "engine/ui/Sprite.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 #include <cmath>
 #include <cstddef>
@@ -12,8 +12,14 @@
 namespace engine {
 
 namespace {
-// GLSL 3.30 written to the GLSL ES 3.00 subset: no features beyond OpenGL ES 3.0.
-const char* kVertex = R"(#version 330 core
+// GLSL 3.30 written to the GLSL ES 3.00 subset: no features beyond OpenGL ES 3.0. The browser's
+// WebGL2 takes the same text under the ES header.
+#ifdef __EMSCRIPTEN__
+#define VANTORO_UI_GLSL_HEADER "#version 300 es\nprecision highp float;\n"
+#else
+#define VANTORO_UI_GLSL_HEADER "#version 330 core\n"
+#endif
+const char* kVertex = VANTORO_UI_GLSL_HEADER R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aColor;
@@ -26,7 +32,7 @@ void main() {
     gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
-const char* kFragment = R"(#version 330 core
+const char* kFragment = VANTORO_UI_GLSL_HEADER R"(
 in vec2 vUV;
 in vec4 vColor;
 uniform sampler2D uTexture;
