@@ -2,6 +2,7 @@
 #include "engine/platform/BrowserPage.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 
 #include <emscripten.h>
@@ -72,5 +73,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void vantoro_storage_done(int ok) {
             "The browser's storage did not take the saved data; it is kept until the next save");
     engine::Trace::Emit("storage", {{"synced", ok != 0}, {"copies", s.copies}, {"pending", s.again}});
     if (s.again) engine::StartCopy();
+}
+
+/// Frames drawn so far: the page's tests pace their touches by it.
+extern "C" EMSCRIPTEN_KEEPALIVE double vantoro_frame() {
+    return static_cast<double>(engine::Time::frameCount());
 }
 #endif

@@ -107,6 +107,17 @@ bool CreateWindow(Window& w, const Options& o, bool multisample) {
 }
 
 bool IsSoftwareRenderer() {
+#ifdef __EMSCRIPTEN__
+    // WebGL names the real renderer only through an extension, asked of a throwaway canvas since
+    // the game's canvas keeps the settings of its first context.
+    const bool software = EM_ASM_INT({
+        var gl = document.createElement("canvas").getContext("webgl2");
+        var info = gl && gl.getExtension("WEBGL_debug_renderer_info");
+        var name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
+        return /SwiftShader|llvmpipe|softpipe/.test(name) ? 1 : 0;
+    });
+    return software;
+#endif
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     std::string r = name ? name : "";
     return r.find("llvmpipe") != std::string::npos || r.find("softpipe") != std::string::npos ||
@@ -309,6 +320,10 @@ int WindowRunner::Run(const Options& o) {
     // Smooth edges where the GPU has samples to spare; a software rasteriser pays for every sample
     // (4x costs it a third of the frame rate), so there the window is made again without, unless
     // the run only takes a picture and need not keep up with real time.
+#ifdef __EMSCRIPTEN__
+    // A WebGL canvas keeps the settings of its first context: the choice is made before it.
+    bool multisample = !IsSoftwareRenderer() && CreateWindow(w, o, true);
+#else
     bool multisample = CreateWindow(w, o, true);
     if (multisample && !screenshot && IsSoftwareRenderer()) {
         SDL_GL_DeleteContext(w.context);
@@ -317,6 +332,7 @@ int WindowRunner::Run(const Options& o) {
         w.window = nullptr;
         multisample = false;
     }
+#endif
     if (!multisample && !CreateWindow(w, o, false)) {
         std::fprintf(stderr, "no display: %s; try --headless\n", SDL_GetError());
         return 1;

@@ -1,0 +1,118 @@
+// The page on a phone: Debian's chromium through playwright-core, a 390 x 844 screen at 3 device
+// pixels per point with touch, the page served on 127.0.0.1. Real touch events start level 1, steer,
+// pass and shoot; the level is won; after a reload the saved league position is level 2.
+//   node --test tests/web/   (after cmake --build --preset web)
+// VANTORO_CHROMIUM picks another browser; VANTORO_WEB_PAGE another built page; VANTORO_WEB_SHOTS a
+// folder for the screenshots (menu, aim, win).
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { existsSync, mkdirSync, readFileSync } from "node:fs";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { chromium } from "playwright-core";
+import { serve } from "../../scripts/web/serve.mjs";
+
+const here = dirname(fileURLToPath(import.meta.url));
+const root = resolve(here, "../..");
+const pageDir = process.env.VANTORO_WEB_PAGE || join(root, "build/web/page");
+const shots = process.env.VANTORO_WEB_SHOTS || join(root, "build/web/screenshots");
+const viewport = { width: 390, height: 844 };
+const scale = 3;
+// The touches a winning run of level 1 makes, by game frame, in the game's pixels (y counts from the
+// bottom): recorded by vantoro-levelcheck 1 --screen 1170x2532 --seed 1, with a sideways steer added
+// after the catch.
+const touches = JSON.parse(readFileSync(join(here, "level1-touches.json"), "utf8")).events;
+
+function findChromium() {
+  if (process.env.VANTORO_CHROMIUM) return process.env.VANTORO_CHROMIUM;
+  for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
+    try {
+      return execFileSync("sh", ["-c", `command -v ${name}`], { encoding: "utf8" }).trim();
+    } catch { /* not this one */ }
+  }
+  throw new Error("no chromium on PATH: install Debian's chromium or set VANTORO_CHROMIUM");
+}
+
+async function trace(page) {
+  return (await page.evaluate(() => window.vantoroTraceLines || [])).map((l) => JSON.parse(l));
+}
+
+async function frame(page) {
+  return page.evaluate(() => (window.vantoroStarted ? Module._vantoro_frame() : -1));
+}
+
+async function waitForEvent(page, match, what, timeout) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const found = (await trace(page)).find((e, i) => match(e, i));
+    if (found) return found;
+    if (Date.now() > end) throw new Error(`no ${what} in the trace after ${timeout / 1000} s`);
+    await page.waitForTimeout(100);
+  }
+}
+
+// Touch events through the browser's own input pipeline: SDL's touch handlers see them as a finger.
+async function playTouches(page, cdp, events, onFrame) {
+  const point = (e) => ({ x: e.x / scale, y: (viewport.height * scale - e.y) / scale, id: 1 });
+  for (const e of events) {
+    while ((await frame(page)) < e.frame) await new Promise((ok) => setTimeout(ok, 2));
+    if (onFrame) await onFrame(e);
+    if (e.pointer === "down") await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [point(e)] });
+    else if (e.pointer === "move") await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: [point(e)] });
+    else await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  }
+}
+
+test("a phone plays level 1 in the page, wins, and finds level 2 after a reload", { timeout: 1_500_000 }, async () => {
+  assert.ok(existsSync(join(pageDir, "vantoro.wasm")), `no built page in ${pageDir}: cmake --build --preset web`);
+  mkdirSync(shots, { recursive: true });
+  const server = await serve(pageDir);
+  const url = `http://127.0.0.1:${server.address().port}/?fixedStep=1&arg=--seed%201`;
+  const browser = await chromium.launch({
+    executablePath: findChromium(),
+    args: ["--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run",
+           "--disable-quic"],
+  });
+  try {
+    const context = await browser.newContext({ viewport, deviceScaleFactor: scale, isMobile: true, hasTouch: true });
+    const page = await context.newPage();
+    const errors = [];
+    page.on("pageerror", (e) => errors.push(e.message));
+    const cdp = await context.newCDPSession(page);
+    await page.goto(url);
+
+    await waitForEvent(page, (e) => e.type === "panel" && e.name === "Main Menu" && e.shown, "main menu", 300_000);
+    const size = await page.evaluate(() => [document.getElementById("canvas").width, document.getElementById("canvas").height,
+                                            document.scrollingElement.scrollHeight]);
+    assert.deepEqual(size, [viewport.width * scale, viewport.height * scale, viewport.height], "the canvas is the screen's pixels, no scrolling");
+
+    let aimed = false;
+    await playTouches(page, cdp, touches, async (e) => {
+      if (e.frame === touches[0].frame) await page.screenshot({ path: join(shots, "web-menu.png") });
+      // Mid-way through the shot's pull-down: the dotted arc and the slow motion.
+      if (!aimed && e.pointer === "move" && e.frame > 400) {
+        aimed = true;
+        await page.screenshot({ path: join(shots, "web-aim.png") });
+      }
+    });
+    const won = await waitForEvent(page, (e) => e.type === "league" && e.event === "won", "won level", 600_000);
+    assert.equal(won.next, 2);
+    // The save is complete once the browser's storage has it: a copy that began after the save.
+    let savedAt = -1;
+    await waitForEvent(page, (e, i) => e.type === "save" && e.frame >= won.frame && (savedAt = i) >= 0, "save after the win", 30_000);
+    await waitForEvent(page, (e, i) => e.type === "storage" && e.synced === true && i > savedAt && !e.pending,
+                       "storage synced after the save", 60_000);
+    await page.waitForTimeout(1500);
+    await page.screenshot({ path: join(shots, "web-win.png") });
+    assert.deepEqual(errors, []);
+
+    await page.reload();
+    const load = await waitForEvent(page, (e) => e.type === "league" && e.event === "load", "league load", 300_000);
+    assert.equal(load.level, 2, "the reloaded page goes on at level 2");
+    assert.equal(load.position, 1);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+});
