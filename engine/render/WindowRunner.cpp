@@ -114,7 +114,7 @@ bool IsSoftwareRenderer() {
         var gl = document.createElement("canvas").getContext("webgl2");
         var info = gl && gl.getExtension("WEBGL_debug_renderer_info");
         var name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
-        return /SwiftShader|llvmpipe|softpipe/.test(name) ? 1 : 0;
+        return / SwiftShader | llvmpipe | softpipe /.test(name) ? 1 : 0;
     });
     return software;
 #endif

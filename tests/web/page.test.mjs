@@ -80,7 +80,10 @@ test("a phone plays level 1 in the page, wins, and finds level 2 after a reload"
     const errors = [];
     page.on("pageerror", (e) => errors.push(e.message));
     const cdp = await context.newCDPSession(page);
+    const loadStart = Date.now();
     await page.goto(url);
+    await page.waitForFunction(() => window.vantoroStarted && Module._vantoro_frame() > 0, null, { timeout: 300_000 });
+    const firstFrameMs = Date.now() - loadStart;
 
     await waitForEvent(page, (e) => e.type === "panel" && e.name === "Main Menu" && e.shown, "main menu", 300_000);
     const size = await page.evaluate(() => [document.getElementById("canvas").width, document.getElementById("canvas").height,
@@ -88,6 +91,7 @@ test("a phone plays level 1 in the page, wins, and finds level 2 after a reload"
     assert.deepEqual(size, [viewport.width * scale, viewport.height * scale, viewport.height], "the canvas is the screen's pixels, no scrolling");
 
     let aimed = false;
+    const playStart = [Date.now(), await frame(page)];
     await playTouches(page, cdp, touches, async (e) => {
       if (e.frame === touches[0].frame) await page.screenshot({ path: join(shots, "web-menu.png") });
       // Mid-way through the shot's pull-down: the dotted arc and the slow motion.
@@ -98,6 +102,8 @@ test("a phone plays level 1 in the page, wins, and finds level 2 after a reload"
     });
     const won = await waitForEvent(page, (e) => e.type === "league" && e.event === "won", "won level", 600_000);
     assert.equal(won.next, 2);
+    const playFps = (won.frame - playStart[1]) / ((Date.now() - playStart[0]) / 1000);
+    console.log(`figures: first frame ${firstFrameMs} ms after the page was asked for; ${playFps.toFixed(1)} frames/s while playing`);
     // The save is complete once the browser's storage has it: a copy that began after the save.
     let savedAt = -1;
     await waitForEvent(page, (e, i) => e.type === "save" && e.frame >= won.frame && (savedAt = i) >= 0, "save after the win", 30_000);
@@ -111,6 +117,28 @@ test("a phone plays level 1 in the page, wins, and finds level 2 after a reload"
     const load = await waitForEvent(page, (e) => e.type === "league" && e.event === "load", "league load", 300_000);
     assert.equal(load.level, 2, "the reloaded page goes on at level 2");
     assert.equal(load.position, 1);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+});
+
+test("a browser without WebGL2 gets a message, not a download", { timeout: 120_000 }, async () => {
+  const server = await serve(pageDir);
+  const browser = await chromium.launch({
+    executablePath: findChromium(),
+    args: ["--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run",
+           "--disable-webgl2"],
+  });
+  try {
+    const page = await (await browser.newContext({ viewport, deviceScaleFactor: scale, isMobile: true, hasTouch: true })).newPage();
+    const asked = [];
+    page.on("request", (r) => asked.push(new URL(r.url()).pathname));
+    await page.goto(`http://127.0.0.1:${server.address().port}/`);
+    await page.waitForFunction(() => window.vantoroError, null, { timeout: 30_000 });
+    assert.match(await page.textContent("#status"), /needs WebGL 2/);
+    assert.ok(await page.isVisible("#status"));
+    assert.ok(!asked.some((p) => /vantoro\.(js|wasm|data)$/.test(p)), `downloaded ${asked.join(", ")}`);
   } finally {
     await browser.close();
     server.close();
