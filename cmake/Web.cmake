@@ -65,6 +65,8 @@ function(vantoro_web_page)
   target_link_options(vantoro PRIVATE -fexceptions -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sTOTAL_STACK=1048576 -sFORCE_FILESYSTEM=1 -lidbfs.js
     -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sINVOKE_RUN=1 "-sEXPORTED_RUNTIME_METHODS=['FS','ENV']"
+    # SDL2's browser audio calls these JS helpers of emscripten's.
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/web/sdl-library-funcs.json
     --preload-file ${CMAKE_SOURCE_DIR}/assets@/assets --exclude-file "*.md")
   # Packed assets change the page's data file: relink when any of them changes.
   file(GLOB_RECURSE assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)

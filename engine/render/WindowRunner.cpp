@@ -219,6 +219,13 @@ void BrowserFrame(void* arg) {
         emscripten_cancel_main_loop();
         return;
     }
+    // A test of the page may hold the game before a frame while it hands in touches, so that they
+    // land on the frame it means (touches wait in SDL's queue meanwhile).
+    const double holdAt = EM_ASM_DOUBLE({ return Module.vantoroHoldAt === undefined ? -1 : Module.vantoroHoldAt; });
+    if (holdAt >= 0 && static_cast<double>(Time::frameCount()) >= holdAt) {
+        l.last = SDL_GetPerformanceCounter();
+        return;
+    }
     Input::BeginFrame();
     SDL_Event e;
     while (SDL_PollEvent(&e))

@@ -53,22 +53,30 @@ async function waitForEvent(page, match, what, timeout) {
 }
 
 // Touch events through the browser's own input pipeline: SDL's touch handlers see them as a finger.
+// The game holds before each touch's frame, so the touch lands on that frame as in the recording.
 async function playTouches(page, cdp, events, onFrame) {
   const point = (e) => ({ x: e.x / scale, y: (viewport.height * scale - e.y) / scale, id: 1 });
   for (const e of events) {
-    while ((await frame(page)) < e.frame) await new Promise((ok) => setTimeout(ok, 2));
+    await page.evaluate((f) => { Module.vantoroHoldAt = f; }, e.frame);
+    let last = -1, since = Date.now();
+    for (let f; (f = await frame(page)) < e.frame;) {
+      if (f !== last) [last, since] = [f, Date.now()];
+      else if (Date.now() - since > 60_000) throw new Error(`the game stopped at frame ${f}`);
+      await new Promise((ok) => setTimeout(ok, 5));
+    }
     if (onFrame) await onFrame(e);
     if (e.pointer === "down") await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [point(e)] });
     else if (e.pointer === "move") await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: [point(e)] });
     else await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
   }
+  await page.evaluate(() => { Module.vantoroHoldAt = -1; });
 }
 
 test("a phone plays level 1 in the page, wins, and finds level 2 after a reload", { timeout: 1_500_000 }, async () => {
   assert.ok(existsSync(join(pageDir, "vantoro.wasm")), `no built page in ${pageDir}: cmake --build --preset web`);
   mkdirSync(shots, { recursive: true });
   const server = await serve(pageDir);
-  const url = `http://127.0.0.1:${server.address().port}/?fixedStep=1&arg=--seed%201`;
+  const url = `http://127.0.0.1:${server.address().port}/?fixedStep=1&hold=1&arg=--seed%201`;
   const browser = await chromium.launch({
     executablePath: findChromium(),
     args: ["--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run",
@@ -82,7 +90,7 @@ test("a phone plays level 1 in the page, wins, and finds level 2 after a reload"
     const cdp = await context.newCDPSession(page);
     const loadStart = Date.now();
     await page.goto(url);
-    await page.waitForFunction(() => window.vantoroStarted && Module._vantoro_frame() > 0, null, { timeout: 300_000 });
+    await page.waitForFunction(() => window.vantoroStarted && Module._vantoro_frame() >= 1, null, { timeout: 300_000 });
     const firstFrameMs = Date.now() - loadStart;
 
     await waitForEvent(page, (e) => e.type === "panel" && e.name === "Main Menu" && e.shown, "main menu", 300_000);
@@ -91,7 +99,6 @@ test("a phone plays level 1 in the page, wins, and finds level 2 after a reload"
     assert.deepEqual(size, [viewport.width * scale, viewport.height * scale, viewport.height], "the canvas is the screen's pixels, no scrolling");
 
     let aimed = false;
-    const playStart = [Date.now(), await frame(page)];
     await playTouches(page, cdp, touches, async (e) => {
       if (e.frame === touches[0].frame) await page.screenshot({ path: join(shots, "web-menu.png") });
       // Mid-way through the shot's pull-down: the dotted arc and the slow motion.
@@ -100,10 +107,12 @@ test("a phone plays level 1 in the page, wins, and finds level 2 after a reload"
         await page.screenshot({ path: join(shots, "web-aim.png") });
       }
     });
+    // From the last touch on the game runs freely: its pace is the page's frame rate.
+    const playStart = [Date.now(), await frame(page)];
     const won = await waitForEvent(page, (e) => e.type === "league" && e.event === "won", "won level", 600_000);
     assert.equal(won.next, 2);
     const playFps = (won.frame - playStart[1]) / ((Date.now() - playStart[0]) / 1000);
-    console.log(`figures: first frame ${firstFrameMs} ms after the page was asked for; ${playFps.toFixed(1)} frames/s while playing`);
+    console.log(`figures: first frame ${firstFrameMs} ms after the page was asked for; ${playFps.toFixed(1)} frames/s from the last touch to the win`);
     // The save is complete once the browser's storage has it: a copy that began after the save.
     let savedAt = -1;
     await waitForEvent(page, (e, i) => e.type === "save" && e.frame >= won.frame && (savedAt = i) >= 0, "save after the win", 30_000);
