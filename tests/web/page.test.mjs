@@ -101,8 +101,8 @@ test("a phone plays level 1 in the page, wins, and finds level 2 after a reload"
     let aimed = false;
     await playTouches(page, cdp, touches, async (e) => {
       if (e.frame === touches[0].frame) await page.screenshot({ path: join(shots, "web-menu.png") });
-      // Mid-way through the shot's pull-down: the dotted arc and the slow motion.
-      if (!aimed && e.pointer === "move" && e.frame > 400) {
+      // The shot pulled all the way down, just before the release: the dotted arc and the slow motion.
+      if (!aimed && e.pointer === "up" && e.frame > 400) {
         aimed = true;
         await page.screenshot({ path: join(shots, "web-aim.png") });
       }
@@ -118,6 +118,7 @@ test("a phone plays level 1 in the page, wins, and finds level 2 after a reload"
     await waitForEvent(page, (e, i) => e.type === "save" && e.frame >= won.frame && (savedAt = i) >= 0, "save after the win", 30_000);
     await waitForEvent(page, (e, i) => e.type === "storage" && e.synced === true && i > savedAt && !e.pending,
                        "storage synced after the save", 60_000);
+    await waitForEvent(page, (e) => e.type === "panel" && e.name === "Win Screen" && e.shown, "win screen", 60_000);
     await page.waitForTimeout(1500);
     await page.screenshot({ path: join(shots, "web-win.png") });
     assert.deepEqual(errors, []);
