@@ -110,12 +110,14 @@ bool IsSoftwareRenderer() {
 #ifdef __EMSCRIPTEN__
     // WebGL names the real renderer only through an extension, asked of a throwaway canvas since
     // the game's canvas keeps the settings of its first context.
+    // clang-format off
     const bool software = EM_ASM_INT({
         var gl = document.createElement("canvas").getContext("webgl2");
         var info = gl && gl.getExtension("WEBGL_debug_renderer_info");
         var name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
-        return / SwiftShader | llvmpipe | softpipe /.test(name) ? 1 : 0;
+        return /SwiftShader|llvmpipe|softpipe/.test(name) ? 1 : 0;
     });
+    // clang-format on
     return software;
 #endif
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -221,7 +223,9 @@ void BrowserFrame(void* arg) {
     }
     // A test of the page may hold the game before a frame while it hands in touches, so that they
     // land on the frame it means (touches wait in SDL's queue meanwhile).
+    // clang-format off
     const double holdAt = EM_ASM_DOUBLE({ return Module.vantoroHoldAt === undefined ? -1 : Module.vantoroHoldAt; });
+    // clang-format on
     if (holdAt >= 0 && static_cast<double>(Time::frameCount()) >= holdAt) {
         l.last = SDL_GetPerformanceCounter();
         return;
