@@ -33,7 +33,8 @@ enable_debian_sources() {
   echo "setup: enabling Debian's source packages (deb-src)"
   local f
   for f in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$f" ] || continue
+    # Debian's own archive only (signed with its keyring): other vendors may publish no sources.
+    [ -f "$f" ] && grep -q 'debian-archive-keyring' "$f" || continue
     sed 's/^Types: deb$/Types: deb-src/' "$f" | $SUDO tee "/etc/apt/sources.list.d/vantoro-src-$(basename "$f")" >/dev/null
   done
   if [ -f /etc/apt/sources.list ]; then
