@@ -154,3 +154,32 @@ test("a browser without WebGL2 gets a message, not a download", { timeout: 120_0
     server.close();
   }
 });
+
+test("a browser whose storage refuses the saves still plays, and says the saves are not kept", { timeout: 300_000 }, async () => {
+  const server = await serve(pageDir);
+  const browser = await chromium.launch({
+    executablePath: findChromium(),
+    args: ["--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run"],
+  });
+  try {
+    const context = await browser.newContext({ viewport, deviceScaleFactor: scale, isMobile: true, hasTouch: true });
+    // As in a private window of some browsers: IndexedDB is there but every open fails.
+    await context.addInitScript(() => {
+      Object.defineProperty(window, "indexedDB", { get: () => ({ open() { throw new Error("storage is off"); } }) });
+    });
+    const page = await context.newPage();
+    await page.goto(`http://127.0.0.1:${server.address().port}/?fixedStep=1`);
+    await waitForEvent(page, (e) => e.type === "panel" && e.name === "Main Menu" && e.shown, "main menu", 120_000);
+    const refused = await waitForEvent(page, (e) => e.type === "storage", "storage answer", 60_000);
+    assert.equal(refused.synced, false);
+    const log = await trace(page);
+    assert.ok(log.some((e) => e.type === "log" && e.level === "error" && /storage did not take the saved data/.test(e.message)));
+    // The game goes on drawing frames.
+    const before = await frame(page);
+    await page.waitForFunction((f) => Module._vantoro_frame() > f + 3, before, { timeout: 60_000 });
+    assert.equal(await page.evaluate(() => window.vantoroError), undefined);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+});
