@@ -5,7 +5,7 @@
 #include "engine/ui/FontAtlas.h"
 #include "engine/ui/Sprite.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 #include <cmath>
 #include <cstddef>
@@ -13,7 +13,13 @@
 namespace engine {
 
 namespace {
-// GLSL 3.30 written to the GLSL ES 3.00 subset: no features beyond OpenGL ES 3.0.
+// GLSL 3.30 written to the GLSL ES 3.00 subset: no features beyond OpenGL ES 3.0. The browser's
+// WebGL2 takes the same text in the ES dialect (the precision line is a no-op on the desktop).
+#ifdef __EMSCRIPTEN__
+constexpr GlslDialect kDialect = GlslDialect::Es300;
+#else
+constexpr GlslDialect kDialect = GlslDialect::Desktop330;
+#endif
 const char* kVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUV;
@@ -28,6 +34,7 @@ void main() {
 }
 )";
 const char* kFragment = R"(
+precision highp float;
 in vec2 vUV;
 in vec4 vColor;
 uniform sampler2D uTexture;
@@ -99,7 +106,7 @@ UIGLRenderer::~UIGLRenderer() {
 bool UIGLRenderer::Init() {
     if (_ready || _failed) return _ready;
     std::string error;
-    if (!_program.Build("interface", kVertex, kFragment, GlslDialect::Desktop330, error)) {
+    if (!_program.Build("interface", kVertex, kFragment, kDialect, error)) {
         Log::Errorf("Interface shader does not compile: {}", error);
         _failed = true;
         return false;
