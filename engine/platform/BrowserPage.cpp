@@ -6,6 +6,7 @@
 #include "engine/core/Trace.h"
 
 #include <emscripten.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 
