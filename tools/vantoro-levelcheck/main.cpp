@@ -1,6 +1,7 @@
 // vantoro-levelcheck: plays levels headless with a bot from the start scene and reports each result.
 //   vantoro-levelcheck LEVEL [--trace FILE] [--seed N] [--record FILE] [--screen WxH]
-//   vantoro-levelcheck --all
+//                      [--noise PX] [--reaction MS]
+//   vantoro-levelcheck --all [--noise PX] [--reaction MS] [--seed N]
 // Exit status 0 only when every level played was won.
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -15,18 +16,23 @@
 #include <nlohmann/json.hpp>
 
 #include <charconv>
-#include <fstream>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <string_view>
 
 namespace {
 
 void Usage() {
-    fmt::print(stderr, "usage: vantoro-levelcheck LEVEL [--trace FILE] [--seed N] [--record FILE] [--screen WxH]\n"
-                       "       vantoro-levelcheck --all\n"
-                       "  plays the level(s) from \"First Scene\" with a bot and reports won or lost;\n"
-                       "  --record writes the bot's touches as an input script for vantoro --input\n");
+    fmt::print(stderr,
+               "usage: vantoro-levelcheck LEVEL [--trace FILE] [--seed N] [--record FILE] [--screen WxH]\n"
+               "                          [--noise PX] [--reaction MS]\n"
+               "       vantoro-levelcheck --all [--noise PX] [--reaction MS] [--seed N]\n"
+               "  plays the level(s) from \"First Scene\" with a bot and reports won or lost;\n"
+               "  --record writes the bot's touches as an input script for vantoro --input;\n"
+               "  --noise wobbles every drag of the bot up to PX reference pixels sideways and\n"
+               "  --reaction makes each of its touches MS milliseconds late, as a person's\n"
+               "  (the wobble is drawn from --seed)\n");
 }
 
 bool ParseInt(std::string_view s, long long& out) {
@@ -102,6 +108,12 @@ int main(int argc, char** argv) {
             options.trace = argv[++i];
         } else if (a == "--seed" && i + 1 < argc && ParseInt(argv[i + 1], n) && n >= 0) {
             options.seed = static_cast<std::uint64_t>(n);
+            ++i;
+        } else if (a == "--noise" && i + 1 < argc && ParseInt(argv[i + 1], n) && n >= 0 && n <= 1000) {
+            options.noisePixels = static_cast<float>(n);
+            ++i;
+        } else if (a == "--reaction" && i + 1 < argc && ParseInt(argv[i + 1], n) && n >= 0 && n <= 5000) {
+            options.reactionMs = static_cast<float>(n);
             ++i;
         } else if (a == "--help" || a == "-h") {
             Usage();
