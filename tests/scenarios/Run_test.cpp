@@ -2,6 +2,7 @@
 // load, the first touch, a caught pass, the final-shoot area, the goal, a hit and a lost ball.
 #include "engine/input/InputScript.h"
 #include "engine/ui/Button.h"
+#include "game/devtools/DeveloperOnly.h"
 #include "game/economy/ScoreSystem.h"
 #include "game/foundation/SaveSystem.h"
 #include "game/match/DebuglevelItem.h"
@@ -142,6 +143,7 @@ TEST_F(Run, ACaughtPassThenTheFinalShotWinsTheLevel) {
 }
 
 TEST_F(Run, TheDeveloperPickerPlaysTheChosenLevel) {
+    Vantoro::DeveloperOnly::developerMode = true; // as with --dev
     Start();
     Play("none.json", 2);
     // The small button of the main menu opens the picker.

@@ -3,6 +3,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/devtools/DeveloperOnly.h"
 #include "game/economy/ScoreSystem.h"
 #include "game/foundation/SaveSystem.h"
 #include "game/match/LeagueSystem.h"
@@ -117,6 +118,7 @@ TEST_F(ShootingModes, ASwipeToTheRimScoresABasketOnBothCourts) {
 }
 
 TEST_F(ShootingModes, TheDeveloperPickerOfTheMainMenuOpensEveryMode) {
+    Vantoro::DeveloperOnly::developerMode = true; // as with --dev
     const char* scenes[] = {"Explosive Shoot", "Explosive Shoot Drag", "Explosive Shoot Flick",
                             "Hoop Shooter", "Realistic Hoop Shooter"};
     for (const char* scene : scenes) {

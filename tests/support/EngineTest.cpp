@@ -7,6 +7,7 @@
 #include "game/prototypes/realistic/GameManager.h"
 #include "game/economy/GameEconomy.h"
 #include "game/economy/Trophy.h"
+#include "game/devtools/DeveloperOnly.h"
 
 #include <filesystem>
 #include <random>
@@ -64,6 +65,7 @@ void EngineTest::SetUp() {
     engine::SceneManager::ReloadBuildIndex();
     ExplosiveShoot::ResetEvents();
     Vantoro::GoalKeeper::GoalKeeperStateMachine::ResetInstance();
+    Vantoro::DeveloperOnly::developerMode = false;
     rec.Start();
 }
 
