@@ -3,6 +3,7 @@
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/ShapeOverlap.h"
 #include "engine/scene/SceneObject.h"
 
@@ -271,6 +272,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
 void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     PhysicsBody* b = rb._state;
     if (!b) return;
+    Joint::BodyLeaving(*b->body); // its joints let go while both bodies still exist
     for (auto& s : _shapes)
         if (s->owner == b) {
             if (s->asPart) {
@@ -824,6 +826,7 @@ void PhysicsWorld::Collect() {
 // ---------------------------------------------------------------- reset
 
 void PhysicsWorld::ClearWorld() {
+    Joint::WorldLeaving();
     for (auto& s : _shapes)
         s->collider->_state = nullptr;
     for (auto& b : _bodies)
