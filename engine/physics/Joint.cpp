@@ -72,7 +72,23 @@ Rigidbody* Joint::ConnectedBodyInUse() const {
 }
 
 Vector3 Joint::WorldAnchor() const {
+    if (IsConnected()) return FromBullet((_joint->b->getWorldTransform() * _joint->frameB).getOrigin());
     return transform().TransformPoint(anchor);
+}
+
+Vector3 Joint::ConnectedWorldAnchor() const {
+    if (!IsConnected()) return WorldAnchor();
+    return FromBullet((_joint->a->getWorldTransform() * _joint->frameA).getOrigin());
+}
+
+void Joint::OnStart() {
+    Rigidbody* other = ConnectedBodyInUse();
+    if (!other) return;
+    const btTransform rest = ToBullet(PhysicsWorld::WorldPose(other->transform())).inverse() *
+                             ToBullet(PhysicsWorld::WorldPose(transform()));
+    _restBody = other;
+    _restPosition = FromBullet(rest.getOrigin());
+    _restRotation = FromBullet(rest.getRotation());
 }
 
 void Joint::OnPhysicsStep() {
@@ -92,6 +108,9 @@ void Joint::OnPhysicsStep() {
     if (!ownDynamic && !otherDynamic) return; // nothing to hold yet; the pose may still change
     btDiscreteDynamicsWorld* world = PhysicsWorld::Get().world();
     if (!world) return;
+    // The bodies where their objects are now (an animation may have moved the bones since the last
+    // step), so both sides of the pivot agree.
+    PhysicsWorld::Get().Sync();
 
     auto j = std::make_unique<JointConstraint>();
     j->world = world;
@@ -102,11 +121,25 @@ void Joint::OnPhysicsStep() {
     Vector3 hint{0, 0, 1};
     if (const auto* character = dynamic_cast<const CharacterJoint*>(this)) hint = character->swingAxis;
     j->worldFrame = Frame(WorldAnchor(), worldAxis, rotation * hint);
-    const btTransform aPose = other ? j->a->getWorldTransform() : btTransform::getIdentity();
-    j->frameA = aPose.inverse() * j->worldFrame;
     j->frameB = j->b->getWorldTransform().inverse() * j->worldFrame;
+    if (other && _restBody.Get() == otherRb) {
+        // The connected side's axes from the rest pose: the limits then count from it, not from the
+        // pose an animation happened to leave.
+        const btTransform ownObject = ToBullet(PhysicsWorld::WorldPose(transform()));
+        const btTransform otherObject = ToBullet(PhysicsWorld::WorldPose(otherRb->transform()));
+        const btTransform centreOfMass = otherObject.inverse() * j->a->getWorldTransform();
+        const btTransform rest(ToBullet(_restRotation), ToBullet(_restPosition));
+        j->frameA = centreOfMass.inverse() * rest * ownObject.inverse() * j->worldFrame;
+        // The pivot itself stays where the two bodies meet now: no jump when the ragdoll starts.
+        j->frameA.setOrigin((j->a->getWorldTransform().inverse() * j->worldFrame).getOrigin());
+    } else {
+        const btTransform aPose = other ? j->a->getWorldTransform() : btTransform::getIdentity();
+        j->frameA = aPose.inverse() * j->worldFrame;
+    }
     Connect(*j);
     if (!j->constraint) return;
+    // Chains of light limbs under heavy ones need more solver passes than loose bodies do.
+    j->constraint->setOverrideNumSolverIterations(40);
     world->addConstraint(j->constraint.get(), !enableCollision);
     j->b->activate(true);
     if (other) j->a->activate(true);
@@ -163,7 +196,7 @@ void HingeJoint::Connect(JointConstraint& j) {
     if (useLimits) {
         const float lo = std::min(minAngle, maxAngle) * kRadians,
                     hi = std::max(minAngle, maxAngle) * kRadians;
-        hinge->setLimit(lo, hi, 0.9f, 0.3f, 1.0f);
+        hinge->setLimit(lo, hi, 0.9f, 0.8f, 1.0f);
     }
     j.constraint = std::move(hinge);
 }

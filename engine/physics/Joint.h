@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Quaternion.h"
 #include "engine/core/Vector3.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Component.h"
@@ -14,10 +15,12 @@ namespace engine {
 struct JointConstraint;
 
 /// Holds its object's rigid body to another one (or to the world) with a Bullet constraint. The
-/// joint is made at the first physics step in which its bodies simulate and one of them is dynamic,
-/// from their poses at that moment, so a chain of kinematic bones that turns into a ragdoll keeps
-/// the pose it had. Without a `connectedBody` the joint holds to the nearest rigid body above its
-/// object, or to the world when there is none.
+/// joint is made at the first physics step in which its bodies simulate and one of them is dynamic;
+/// its pivot is where the anchor is then, and its limits count from the two bodies' relative pose
+/// at the joint's start (a rig's rest pose, before any animation), so a chain of animated
+/// kinematic bones that turns into a ragdoll bends as a body does from wherever it was. Without a
+/// `connectedBody` the joint holds to the nearest rigid body above its object, or to the world when
+/// there is none.
 class Joint : public Component {
 public:
     Ref<Rigidbody> connectedBody;
@@ -38,8 +41,12 @@ public:
     Rigidbody* ConnectedBodyInUse() const;
     /// The pivot in world space, as it sits on this object's body.
     Vector3 WorldAnchor() const;
+    /// While connected: the pivot in world space as it sits on the body held to (or the world); the
+    /// distance to WorldAnchor() is how far the joint is pulled apart.
+    Vector3 ConnectedWorldAnchor() const;
 
     void OnEnable() override;
+    void OnStart() override;
     void OnPhysicsStep() override;
     void OnDisable() override;
     void OnDestroy() override;
@@ -58,6 +65,10 @@ protected:
 private:
     void Release(bool worldAlive);
     bool _broken = false; // the body it held to went away; enabling again retries
+    // This object's pose relative to the connected body's object at start.
+    Ref<Rigidbody> _restBody;
+    Vector3 _restPosition;
+    Quaternion _restRotation;
 };
 
 /// Holds the two bodies in their relative pose.
