@@ -8,7 +8,8 @@ and makes these few edits to existing objects (listed so a merge can check them)
   11    LoseScreenSelector.obstacleScreen -> 15010;
   1734  the hit screen's body says only what a tackle means;
   151, 152  the SHOOT! banner and its hint sit high, clear of the goal;
-  154, 155  the final-shoot ring and dot sit in the middle of the box that takes the press.
+  154, 155  the final-shoot ring and dot sit in the middle of the box that takes the press;
+  13    the sound manager also knows the crowd's cheers and the ball's thud on a catch.
 Everything else in the scene is left as it is. Run from the repository root.
 """
 import copy
@@ -20,6 +21,7 @@ MINE = range(15000, 16000)
 PICKER = 199
 UI_MANAGER = 11
 HIT_SCREEN = 173
+SOUND_MANAGER = 13
 
 
 def walk(objects):
@@ -113,6 +115,12 @@ def main():
         r["anchorMin"] = [0.55, 0.4]
         r["anchorMax"] = [0.55, 0.4]
         r["anchoredPosition"] = [0, 0]
+
+    sounds = component(find(objects, SOUND_MANAGER), "SoundManager")["audioData"]
+    for name in ("Cheer1", "Cheer2", "Cheer3", "BallHit"):
+        entry = {"asset": "data/audio/%s.asset.json" % name}
+        if entry not in sounds:
+            sounds.append(entry)
 
     with open(SCENE, "w") as f:
         f.write(json.dumps(scene, indent=2) + "\n")

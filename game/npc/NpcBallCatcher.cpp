@@ -11,6 +11,7 @@
 #include "game/player/BallCatcherTrigger.h"
 #include "game/player/BallDetector.h"
 #include "game/player/BallPhysics.h"
+#include "game/presentation/SoundManager.h"
 
 #include <cmath>
 
@@ -129,6 +130,8 @@ void NpcBallCatcher::CatchingTheBall(Ball* ball) {
     if (_approach) StopRoutine(_approach);
     _approach = {};
     OnStateChange.Invoke(PlayerAnimationState::ChestBumping);
+    // The thud of the ball on his chest tells the player the pass arrived.
+    if (auto* sound = SoundManager::Instance()) sound->PlayAudio(AudioLabel::BallHit);
     OnBallCaught.Invoke();
     _ball = ball;
     _ballCaught = true;

@@ -112,6 +112,12 @@ TEST_F(Run, ACaughtPassThenTheFinalShotWinsTheLevel) {
     ASSERT_TRUE(kick && caught);
     EXPECT_GT(*kick, *gameplay);
     EXPECT_GT(*caught, *kick);
+    EXPECT_GE(Sounds("BallHit"), 1) << "the catch is heard";
+    // The menu's music plays on, looping, through the run.
+    bool music = false;
+    for (const auto& e : rec.TraceOf("sound"))
+        music |= e.value("clip", "") == "GameplayMusic1";
+    EXPECT_TRUE(music);
     // The final-shoot area shows its screen in slow motion (on the tutorial level the shot hint
     // just before it has already slowed the game).
     const auto area = Panel("FinalShootPanel");
@@ -124,6 +130,8 @@ TEST_F(Run, ACaughtPassThenTheFinalShotWinsTheLevel) {
     const auto goal = Logged("<color=lime> Game State::  Player Goaled</color>");
     ASSERT_TRUE(goal);
     EXPECT_EQ(Sounds("Win"), 1);
+    EXPECT_EQ(Sounds("Cheer1") + Sounds("Cheer2") + Sounds("Cheer3"), 1) << "the crowd cheers the goal";
+    EXPECT_EQ(rec.TraceOf("vibrate").size(), 1u) << "the goal buzzes";
     const auto win = Panel("WinPanel");
     ASSERT_TRUE(win);
     EXPECT_NEAR(*win - *goal, 1.0, 0.05);
