@@ -107,8 +107,8 @@ def main():
     component(find(objects, 1734), "engine::Text")["text"] = "Keep clear of the defenders."
 
     # The goal camera puts the goal in the middle of the screen: the banner goes above it.
-    component(find(objects, 151), "engine::UIRect")["anchoredPosition"] = [0, -250]
-    component(find(objects, 152), "engine::UIRect")["anchoredPosition"] = [0, -420]
+    component(find(objects, 151), "engine::UIRect")["anchoredPosition"] = [0, -150]
+    component(find(objects, 152), "engine::UIRect")["anchoredPosition"] = [0, -290]
     # The box that takes the shot's press spans 0.45..0.65 of the width and 0.3..0.5 of the height.
     for oid in (154, 155):
         r = component(find(objects, oid), "engine::UIRect")
