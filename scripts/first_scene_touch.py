@@ -3,7 +3,8 @@
 
 Adds, or replaces when run again, the objects with ids 15000-15999:
   15000  "Developer Only": hides the "DEV" level and mode picker unless the game runs with --dev;
-  15010  "Obstacle Screen": the lose message after a cone or a wall (a copy of the hit screen's look).
+  15010  "Obstacle Screen": the lose message after a cone or a wall (a copy of the hit screen's look);
+  15020  "Catch Tap Hint" on the canvas (100): "Tap to run on" while a new carrier waits for a touch.
 and makes these few edits to existing objects (listed so a merge can check them):
   11    LoseScreenSelector.obstacleScreen -> 15010;
   1734  the hit screen's body says only what a tackle means;
@@ -22,6 +23,7 @@ PICKER = 199
 UI_MANAGER = 11
 HIT_SCREEN = 173
 SOUND_MANAGER = 13
+CANVAS = 100
 
 
 def walk(objects):
@@ -91,6 +93,26 @@ def main():
 
     objects.append({"id": 15000, "name": "Developer Only",
                     "components": [{"type": "Vantoro::DeveloperOnly", "target": {"ref": PICKER}}]})
+
+    canvas = find(objects, CANVAS)
+    canvas["children"].append({
+        "id": 15020, "name": "Catch Tap Hint",
+        "components": [{"type": "engine::UIRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
+                        "anchoredPosition": [0, 0], "sizeDelta": [0, 0]},
+                       {"type": "Vantoro::CatchTapHint", "hint": {"ref": 15021}}],
+        "children": [{
+            "id": 15021, "name": "Hint", "active": False,
+            "components": [{"type": "engine::UIRect", "anchorMin": [0.5, 0.24], "anchorMax": [0.5, 0.24],
+                            "pivot": [0.5, 0.5], "anchoredPosition": [0, 0], "sizeDelta": [640, 120]},
+                           {"type": "engine::Image", "sprite": "ui/pill", "color": "#000000a0",
+                            "raycastTarget": False, "imageType": "Sliced"}],
+            "children": [{
+                "id": 15022, "name": "Label",
+                "components": [{"type": "engine::UIRect", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                                "pivot": [0.5, 0.5], "anchoredPosition": [0, 0], "sizeDelta": [0, 0]},
+                               {"type": "engine::Text", "text": "Tap to run on", "fontSize": 56,
+                                "color": "#ffffff", "alignment": "MiddleCenter", "raycastTarget": False,
+                                "verticalOverflow": "Overflow", "fontStyle": "Bold"}]}]}]})
 
     hit = find(objects, HIT_SCREEN)
     obstacle = copy.deepcopy(hit)

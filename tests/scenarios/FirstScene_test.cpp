@@ -157,6 +157,24 @@ TEST_F(FirstScene, TheFinalShootDotSitsInsideTheBoxThatTakesThePress) {
     Screen::SetSize(1080, 1920);
 }
 
+// A new carrier waits for a touch: while the match is on and he stands, a hint says to tap; his run
+// hides it.
+TEST_F(FirstScene, AWaitingCarrierGetsAHintToTapThatHisRunHides) {
+    SceneObject* hint = At("Catch Tap Hint", "Hint");
+    ASSERT_NE(hint, nullptr);
+    RunFrames(2);
+    EXPECT_FALSE(hint->activeSelf()) << "the menu has its own call to play";
+    GameManager::Instance()->StartGame(); // as after a catch: the match is on, the carrier stands
+    RunFrames(2);
+    EXPECT_TRUE(hint->activeSelf());
+    Input::BeginFrame();
+    Input::PointerDown(540, 1500);
+    Input::PointerUp(540, 1500); // a quick tap
+    Engine::Frame(1.0 / 60.0);
+    RunFrames(3);
+    EXPECT_FALSE(hint->activeSelf());
+}
+
 TEST_F(FirstScene, ALossShowsItsMessageAndRetryReloads) {
     struct Case {
         GameStates state;
