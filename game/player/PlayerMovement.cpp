@@ -4,6 +4,7 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Reflect.h"
@@ -271,8 +272,8 @@ void PlayerMovement::DrawTrejectory(engine::Vector3 force) {
         const engine::Vector3 from = dotPoints[static_cast<size_t>(i) - 1];
         const engine::Vector3 step = p - from;
         // Invisible volumes (sensors, area slices) must not cut the arc short: only solid things count.
-        if (engine::Physics::Raycast(from, step, step.Magnitude(), engine::Physics::DefaultRaycastLayers,
-                                     engine::QueryTriggerInteraction::Ignore)) {
+        // Nor does the ball being aimed: the arc starts inside it, and it would end the arc at once.
+        if (ArcMeetsSomething(from, step, ball)) {
             if (_indicator) {
                 _indicator->transform().SetPosition(p);
                 _indicator->SetActive(true);
@@ -283,6 +284,21 @@ void PlayerMovement::DrawTrejectory(engine::Vector3 force) {
             return;
         }
     }
+}
+
+bool PlayerMovement::ArcMeetsSomething(engine::Vector3 from, engine::Vector3 step,
+                                       const BallPhysics* ball) const {
+    const engine::SceneObject* own = ball ? &ball->sceneObject() : nullptr;
+    for (const engine::RaycastHit& hit :
+         engine::Physics::RaycastAll(from, step, step.Magnitude(), engine::Physics::DefaultRaycastLayers,
+                                     engine::QueryTriggerInteraction::Ignore)) {
+        bool isBall = false;
+        for (const engine::Transform* t = hit.collider ? &hit.collider->transform() : nullptr; t && own;
+             t = t->parent())
+            isBall |= &t->sceneObject() == own;
+        if (!isBall) return true;
+    }
+    return false;
 }
 
 void PlayerMovement::HideTrajectory() {

@@ -81,6 +81,7 @@ private:
     void PlayerShootLockListener(bool isLocked) { _isPlayerShootLocked = isLocked; }
     BallPhysics* FindBallPhysics();
     void MakeDots();
+    bool ArcMeetsSomething(engine::Vector3 from, engine::Vector3 step, const BallPhysics* ball) const;
 
     bool _mouseClickUIOverride = false;
     bool _isDragging = false;

@@ -3,6 +3,7 @@
 #include "engine/app/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/SceneLoader.h"
 #include "game/match/GameManager.h"
@@ -429,6 +430,14 @@ TEST_F(CarrierControl, ArcFollowsTheFlightAndStopsAtACollider) {
         const float tau = flight * static_cast<float>(i) / 10;
         ExpectVec(pm->dotPoints[i], s + Vector3{0, 8 * tau - 0.5f * 9.81f * tau * tau, 5 * tau});
     }
+    EXPECT_EQ(VisibleDots(), 10);
+    EXPECT_FALSE(pm->Indicator()->activeSelf());
+
+    // The ball being aimed sits on the arc's first step: its own collider does not end the arc there.
+    ballPhysics->transform().SetPosition(s + Vector3{0, 0.5f, 0.4f});
+    ballPhysics->sceneObject().AddComponent<SphereCollider>()->radius = 0.2f;
+    RunFrames(1);
+    pm->DrawTrejectory({0, 8, 5});
     EXPECT_EQ(VisibleDots(), 10);
     EXPECT_FALSE(pm->Indicator()->activeSelf());
 
