@@ -207,13 +207,13 @@ TEST_F(Run, APassNobodyCatchesLosesSevenSecondsAfterTheKick) {
 
 // The level-4 catch that once froze the run: a tap-and-aim a few frames after the second
 // footballer's catch made him kick without the ball ever leaving him. Now each timing either
-// kicks the ball away or (a press in a frame without a physics step does not start an aim) the run
-// ends with a cause; the timings that froze all kick.
+// kicks the ball away or (a press in the frame before his control takes over does not start an aim)
+// the run ends with a cause; the timings that froze all kick.
 TEST_F(Run, AKickRightAfterACatchLaunchesTheBall) {
     const struct {
         int delay;
         bool kicks;
-    } cases[] = {{1, true}, {2, true}, {3, true}, {4, false}, {6, true}};
+    } cases[] = {{1, true}, {2, true}, {3, false}, {4, true}, {6, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.delay);
         TearDown();

@@ -158,8 +158,12 @@ TEST_F(Templates, APassFromTheCarrierIsCaughtByTheTeamMateWhoBecomesTheCarrier) 
     ball->Physics()->shootForce = {0, 8, 15};
     carrier->GetComponent<PlayerAnimationController>()->SetAnimationState(PlayerAnimationState::Shooting);
     Ref<SceneObject> kicker(carrier);
-    RunSeconds(0.55);
+    // A short wind-up: the ball leaves the foot within a fifth of a second of the kick order.
+    const double ordered = Time::timeAsDouble();
+    while (ballObject->tag() != "ShotBall" && Time::timeAsDouble() < ordered + 1)
+        RunFrames(1);
     ASSERT_EQ(ballObject->tag(), "ShotBall") << "the kick clip released the ball";
+    EXPECT_LE(Time::timeAsDouble() - ordered, 0.2);
     RunSeconds(2.0);
     EXPECT_TRUE(mate->CompareTag("Player"));
     EXPECT_EQ(ball->transform().parent(), &mate->transform().Find("Ball Holder")->transform());
