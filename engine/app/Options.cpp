@@ -54,6 +54,7 @@ const char* Options::Usage() {
            "  --assets DIR              assets folder (default: found from the program's folder)\n"
            "  --list-scenes             scene names, one per line, in build order\n"
            "  --devtools                free-fly camera and frame counter in every scene\n"
+            "  --dev                     the developer's level and mode picker on the main menu\n"
            "  --help, -h, --version\n";
 }
 
@@ -87,6 +88,8 @@ bool Options::ParseInto(int argc, char** argv, std::string& error) {
             listScenes = true;
         else if (a == "--devtools")
             devtools = true;
+        else if (a == "--dev")
+            dev = true;
         else if (a == "--scene") {
             if (!value(scene)) return false;
         } else if (a == "--frames") {

@@ -27,6 +27,8 @@ struct Options {
     bool listScenes = false, help = false, version = false;
     /// Developer tools (free-fly camera, frame counter) in every scene.
     bool devtools = false;
+    /// The developer's level and mode picker ("DEV") on the main menu.
+    bool dev = false;
 
     /// The longest --seconds: a thousand frames a second of it still counts in 64 bits.
     static constexpr double kMaxSeconds = 1e9;

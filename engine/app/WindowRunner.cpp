@@ -152,7 +152,8 @@ void HandleEvent(const SDL_Event& e, PointerMapping& map, SDL_FingerID& finger, 
         break;
     }
     case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID && !fingerDown)
+        // The mouse plays as a finger: with no button down it is off the glass and moves nothing.
+        if (e.motion.which != SDL_TOUCH_MOUSEID && !fingerDown && e.motion.state != 0)
             Input::PointerMove(map.X(e.motion.x), map.Y(e.motion.y));
         break;
     case SDL_FINGERDOWN:

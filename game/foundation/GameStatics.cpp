@@ -1,6 +1,7 @@
 #include "game/foundation/GameStatics.h"
 
 #include "engine/app/Context.h"
+#include "game/devtools/DeveloperOnly.h"
 #include "game/economy/GameEconomy.h"
 #include "game/economy/ScoreSystem.h"
 #include "game/economy/Trophy.h"
@@ -37,6 +38,7 @@ void ResetGameStatics() {
     SkinDataSaver::ResetStatics();
     GenericPopup::ResetInstance();
     GameSettings::ResetForTests();
+    DeveloperOnly::developerMode = false;
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "game/match/GameManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/SceneObject.h"
@@ -72,6 +73,8 @@ void GameManager::PlayerGoaled() {
     engine::Log::Info("<color=lime> Game State::  Player Goaled</color>");
     CommonUI::Vibrator::Vibrate(CommonUI::Vibrator::VibrationLength::Short);
     PlayAmbience(AudioLabel::Win);
+    // The crowd goes up with the goal: one of its three cheers.
+    PlaySound(static_cast<AudioLabel>(static_cast<int>(AudioLabel::Cheer1) + engine::Random::Range(0, 3)));
     onPlayerHasGoaled.Invoke();
 }
 
@@ -94,6 +97,7 @@ void GameManager::GameConditionHandler(GameStates state) {
         engine::Log::Info(GameStatesName(state));
         PlayAmbience(AudioLabel::Lose);
         PlaySound(AudioLabel::OnHit);
+        CommonUI::Vibrator::Vibrate(CommonUI::Vibrator::VibrationLength::Medium);
         Shake();
         callback = state == GameStates::PlayerHitEnemy ? &onPlayerHitAnEnemy : &onPlayerHitAnObstacle;
         break;

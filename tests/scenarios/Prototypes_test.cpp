@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "game/devtools/DevToolsRig.h"
+#include "game/devtools/DeveloperOnly.h"
 #include "game/devtools/HoverCameraController.h"
 #include "game/foundation/SaveSystem.h"
 #include "game/match/LeagueSystem.h"
@@ -140,6 +141,7 @@ TEST_F(Prototypes, GamepadFliesTheHoverCameraFromTheActionMap) {
 }
 
 TEST_F(Prototypes, DeveloperPickerOfTheStartSceneOpensEachMode) {
+    Vantoro::DeveloperOnly::developerMode = true; // as with --dev
     Paths::SetPersistentDataPath(TempDir());
     CommonUI::SaveSystem::ResetForTests();
     Vantoro::LeagueSystem::ResetStatics();

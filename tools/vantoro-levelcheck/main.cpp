@@ -1,6 +1,7 @@
 // vantoro-levelcheck: plays levels headless with a bot from the start scene and reports each result.
 //   vantoro-levelcheck LEVEL [--trace FILE] [--seed N] [--record FILE] [--screen WxH]
-//   vantoro-levelcheck --all
+//                      [--noise PX] [--reaction MS]
+//   vantoro-levelcheck --all [--noise PX] [--reaction MS] [--seed N]
 // Exit status 0 only when every level played was won.
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -25,15 +26,18 @@ namespace {
 void Usage(std::FILE* to = stderr) {
     fmt::print(to,
                "usage: vantoro-levelcheck LEVEL [--trace FILE] [--seed N] [--record FILE] [--screen WxH]\n"
-               "       vantoro-levelcheck --all\n"
+               "                          [--noise PX] [--reaction MS]\n"
+               "       vantoro-levelcheck --all [--noise PX] [--reaction MS] [--seed N]\n"
                "Plays levels from \"First Scene\" with a bot and reports won or lost.\n"
                "  LEVEL                 the level to play, from 1\n"
                "  --all                 every level, each in a process of its own; exit status 0 only\n"
                "                        when all are won\n"
                "  --trace FILE          JSON Lines trace of the run (one level)\n"
-               "  --seed N              random seed (default 0)\n"
+               "  --seed N              random seed (default 0); also draws the --noise wobble\n"
                "  --record FILE         write the bot's touches as an input script for vantoro --input\n"
                "  --screen WxH          headless screen size (default 1080x1920)\n"
+               "  --noise PX            wobble every drag of the bot up to PX reference pixels sideways\n"
+               "  --reaction MS         make each of the bot's touches MS milliseconds late, as a person's\n"
                "  --help, --version\n");
 }
 
@@ -110,6 +114,12 @@ int main(int argc, char** argv) {
             options.trace = argv[++i];
         } else if (a == "--seed" && i + 1 < argc && ParseInt(argv[i + 1], n) && n >= 0) {
             options.seed = static_cast<std::uint64_t>(n);
+            ++i;
+        } else if (a == "--noise" && i + 1 < argc && ParseInt(argv[i + 1], n) && n >= 0 && n <= 1000) {
+            options.noisePixels = static_cast<float>(n);
+            ++i;
+        } else if (a == "--reaction" && i + 1 < argc && ParseInt(argv[i + 1], n) && n >= 0 && n <= 5000) {
+            options.reactionMs = static_cast<float>(n);
             ++i;
         } else if (a == "--help" || a == "-h") {
             Usage(stdout);
