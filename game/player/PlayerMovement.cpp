@@ -41,6 +41,7 @@ void PlayerMovement::OnStart() {
     _rotation = engine::Quaternion::identity();
     _screenWidth = TouchInput::ReferenceWidth;
     _state = PlayerState::Ready;
+    _swipePressWaiting = false;
     MakeDots();
 }
 
@@ -103,6 +104,7 @@ void PlayerMovement::OnPhysicsStep() {
     if (_isPlayerMovementLocked || _mouseClickUIOverride) {
         // A press over a button or while locked is not the run's.
         _pressLatched = false;
+        _swipePressWaiting = false;
         return;
     }
     switch (_state) {
@@ -121,6 +123,12 @@ void PlayerMovement::OnUpdate() {
     // In slow motion most frames have no physics step: the press waits for the next one, or the
     // heading would jump to the offset from an older touch, and a quick tap would be lost.
     LatchPress();
+    // A press that lands before the step that starts the run (a frame with no step, or the catch's
+    // own frame) is also the aim's start, as it is when the step comes first.
+    if (_state == PlayerState::Ready && engine::Input::GetMouseButtonDown(0) && IsInputInCharacterBounds()) {
+        _swipePressWaiting = true;
+        _swipePress = Pointer();
+    }
     if (_state == PlayerState::Aiming) CheckSwipe();
 }
 
@@ -203,7 +211,12 @@ void PlayerMovement::CheckSwipe() {
     if (engine::Input::GetMouseButtonDown(0) && IsInputInCharacterBounds()) {
         _isDragging = true;
         _dragStart = pointer;
+    } else if (_swipePressWaiting &&
+               (engine::Input::GetMouseButton(0) || engine::Input::GetMouseButtonUp(0))) {
+        _isDragging = true;
+        _dragStart = _swipePress;
     }
+    _swipePressWaiting = false;
     auto* gm = GameManager::Instance();
     if (_isDragging) {
         if (pointer.y < _dragStart.y - dragTriggerThreshold && _state == PlayerState::Aiming) {

@@ -105,6 +105,9 @@ private:
     bool _pressLatched = false;
     engine::Vector2 _latchedPress{};
     std::int64_t _latchedFrame = -1;
+    // A press in the footballer's box seen while he was still Ready: the aim starts from it.
+    bool _swipePressWaiting = false;
+    engine::Vector2 _swipePress{};
     // The controller we subscribed to, so the same one is left on destruction.
     engine::Ref<GameManager> _gameManager;
     engine::Ref<BallPhysics> _ballPhysics;

@@ -199,14 +199,14 @@ TEST_F(Run, APassNobodyCatchesLosesSevenSecondsAfterTheKick) {
 }
 
 // The level-4 catch that once froze the run: a tap-and-aim a few frames after the second
-// footballer's catch made him kick without the ball ever leaving him. Now each timing either
-// kicks the ball away or (a press in the frame before his control takes over does not start an aim)
-// the run ends with a cause; the timings that froze all kick.
+// footballer's catch made him kick without the ball ever leaving him, and a press in a frame with no
+// physics step (every sixth at 60 frames a second: delays 3 and 9 here) never started his aim.
+// Every timing kicks the ball away.
 TEST_F(Run, AKickRightAfterACatchLaunchesTheBall) {
     const struct {
         int delay;
         bool kicks;
-    } cases[] = {{1, true}, {2, true}, {3, false}, {4, true}, {6, true}};
+    } cases[] = {{1, true}, {2, true}, {3, true}, {4, true}, {5, true}, {6, true}, {9, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.delay);
         TearDown();

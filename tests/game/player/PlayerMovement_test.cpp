@@ -557,6 +557,38 @@ INSTANTIATE_TEST_SUITE_P(TimeScales, QuickTap,
                          testing::Values(TapCase{"normal", 1.0f}, TapCase{"slowMotion", 0.18f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A press on the footballer while he is still Ready, in a frame that has no physics step (or
+// the frame of his catch, before his control takes over): the step after it starts the run, and
+// the same press is the start of the aim.
+TEST_F(CarrierControl, APressOnTheFootballerBeforeTheRunsStepStartsTheAim) {
+    Frame();
+    Input::BeginFrame();
+    Input::PointerDown(BoxX, BoxY);
+    Engine::Frame(0.005); // too short for a step
+    ASSERT_EQ(pm->State(), State::Ready);
+    MoveTo(BoxX, BoxY - 200);
+    ASSERT_EQ(pm->State(), State::Aiming);
+    ExpectVec(ballPhysics->ShootForce(), {0, 8, 10});
+    EXPECT_EQ(VisibleDots(), 10);
+    Release(BoxX, BoxY - 200);
+    EXPECT_EQ(pm->State(), State::Shoot);
+}
+
+// A tap on him lifted before that step starts the run only: no aim is left waiting for a later
+// pull from somewhere else.
+TEST_F(CarrierControl, ATapOnTheFootballerLiftedBeforeTheStepLeavesNoAimBehind) {
+    Frame();
+    SlowFrame([] { Input::PointerDown(BoxX, BoxY); });
+    SlowFrame([] { Input::PointerUp(BoxX, BoxY); });
+    Frame();
+    ASSERT_EQ(pm->State(), State::Aiming);
+    Press(OffX, OffY);
+    MoveTo(OffX, OffY - 400);
+    Release(OffX, OffY - 400);
+    EXPECT_EQ(pm->State(), State::Aiming);
+    EXPECT_EQ(VisibleDots(), 0);
+}
+
 TEST_F(CarrierControl, InSlowMotionTheHeadingIsMeasuredFromAPressNoStepSaw) {
     pm->sensitivity = 0.3f;
     StartRun();
