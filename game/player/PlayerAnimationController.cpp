@@ -1,9 +1,11 @@
 #include "game/player/PlayerAnimationController.h"
 
+#include "engine/animation/AnimatorController.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/SceneObject.h"
 #include "game/npc/NpcBallCatcher.h"
 #include "game/player/ActiveComponentsBelow.h"
+#include "game/player/PlayerCharacterChestBumpState.h"
 #include "game/player/PlayerMovement.h"
 
 namespace Vantoro {
@@ -12,6 +14,19 @@ namespace {
 // Found by its registered name: this needs nothing of the carrier control but its header.
 PlayerMovement* FindPlayerMovement(const engine::SceneObject& o) {
     return static_cast<PlayerMovement*>(o.GetComponent("Vantoro::PlayerMovement"));
+}
+
+// The animator takes no new transition while it blends, so a kick ordered during the run's start
+// or a catch would wait for that blend and the ball would leave the foot late. The blend is
+// finished at once instead; the kick's own short blend starts from there.
+void FinishBlend(engine::Animator& a) {
+    if (!a.controller || a.controller->layers.empty() || !a.IsInTransition(0)) return;
+    const engine::AnimatorStateInfo next = a.GetNextAnimatorStateInfo(0);
+    for (const auto& state : a.controller->layers[0].states)
+        if (state.nameHash == next.shortNameHash) {
+            a.Play(state.name, 0, next.normalizedTime);
+            return;
+        }
 }
 } // namespace
 
@@ -59,7 +74,13 @@ void PlayerAnimationController::SetAnimationState(PlayerAnimationState animation
         a->SetBool(IsRunningBool, false);
         // A catch's chest bump that has not started yet (the animator was still blending) would
         // otherwise play after the kick had begun and cut it off before the ball leaves the foot.
-        a->ResetTrigger(ChestBumpTrigger);
+        // Skipped, it must still set the ball straight in his holder, or the ball leaves the way he
+        // faced while waiting: back up the pitch. His heading is the aim's and stays.
+        if (a->GetBool(ChestBumpTrigger)) {
+            a->ResetTrigger(ChestBumpTrigger);
+            PlayerCharacterChestBumpState::StraightenBall();
+        }
+        FinishBlend(*a);
         a->SetTrigger(ShootTrigger);
         break;
     case PlayerAnimationState::WaitingForBall:

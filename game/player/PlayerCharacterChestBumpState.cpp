@@ -8,6 +8,10 @@ void PlayerCharacterChestBumpState::OnStateExit(engine::Animator& animator, cons
                                                 int) {
     if (engine::Transform* footballer = animator.transform().parent())
         footballer->SetRotation(engine::Quaternion::identity());
+    StraightenBall();
+}
+
+void PlayerCharacterChestBumpState::StraightenBall() {
     if (Vantoro::Ball* ball = Vantoro::Ball::Instance())
         ball->transform().SetLocalRotation(engine::Quaternion::identity());
 }

@@ -8,4 +8,6 @@ class PlayerCharacterChestBumpState : public engine::StateBehaviour {
 public:
     void OnStateExit(engine::Animator& animator, const engine::AnimatorStateInfo& stateInfo,
                      int layerIndex) override;
+    /// Sets the caught ball straight in the holder (it keeps the turn of the catch until then).
+    static void StraightenBall();
 };

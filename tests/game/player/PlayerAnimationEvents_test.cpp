@@ -113,6 +113,49 @@ TEST_F(ClipEvents, AKickRightAfterACatchIsNotCutByTheCatchsChestBump) {
     EXPECT_FALSE(rec.Logged("the kick was cut short")) << "released by the kick's own event";
 }
 
+// The kick leaves the foot within a fifth of a second of the order, whatever the animator was
+// doing: a steady run, the blend of the run's start (the first kick of a run), or a catch whose
+// chest bump is still waiting behind a blend. Skipping that chest bump still sets the ball
+// straight, so it leaves along the kicker's heading and not the way he faced while waiting.
+TEST_F(ClipEvents, TheKickLeavesTheFootWithinAFifthOfASecondOfTheOrder) {
+    using S = PlayerAnimationState;
+    struct Case {
+        const char* name;
+        std::vector<std::pair<S, double>> before; // request, then seconds played
+        bool caught;                              // the ball sits turned as the waiting catcher faced
+    } cases[] = {
+        {"steady run", {{S::Running, 1.0}}, false},
+        {"run just started", {{S::Running, 0.05}}, false},
+        {"right after a catch",
+         {{S::WaitingForBall, 1.0}, {S::Running, 0.05}, {S::ChestBumping, 2.0 / 60}},
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        kicks = 0;
+        auto* footballer = SceneObject::Create("Footballer");
+        model->transform().SetParent(&footballer->transform(), false);
+        auto* controller = footballer->AddComponent<PlayerAnimationController>();
+        ball.ball->transform().SetParent(&footballer->transform(), false);
+        if (c.caught) ball.ball->transform().SetLocalRotation(Quaternion::AngleAxis(180, Vector3::up()));
+        for (const auto& [request, seconds] : c.before) {
+            controller->SetAnimationState(request);
+            RunSeconds(seconds);
+        }
+        controller->SetAnimationState(S::Shooting);
+        int frames = 0;
+        while (kicks == 0 && frames < 60) {
+            RunSeconds(1.0 / 60.0);
+            ++frames;
+        }
+        EXPECT_EQ(kicks, 1);
+        EXPECT_LE(frames, 12) << "released " << frames << " frames after the order";
+        EXPECT_NEAR(ball.ball->transform().eulerAngles().y, 0.0f, 1e-3f) << "the ball leaves up the pitch";
+    }
+}
+
 TEST_F(ClipEvents, FootstepsPickTheirSoundFromTheSharedRandomGenerator) {
     auto* audio = SceneObject::Create("Audio");
     auto* ambience = audio->AddComponent<AmbienceManager>();
