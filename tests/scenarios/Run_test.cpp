@@ -7,6 +7,7 @@
 #include "game/foundation/SaveSystem.h"
 #include "game/match/DebuglevelItem.h"
 #include "game/match/LeagueSystem.h"
+#include "game/player/Ball.h"
 #include "support/EngineTest.h"
 
 #include <gmock/gmock.h>
@@ -243,6 +244,11 @@ TEST_F(Run, AKickRightAfterACatchLaunchesTheBall) {
         EXPECT_EQ(launched(), c.kicks);
         EXPECT_TRUE(launched() || Logged("Over")) << "neither a kick nor an end: the run froze";
         EXPECT_FALSE(rec.Logged("the kick was cut short"));
+        // Up the pitch, towards the next team-mate: not the way the catcher faced while waiting.
+        ASSERT_TRUE(Ball::Instance());
+        const float z = Ball::Instance()->Position().z;
+        RunSeconds(0.2);
+        EXPECT_GT(Ball::Instance()->Position().z, z + 1.0f) << "the pass flies up the pitch";
     }
 }
 
