@@ -83,12 +83,12 @@ TEST_F(LeagueAssets, LeagueHasFiveCountriesOfNineLevelsOnThreeCoreScenes) {
         EXPECT_LE(count, 2) << core;
 }
 
-TEST_F(LeagueAssets, LevelListNamesTheNineScenesOfCountryOneForEveryLevel) {
+TEST_F(LeagueAssets, LevelListNamesAScenePerLevel) {
     GameLevelListSettings* levels = GameLevelListSettings::Instance();
     EXPECT_TRUE(levels->UseCoreScene());
     EXPECT_TRUE(kCoreScenes.count(levels->CoreSceneName()));
     for (int n = 1; n <= 45; ++n)
-        EXPECT_EQ(levels->GetLevelSceneName(n), fmt::format("Level {}", (n - 1) % 9 + 1)) << n;
+        EXPECT_EQ(levels->GetLevelSceneName(n), fmt::format("Level {}", n)) << n;
     EXPECT_THROW(levels->GetLevelSceneName(46), std::out_of_range);
     EXPECT_FALSE(rec.Logged("No GameLevelListSettings"));
 }
