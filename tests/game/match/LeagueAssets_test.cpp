@@ -24,7 +24,9 @@ using namespace Vantoro;
 
 namespace {
 
-const std::set<std::string> kCoreScenes = {"Stadium Day", "Stadium Dusk", "Stadium Night"};
+// Each country plays in a stadium of its own; the endless league picks among them.
+const std::set<std::string> kCountryStadiums = {"Stadium Italy", "Stadium Sweden", "Stadium Japan", "Stadium Germany",
+                                                "Stadium Argentina"};
 
 class LeagueAssets : public testing_support::EngineTest {
 protected:
@@ -58,7 +60,7 @@ protected:
     }
 };
 
-TEST_F(LeagueAssets, LeagueHasFiveCountriesOfNineLevelsOnThreeCoreScenes) {
+TEST_F(LeagueAssets, LeagueHasFiveCountriesOfNineLevelsEachInItsOwnStadium) {
     std::string error;
     auto league = Assets::Load<LeagueSettingsAsset>("data/league/League.asset.json", &error);
     ASSERT_TRUE(league) << error;
@@ -66,27 +68,24 @@ TEST_F(LeagueAssets, LeagueHasFiveCountriesOfNineLevelsOnThreeCoreScenes) {
     EXPECT_EQ(league->LevelsPerCountry, 9);
     EXPECT_EQ(league->milestoneLevels, 3);
     EXPECT_EQ(std::set<std::string>(league->CoreSceneNames.begin(), league->CoreSceneNames.end()),
-              kCoreScenes);
+              kCountryStadiums);
     ASSERT_GE(league->CountryCount(), 5);
-    std::map<std::string, int> uses;
-    std::set<std::string> names;
+    std::set<std::string> names, cores;
     for (int i = 0; i < league->CountryCount(); ++i) {
         const CountryAsset* country = league->Country(i);
         ASSERT_NE(country, nullptr);
         ASSERT_TRUE(country->sprite);
         EXPECT_NE(country->sprite->flag(), nullptr) << country->countryName;
         EXPECT_TRUE(names.insert(country->countryName).second) << country->countryName;
-        EXPECT_TRUE(kCoreScenes.count(country->CountryCoreSceneName)) << country->CountryCoreSceneName;
-        ++uses[country->CountryCoreSceneName];
+        EXPECT_EQ(country->CountryCoreSceneName, "Stadium " + country->countryName);
+        EXPECT_TRUE(cores.insert(country->CountryCoreSceneName).second) << country->CountryCoreSceneName;
     }
-    for (const auto& [core, count] : uses)
-        EXPECT_LE(count, 2) << core;
 }
 
 TEST_F(LeagueAssets, LevelListNamesAScenePerLevel) {
     GameLevelListSettings* levels = GameLevelListSettings::Instance();
     EXPECT_TRUE(levels->UseCoreScene());
-    EXPECT_TRUE(kCoreScenes.count(levels->CoreSceneName()));
+    EXPECT_EQ(levels->CoreSceneName(), "Stadium Day");
     for (int n = 1; n <= 45; ++n)
         EXPECT_EQ(levels->GetLevelSceneName(n), fmt::format("Level {}", n)) << n;
     EXPECT_THROW(levels->GetLevelSceneName(46), std::out_of_range);
