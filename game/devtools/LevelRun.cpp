@@ -4,6 +4,7 @@
 #include "engine/app/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "game/devtools/CloseCalls.h"
 #include "game/match/GameLevelListSettings.h"
 #include "game/match/GameManager.h"
 #include "game/match/LeagueSystem.h"
@@ -46,6 +47,7 @@ LevelRunResult PlayLevel(const LevelRunOptions& options) {
     }
     result.started = true;
     LevelBot bot;
+    CloseCalls closeCalls;
     const double dt = 1.0 / o.fps;
     double stopAt = -1;
     const auto loopStart = std::chrono::steady_clock::now();
@@ -54,8 +56,10 @@ LevelRunResult PlayLevel(const LevelRunOptions& options) {
         bot.Step();
         engine::Engine::Frame(dt);
         ++result.frames;
-        if (bot.outcome() == LevelBot::Outcome::Playing)
+        if (bot.outcome() == LevelBot::Outcome::Playing) {
             if (const GameManager* gm = GameManager::Instance()) result.coins = gm->MatchCoinAmount;
+            closeCalls.Measure();
+        }
         if (bot.outcome() != LevelBot::Outcome::Playing && stopAt < 0)
             stopAt = engine::Time::timeAsDouble() + options.afterResult;
         if (stopAt >= 0 && engine::Time::timeAsDouble() >= stopAt) break;
@@ -68,6 +72,8 @@ LevelRunResult PlayLevel(const LevelRunOptions& options) {
     result.passes = bot.passes();
     result.gameSeconds = bot.gameSeconds();
     result.events = bot.events();
+    result.closestCall = closeCalls.closest();
+    result.closestTo = CloseCalls::Name(closeCalls.closestKind());
     engine::Application::Shutdown();
     LeagueSystem::customLevelPendingLoad = 0;
     if (ownDir && !o.dataDir.empty()) {

@@ -26,6 +26,13 @@ TEST(LevelCheck, EveryShippedLevelIsWon) {
     EXPECT_EQ(status, 0) << out;
     EXPECT_EQ(out.find("lost"), std::string::npos) << out;
     EXPECT_NE(out.find("levels won"), std::string::npos) << out;
+    // The difficulty table: a won row per level with its closest call, then one row per country.
+    for (int level = 1; level <= 45; ++level) {
+        const auto row = out.find("\n| " + std::to_string(level) + " | ");
+        ASSERT_NE(row, std::string::npos) << level;
+        EXPECT_EQ(out.compare(out.find(" | ", out.find(" | ", row + 2) + 3), 8, " | won |"), 0) << level;
+    }
+    EXPECT_NE(out.find("| Argentina | 37-45 |"), std::string::npos) << out;
 }
 
 TEST(LevelCheck, ReportsTheCoinsTheRunTook) {

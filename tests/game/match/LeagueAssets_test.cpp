@@ -25,8 +25,8 @@ using namespace Vantoro;
 namespace {
 
 // Each country plays in a stadium of its own; the endless league picks among them.
-const std::set<std::string> kCountryStadiums = {"Stadium Italy", "Stadium Sweden", "Stadium Japan", "Stadium Germany",
-                                                "Stadium Argentina"};
+const std::set<std::string> kCountryStadiums = {"Stadium Italy", "Stadium Sweden", "Stadium Japan",
+                                                "Stadium Germany", "Stadium Argentina"};
 
 class LeagueAssets : public testing_support::EngineTest {
 protected:
