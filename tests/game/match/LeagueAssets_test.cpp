@@ -92,6 +92,29 @@ TEST_F(LeagueAssets, LevelListNamesAScenePerLevel) {
     EXPECT_FALSE(rec.Logged("No GameLevelListSettings"));
 }
 
+TEST_F(LeagueAssets, EndlessLeagueDrawsFromEveryAuthoredLevelAndCountryStadium) {
+    Transform* canvas = Shell();
+    SceneObject* map = Build("ui/Level Map.template.json", canvas);
+    ASSERT_NE(map, nullptr);
+    RunFrames(1);
+    auto* league = map->GetComponent<LeagueSystem>();
+    ASSERT_NE(league, nullptr);
+    std::set<int> levels;
+    std::set<std::string> cores;
+    for (int pass = 0; pass < 80; ++pass) {
+        league->GenerateRandomLeague();
+        ASSERT_TRUE(league->infiniteLeageData);
+        for (int level : league->infiniteLeageData->levelIndexes) {
+            ASSERT_GE(level, 1);
+            ASSERT_LE(level, 45);
+            levels.insert(level);
+        }
+        cores.insert(league->settings->CoreSceneNames.at(league->infiniteLeageData->coreSceneIndex));
+    }
+    EXPECT_EQ(levels.size(), 45u) << "every authored level, the last one too, comes up";
+    EXPECT_EQ(cores, kCountryStadiums);
+}
+
 TEST_F(LeagueAssets, LevelMapLoadsTheFirstLevelOfItaly) {
     Transform* canvas = Shell();
     SceneObject* map = Build("ui/Level Map.template.json", canvas);
