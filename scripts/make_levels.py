@@ -20,6 +20,9 @@ A description holds:
   defenders  (x, z, speed) each, facing the start
   caps       extra forward caps (z): a carrier who runs into one stops there and has to pass
   gem        (x, z) of a gem, usually in a tight spot
+  steer      (z, rings): the carrier who runs over z lets the ball go and the ball itself is the
+             player from there: it flies on down the run, steered sideways through rings at (x, z)
+             each, and counts as a shot from STEER_FINISH_Z on
 A trophy lies at the end of the last run of every third level (3, 6, 9, ...), and coins line the last
 run and the near side of every prop (see pickups()).
 """
@@ -31,6 +34,8 @@ AREA_Z = 86.0       # entry of the final-shoot area
 CAP_Z = 97.0        # the carrier stops here
 SHOOTING_POINT_Z = 104.0
 KEEPER_Z = GOAL_Z - 1.0
+RING_Y = 1.0            # ring centres, at the steered ball's flight height
+STEER_FINISH_Z = 100.0  # from here the steered ball is a shot the goal (or the keeper) takes
 
 
 # --- Patterns of props ---------------------------------------------------------------------------
@@ -55,9 +60,9 @@ def zigzag(z0, dz, n, x=1.8):
     return slalom("Training Dummy", z0, dz, [x if i % 2 == 0 else -x for i in range(n)])
 
 
-def L(mates, props=(), keeper=(0.0, 1.0), defenders=(), gem=None, caps=(), in_field=None):
+def L(mates, props=(), keeper=(0.0, 1.0), defenders=(), gem=None, caps=(), in_field=None, steer=None):
     return {"mates": list(mates), "props": list(props), "keeper": keeper, "defenders": list(defenders),
-            "gem": gem, "caps": list(caps), "in_field": in_field}
+            "gem": gem, "caps": list(caps), "in_field": in_field, "steer": steer}
 
 
 LEVELS = {
@@ -90,7 +95,7 @@ LEVELS = {
 }
 COUNTRY_LEVELS = {}  # levels 10-45, filled below country by country
 
-# --- Sweden: longer last runs past defenders, walls and cones in patterns ---------------------------
+# --- Sweden: longer last runs past defenders, walls and cones in patterns; two steered-ball endings --
 COUNTRY_LEVELS.update({
     10: L([(0, 26), (0, 54)], slalom("Cone", 12, 4, (-1, 1, -1)) + gate(40, 2.2) + row("Cone", 68, (-2.6, 2.6)),
           keeper=(0.5, 2.0), defenders=[(0.0, 70, 4.0)]),
@@ -99,8 +104,8 @@ COUNTRY_LEVELS.update({
           keeper=(0.5, 2.1), defenders=[(0.0, 40, 4.5), (1.5, 79, 4.5)], gem=(-2.0, 36)),
     12: L([(0, 30), (0, 58)], gate(15, 1.2) + row("Training Dummy", 44, (-1, 1)) + slalom("Cone", 64, 5, (2.4, -2.4, 2.4, -2.4)),
           keeper=(0.6, 2.2), defenders=[(0.0, 66, 4.5), (-1.5, 77, 4.5)], gem=(2.0, 47)),
-    13: L([(-2, 22), (2, 44), (0, 66)], zigzag(10, 5, 3) + row("Wall", 33, (-1.7, 1.7)) + slalom("Cone", 52, 3, (-1.5, 0, 1.5)),
-          keeper=(0.6, 2.3), defenders=[(1.0, 55, 5.0), (0.0, 77, 5.0)], caps=[48]),
+    13: L([(-2, 22), (2, 44)], zigzag(10, 5, 3) + row("Wall", 33, (-1.7, 1.7)),
+          keeper=(0.6, 2.3), defenders=[(1.0, 30, 5.0)], steer=(52, [(-2, 62), (2, 73), (-1, 84), (1, 94)])),
     14: L([(0, 20), (0, 40), (0, 62)], gate(10, 1.0) + gate(30, 1.4, 0.8) + zigzag(48, 4, 3) + row("Cone", 74, (-2.2, 2.2)),
           keeper=(0.7, 2.4), defenders=[(-1.0, 50, 5.0), (1.0, 74, 5.0)], gem=(0.0, 51)),
     15: L([(2, 28), (-2, 52)], slalom("Training Dummy", 12, 4, (-0.8, 0.8, -0.8)) + row("Wall", 40, (-2.5, 0, 2.5)) +
@@ -108,15 +113,14 @@ COUNTRY_LEVELS.update({
           keeper=(0.7, 2.5), defenders=[(0.0, 62, 5.0), (-1.5, 72, 5.0), (1.5, 80, 5.0)]),
     16: L([(0, 24), (1.5, 46), (-1.5, 68)], row("Cone", 10, (-2, -1, 0, 1, 2)) + gate(34, 1.0, -0.6) + zigzag(54, 4, 3),
           keeper=(0.8, 2.6), defenders=[(0.0, 35, 5.5), (0.0, 56, 5.5), (-1.0, 78, 5.5)], gem=(-1.9, 58)),
-    17: L([(0, 22), (0, 44), (2, 64)], gate(12, 0.8) + row("Training Dummy", 33, (-1.4, 0, 1.4)) + row("Wall", 54, (-1.3, 1.3)) +
-          row("Cone", 74, (-2.8, -1.4, 1.4, 2.8)),
-          keeper=(0.9, 2.7), defenders=[(1.5, 34, 5.5), (-1.5, 56, 5.5), (0.0, 76, 5.5)]),
+    17: L([(0, 22), (0, 44)], gate(12, 0.8) + row("Training Dummy", 33, (-1.4, 0, 1.4)),
+          keeper=(0.9, 2.7), defenders=[(1.5, 34, 5.5)], steer=(50, [(2, 60), (-2, 71), (2, 82), (0, 92)])),
     # Sweden's last: a long run through a cone slalom with three defenders closing it.
     18: L([(0, 28), (0, 52)], zigzag(12, 5, 3) + gate(40, 0.9) + slalom("Cone", 58, 4, (2.2, -2.2, 2.2, -2.2, 2.2, -2.2)),
           keeper=(1.0, 2.8), defenders=[(0.0, 62, 5.5), (-1.5, 70, 5.5), (1.5, 78, 5.5)], gem=(2.0, 46)),
 })
 
-# --- Japan: three and four passes, forward caps that force the pass, faster defenders --------------
+# --- Japan: three and four passes, forward caps, faster defenders, rings further apart -------------
 COUNTRY_LEVELS.update({
     19: L([(0, 22), (0, 42), (0, 64)], slalom("Cone", 10, 3, (-0.6, 0.6, -0.6)) + gate(32, 1.2) + gate(52, 1.2),
           keeper=(0.8, 2.6), defenders=[(0.0, 52, 5.5), (0.0, 76, 5.5)], caps=[30]),
@@ -125,8 +129,8 @@ COUNTRY_LEVELS.update({
           keeper=(0.8, 2.7), defenders=[(0.0, 30, 5.5), (-1.5, 66, 5.5), (1.0, 80, 5.5)], gem=(-2.1, 49)),
     21: L([(0, 26), (-2, 48), (2, 68)], zigzag(12, 4, 4) + row("Wall", 37, (-2.5, 0, 2.5)) + slalom("Cone", 56, 3, (1, 0, -1)),
           keeper=(0.85, 2.8), defenders=[(1.0, 38, 6.0), (-1.0, 58, 6.0), (0.0, 78, 6.0)], caps=[45]),
-    22: L([(0, 18), (0, 36), (0, 54), (0, 70)], gate(9, 0.8) + gate(27, 0.8, 1.0) + gate(45, 0.8, -1.0) + gate(62, 0.8),
-          keeper=(0.85, 2.9), defenders=[(-1.2, 46, 6.0), (1.2, 62, 6.0), (0.0, 80, 6.0)], gem=(0.0, 27)),
+    22: L([(0, 18), (0, 36), (0, 54)], gate(9, 0.8) + gate(27, 0.8, 1.0) + gate(45, 0.8, -1.0),
+          keeper=(0.85, 2.9), defenders=[(-1.2, 46, 6.0)], gem=(0.0, 27), steer=(60, [(-3, 70), (2, 81), (-1.5, 91)])),
     23: L([(2, 24), (-2, 46), (0, 66)], row("Cone", 8, (-1.8, -0.6, 0.6, 1.8)) + zigzag(20, 8, 5) + row("Cone", 74, (-2.4, 2.4)),
           keeper=(0.9, 3.0), defenders=[(0.0, 36, 6.0), (1.5, 56, 6.0), (0.0, 79, 6.0)], caps=[60]),
     24: L([(0, 20), (1.5, 38), (-1.5, 56), (0, 72)], row("Wall", 10, (-1.3, 1.3)) + slalom("Training Dummy", 26, 4, (0, 1.2, -1.2)) +
@@ -134,9 +138,10 @@ COUNTRY_LEVELS.update({
           keeper=(0.9, 3.1), defenders=[(0.0, 28, 6.0), (1.5, 48, 6.0), (-1.5, 64, 6.0), (0.0, 80, 6.0)]),
     25: L([(0, 30), (0, 56)], gate(14, 1.0) + zigzag(36, 5, 3) + slalom("Cone", 62, 3, (2.0, -2.0, 2.0, -2.0, 2.0, -2.0)),
           keeper=(0.95, 3.2), defenders=[(0.0, 46, 6.0), (0.0, 64, 6.5), (-1.8, 72, 6.5), (1.8, 80, 6.5)], gem=(-2.0, 37)),
-    26: L([(-1.5, 22), (1.5, 42), (-1.5, 62), (0, 76)], slalom("Cone", 8, 3, (-1, 0, 1, 0)) + row("Training Dummy", 32, (-2, 0, 2)) +
-          gate(52, 1.0) + row("Wall", 69, (-2.5, 2.5)),
-          keeper=(0.95, 3.3), defenders=[(0.0, 32, 6.5), (1.0, 52, 6.5), (-1.0, 68, 6.5), (0.0, 82, 6.5)], caps=[40]),
+    26: L([(-1.5, 22), (1.5, 42), (-1.5, 58)], slalom("Cone", 8, 3, (-1, 0, 1, 0)) + row("Training Dummy", 32, (-2, 0, 2)) +
+          gate(52, 1.0),
+          keeper=(0.95, 3.3), defenders=[(0.0, 32, 6.5), (1.0, 52, 6.5)], caps=[40],
+          steer=(64, [(2.5, 72), (-1.5, 82), (2, 91), (-1, 99)])),
     # Japan's last: four passes past closed gates, and a cap halfway that forces the third pass.
     27: L([(0, 18), (0, 36), (0, 54), (0, 72)], gate(9, 0.7) + zigzag(22, 6, 3) + gate(45, 0.7) + slalom("Cone", 58, 4, (-1.6, 1.6, -1.6)),
           keeper=(1.0, 3.4), defenders=[(0.0, 28, 6.5), (0.0, 46, 6.5), (-1.4, 62, 6.5), (1.4, 80, 6.5)],
@@ -153,9 +158,10 @@ COUNTRY_LEVELS.update({
           keeper=(1.0, 3.1), defenders=[(0.0, 34, 6.5), (1.0, 54, 6.5), (-1.0, 72, 6.5), (1.0, 80, 6.5)], gem=(-1.9, 34)),
     30: L([(0, 26), (0, 50), (0, 70)], slalom("Cone", 10, 4, (-0.8, 0.8, -0.8, 0.8)) + gate(38, 1.1) + zigzag(58, 5, 2),
           keeper=(1.0, 3.0), in_field=64, defenders=[(0.0, 38, 6.0), (-1.5, 60, 6.0)]),
-    31: L([(-1.5, 18), (1.5, 36), (-1.5, 54), (1.5, 70)], row("Cone", 9, (-2.4, -1.2, 0, 1.2, 2.4)) + gate(27, 0.8, -0.8) +
-          gate(45, 0.8, 0.8) + zigzag(60, 4, 3),
-          keeper=(1.0, 3.3), defenders=[(0.0, 27, 7.0), (0.0, 45, 7.0), (1.2, 62, 7.0), (-1.2, 80, 7.0)], caps=[64]),
+    31: L([(-1.5, 18), (1.5, 36), (-1.5, 54)], row("Cone", 9, (-2.4, -1.2, 0, 1.2, 2.4)) + gate(27, 0.8, -0.8) +
+          gate(45, 0.8, 0.8),
+          keeper=(1.0, 3.3), defenders=[(0.0, 27, 7.0), (0.0, 45, 7.0)],
+          steer=(60, [(0, 68), (-3, 77), (2, 87), (-1.5, 96)])),
     32: L([(0, 22), (0, 44), (0, 64)], row("Training Dummy", 12, (-1.8, -0.6, 0.6, 1.8)) + row("Wall", 33, (-2.5, 2.5)) +
           slalom("Cone", 52, 3, (-2.2, -1.1, 0, 1.1, 2.2)) + gate(74, 1.6),
           keeper=(1.1, 3.4), defenders=[(-1.0, 34, 7.0), (1.0, 54, 7.0), (0.0, 74, 7.0), (-1.6, 82, 7.0)], gem=(0.0, 74)),
@@ -166,9 +172,9 @@ COUNTRY_LEVELS.update({
           gate(55, 0.8) + row("Cone", 69, (-2.6, -1.3, 1.3, 2.6)),
           keeper=(1.2, 3.6), defenders=[(0.0, 24, 7.0), (0.0, 40, 7.0), (-1.3, 56, 7.0), (1.3, 70, 7.0), (0.0, 82, 7.0)],
           gem=(-2.4, 40)),
-    35: L([(1.5, 26), (-1.5, 50), (0, 68)], zigzag(12, 5, 3) + gate(38, 0.7) + slalom("Cone", 56, 3, (1.6, 0, -1.6, 0)) +
-          row("Training Dummy", 78, (-2.5, 2.5)),
-          keeper=(1.2, 3.7), defenders=[(0.0, 38, 7.0), (-1.4, 58, 7.0), (1.4, 70, 7.5), (0.0, 82, 7.5)], caps=[44]),
+    35: L([(1.5, 26), (-1.5, 50)], zigzag(12, 5, 3) + gate(38, 0.7),
+          keeper=(1.2, 3.7), defenders=[(0.0, 38, 7.0)], caps=[44],
+          steer=(56, [(2.5, 64), (-1, 72), (2.5, 80), (-1, 88), (0.5, 95)])),
     # Germany's last: five passes between rows of walls, the keeper out in the field.
     36: L([(0, 16), (0, 32), (0, 48), (0, 62), (0, 76)], row("Wall", 8, (-2.5, 0, 2.5)) + row("Wall", 24, (-1.3, 1.3)) +
           row("Wall", 40, (-2.5, 0, 2.5)) + row("Wall", 55, (-1.3, 1.3)) + row("Wall", 69, (-2.5, 2.5)),
@@ -185,10 +191,10 @@ COUNTRY_LEVELS.update({
           keeper=(1.3, 3.7), defenders=[(1.0, 27, 7.5), (-1.0, 45, 7.5), (1.0, 62, 7.5), (0.0, 80, 7.5)], gem=(2.2, 62)),
     39: L([(0, 24), (0, 46), (0, 66)], gate(12, 0.7) + row("Wall", 35, (-2.5, 0, 2.5)) + zigzag(54, 4, 3) + row("Cone", 76, (-2.4, -1.2, 1.2, 2.4)),
           keeper=(1.2, 3.4), in_field=72, defenders=[(0.0, 35, 7.5), (1.4, 56, 7.5), (-1.4, 76, 7.5)]),
-    40: L([(0, 16), (0, 32), (0, 48), (0, 64), (0, 78)], zigzag(8, 4, 2) + gate(24, 0.7, -1.0) + row("Cone", 40, (-2, -1, 0, 1, 2)) +
-          gate(56, 0.7, 1.0) + zigzag(70, 4, 2),
-          keeper=(1.3, 3.8), defenders=[(0.0, 24, 7.5), (-1.0, 40, 7.5), (1.0, 56, 8.0), (-1.0, 70, 8.0), (0.0, 83, 8.0)],
-          caps=[58]),
+    40: L([(0, 16), (0, 32), (0, 48), (0, 64)], zigzag(8, 4, 2) + gate(24, 0.7, -1.0) + row("Cone", 40, (-2, -1, 0, 1, 2)) +
+          gate(56, 0.7, 1.0),
+          keeper=(1.3, 3.8), defenders=[(0.0, 24, 7.5), (-1.0, 40, 7.5), (1.0, 56, 8.0)], caps=[58],
+          steer=(70, [(-2.5, 78), (2, 87), (-2, 95)])),
     41: L([(-2, 20), (2, 40), (-2, 58), (0, 72)], slalom("Cone", 8, 2.5, (-1.2, 0, 1.2, 0)) + row("Wall", 30, (-1.3, 1.3)) +
           slalom("Training Dummy", 46, 4, (1.5, -1.5, 1.5)) + gate(65, 0.7),
           keeper=(1.3, 3.9), defenders=[(0.0, 30, 8.0), (1.5, 48, 8.0), (-1.5, 64, 8.0), (1.0, 80, 8.0)], gem=(0.0, 30)),
@@ -199,9 +205,9 @@ COUNTRY_LEVELS.update({
           zigzag(20, 4, 3) + gate(40, 0.6, 0.8) + gate(55, 0.6, -0.8) + slalom("Cone", 68, 3, (-1.4, 1.4)),
           keeper=(1.4, 4.0), defenders=[(0.0, 24, 8.0), (0.8, 40, 8.0), (-0.8, 55, 8.0), (1.2, 70, 8.0), (-1.2, 82, 8.0)],
           caps=[34], gem=(-2.2, 55)),
-    44: L([(0, 20), (0, 38), (0, 56), (0, 72)], row("Wall", 10, (-2.5, 2.5)) + zigzag(26, 4, 3) + row("Wall", 46, (-2.5, 0, 2.5)) +
-          slalom("Cone", 62, 3, (1.8, -1.8, 1.8)),
-          keeper=(1.4, 4.0), defenders=[(0.0, 28, 8.0), (-1.4, 46, 8.5), (1.4, 62, 8.5), (0.0, 82, 8.5)]),
+    44: L([(0, 20), (0, 38), (0, 56)], row("Wall", 10, (-2.5, 2.5)) + zigzag(26, 4, 3) + row("Wall", 46, (-2.5, 0, 2.5)),
+          keeper=(1.4, 4.0), defenders=[(0.0, 28, 8.0), (-1.4, 46, 8.5)],
+          steer=(62, [(2.5, 70), (-1.5, 78), (2.5, 86), (-1.5, 94)])),
     # The league's last authored level: five passes through tight gates, the keeper out of his goal.
     45: L([(0, 16), (0, 32), (0, 48), (0, 62), (0, 76)], gate(8, 0.6) + gate(24, 0.6, -1.0) + gate(40, 0.6, 1.0) +
           gate(55, 0.6) + zigzag(66, 3, 3) + row("Cone", 84, (-3.0, 3.0)),
@@ -225,6 +231,20 @@ def add_opponents(spec, add, goal_id):
         add({"template": "templates/Defender.template.json", "name": f"Defender {i}",
              "transform": pose(x, 0, z, 180),
              "overrides": [{"path": "", "component": "Vantoro::EnemyAI", "fields": {"speed": speed}}]})
+
+
+def steered_stretch(steer, add):
+    """The gates across the pitch that start and end the steered ball, and its rings."""
+    gate_z, rings = steer
+    for name, z, opens in (("Steered Ball Gate", gate_z, True), ("Steered Ball Finish", STEER_FINISH_Z, False)):
+        add({"name": name, "layer": "Ignore Raycast", "transform": pose(0, 0, z), "components": [
+            {"type": "engine::BoxCollider", "isTrigger": True, "center": [0, 1.5, 0], "size": [20, 3, 0.6]},
+            {"type": "Vantoro::SteeredBallGate", "opens": opens}]})
+    # The hoop's trigger is made deeper along the run (1.1 m instead of 0.26): at full speed the ball
+    # moves 0.4 m a physics step and would slip through the thin one now and then.
+    for x, z in rings:
+        add({"template": "templates/Ring.template.json", "name": "Ring", "transform": pose(x, RING_Y, z),
+             "overrides": [{"path": "Hoop", "component": "engine::BoxCollider", "fields": {"size": [0.8, 0.5, 0.8]}}]})
 
 
 def pose(x, y, z, yaw=0.0):
@@ -256,6 +276,8 @@ def level(n, spec):
     add({"template": "templates/Forward Cap.template.json", "name": "Forward Cap", "transform": pose(0, 0, CAP_Z)})
     for z in spec["caps"]:
         add({"template": "templates/Forward Cap.template.json", "name": "Forward Cap", "transform": pose(0, 0, z)})
+    if spec["steer"]:
+        steered_stretch(spec["steer"], add)
     add({"template": "templates/Shooting Point.template.json", "name": "Shooting Point",
          "transform": pose(0, 0, SHOOTING_POINT_Z)})
     goal_id = add({"template": "templates/Goal Frame.template.json", "name": "Goal", "transform": pose(0, 0, GOAL_Z)})
@@ -290,6 +312,8 @@ def pickups(n, spec):
     last_z = spec["mates"][-1][1]
     trophy = n % PICKUP_TROPHY_EVERY == 0
     end = AREA_Z - (6 if trophy else 2)
+    if spec["steer"]:
+        end = spec["steer"][0] - 2  # the ball flies on alone from the gate: nobody takes coins there
     z = last_z + 3
     while z <= end:
         put("Coin", 0, z)

@@ -8,13 +8,16 @@
 #include "engine/scene/World.h"
 #include "game/match/GameManager.h"
 #include "game/match/LevelSystem.h"
+#include "game/match/TutorialManager.h"
 #include "game/npc/EnemyAI.h"
 #include "game/npc/GoalKeeperStateMachine.h"
-#include "game/match/TutorialManager.h"
 #include "game/npc/NpcBallCatcher.h"
 #include "game/player/Ball.h"
+#include "game/player/BallInputMover.h"
 #include "game/player/PlayerMovement.h"
+#include "game/player/Ring.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Vantoro {
@@ -215,6 +218,55 @@ void LevelBot::Steer(const PlayerMovement& carrier, float yaw) {
     _steering = yaw;
 }
 
+bool LevelBot::SteerBall() {
+    Ball* ball = Ball::Instance();
+    if (!ball || !ball->sceneObject().CompareTag("PlayerBall")) return false;
+    auto* mover = ball->GetComponent<BallInputMover>();
+    if (!mover || !mover->enabled()) return false;
+    // The ball reads its heading from a touch of its own: lift the carrier's finger, press anew.
+    if (!_ballPressed) {
+        if (_held) {
+            Release(_x, _y);
+            return true;
+        }
+        Press(BoxX(), BoxY());
+        _ballPressed = true;
+        _ballYaw = 0;
+        return true;
+    }
+    if (!_ringsFound) {
+        for (Ring* ring : engine::FindObjectsOfType<Ring>(true))
+            _rings.emplace_back(ring);
+        _ringsFound = true;
+    }
+    const engine::Vector3 b = ball->transform().position();
+    float tx = 0, tz = 0;
+    bool found = false;
+    for (const auto& ref : _rings) {
+        const Ring* ring = ref.Get();
+        if (!ring) continue;
+        const engine::Vector3 r = ring->transform().position();
+        if (r.z < b.z + 0.5f || (found && r.z >= tz)) continue;
+        tx = r.x;
+        tz = r.z;
+        found = true;
+    }
+    if (!found) {
+        engine::SceneObject* goal = engine::World::Get().FindWithTag("Goal");
+        if (!goal) return true;
+        tx = GoalAimX(goal->transform().position().x);
+        tz = goal->transform().position().z;
+    }
+    const float bound = mover->playerRotationBounds - 1;
+    const float yaw = std::clamp(std::atan2(tx - b.x, tz - b.z) * 57.29578f, -bound, bound);
+    const float perPixel = 360.0f * mover->sensitivity / static_cast<float>(engine::Screen::width());
+    if (perPixel > 0 && std::fabs(yaw - _ballYaw) > 0.5f) {
+        Move(BoxX() + yaw / perPixel, BoxY());
+        _ballYaw = yaw;
+    }
+    return true;
+}
+
 bool LevelBot::FollowTutorial(PlayerMovement& carrier) {
     // The tutorial level asks for one skill at a time: round the cone when told, pass once asked.
     if (_passes > 0 || _dodge == Dodge::Done) return _passes > 0 || TutorialAsksForPass();
@@ -277,6 +329,7 @@ void LevelBot::Step() {
         _reason = "timeout";
         return;
     }
+    if (SteerBall()) return;
     PlayerMovement* carrier = Carrier();
     switch (_phase) {
     case Phase::WaitLevel:

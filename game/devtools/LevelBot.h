@@ -11,6 +11,7 @@ class EnemyAI;
 class GameManager;
 class NpcBallCatcher;
 class PlayerMovement;
+class Ring;
 class TutorialManager;
 
 /// Plays the loaded level through the pointer like a person would: starts the run, aims each
@@ -76,6 +77,8 @@ private:
     float SteerAround(const PlayerMovement& carrier);
     void Steer(const PlayerMovement& carrier, float yaw);
     static float PixelsForYaw(const PlayerMovement& carrier, float yaw);
+    // The steered ball: through the next ring ahead, then at the goal's far corner.
+    bool SteerBall();
     bool FollowTutorial(PlayerMovement& carrier);
     bool TutorialAsksForPass();
     TutorialManager* Tutorial();
@@ -100,6 +103,10 @@ private:
     std::vector<engine::Ref<NpcBallCatcher>> _mates;
     std::vector<engine::Ref<EnemyAI>> _enemies;
     bool _enemiesFound = false;
+    std::vector<engine::Ref<Ring>> _rings;
+    bool _ringsFound = false;
+    bool _ballPressed = false;
+    float _ballYaw = 0;
     engine::Ref<TutorialManager> _tutorial;
     bool _lookedForTutorial = false;
     double _gameSeconds = 0;

@@ -1,5 +1,6 @@
 #include "game/player/Ring.h"
 
+#include "engine/core/Trace.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/SceneObject.h"
@@ -13,6 +14,7 @@ void Ring::OnCreate() {
 
 void Ring::OnTriggerEnter(engine::Collider& other) {
     if (!other.sceneObject().CompareTag("PlayerBall")) return;
+    engine::Trace::Emit("ring", {{"z", transform().position().z}});
     if (_meshRenderer) _meshRenderer->material() = successMaterial;
     if (auto* mover = other.sceneObject().GetComponent<BallInputMover>()) mover->HitARing();
 }

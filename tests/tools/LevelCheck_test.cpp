@@ -1,8 +1,12 @@
 // Every shipped level is winnable: the level checker's bot plays them all from the start scene.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cstdio>
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -44,6 +48,30 @@ TEST(LevelCheck, ReportsTheCoinsTheRunTook) {
     const auto from = out.rfind(' ', at - 1) + 1;
     EXPECT_GT(std::stoi(out.substr(from, at - from)), 0)
         << "level 2's last run goes through its line of coins";
+}
+
+TEST(LevelCheck, TheSteeredBallFliesThroughEveryRingIntoTheGoal) {
+    // Level 17 ends on a steered ball: the carrier lets it go at a gate and it flies through four rings.
+    const std::string trace = testing::TempDir() + "levelcheck-steered.jsonl";
+    int status = 0;
+    const std::string out = RunTool("17 --trace " + trace, status);
+    EXPECT_EQ(status, 0) << out;
+    std::ifstream in(trace);
+    ASSERT_TRUE(in) << trace;
+    std::string line;
+    double released = -1, goal = -1;
+    std::vector<double> rings;
+    while (std::getline(in, line)) {
+        const auto e = nlohmann::json::parse(line, nullptr, false);
+        if (e.is_discarded()) continue;
+        const std::string message = e.value("message", "");
+        if (message == "<color=blue> Player State:: Ball is Player</color>") released = e["time"];
+        if (message == "<color=lime> Game State::  Player Goaled</color>") goal = e["time"];
+        if (e.value("type", "") == "ring") rings.push_back(e["z"]);
+    }
+    ASSERT_GE(released, 0) << "the ball never became the player";
+    EXPECT_EQ(rings, (std::vector<double>{60, 71, 82, 92}));
+    EXPECT_GT(goal, released);
 }
 
 TEST(LevelCheck, RefusesABadCommandLine) {
