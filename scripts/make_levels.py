@@ -23,8 +23,8 @@ A description holds:
   steer      (z, rings): the carrier who runs over z lets the ball go and the ball itself is the
              player from there: it flies on down the run, steered sideways through rings at (x, z)
              each, and counts as a shot from STEER_FINISH_Z on
-A trophy lies at the end of the last run of every third level (3, 6, 9, ...), and coins line the last
-run and the near side of every prop (see pickups()).
+A trophy lies at the end of the last run of every third level (3, 6, 9, ...); coins line the last
+run, and short lines of them pass close beside every prop, for a risky steer (see pickups()).
 """
 import json
 import os
