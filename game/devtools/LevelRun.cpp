@@ -4,10 +4,12 @@
 #include "engine/app/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/scene/World.h"
 #include "game/devtools/CloseCalls.h"
 #include "game/match/GameLevelListSettings.h"
 #include "game/match/GameManager.h"
 #include "game/match/LeagueSystem.h"
+#include "game/player/Ring.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -72,6 +74,10 @@ LevelRunResult PlayLevel(const LevelRunOptions& options) {
     result.passes = bot.passes();
     result.gameSeconds = bot.gameSeconds();
     result.events = bot.events();
+    for (const Ring* ring : engine::FindObjectsOfType<Ring>(true)) {
+        ++result.rings;
+        result.ringsPassed += ring->passed();
+    }
     result.closestCall = closeCalls.closest();
     result.closestTo = CloseCalls::Name(closeCalls.closestKind());
     engine::Application::Shutdown();

@@ -15,6 +15,7 @@ void Ring::OnCreate() {
 void Ring::OnTriggerEnter(engine::Collider& other) {
     if (!other.sceneObject().CompareTag("PlayerBall")) return;
     engine::Trace::Emit("ring", {{"z", transform().position().z}});
+    _passed = true;
     if (_meshRenderer) _meshRenderer->material() = successMaterial;
     if (auto* mover = other.sceneObject().GetComponent<BallInputMover>()) mover->HitARing();
 }

@@ -52,6 +52,7 @@ int Report(int level, const Vantoro::LevelRunResult& r) {
                r.passes == 1 ? "" : "es", r.gameSeconds, r.coins, r.coins == 1 ? "" : "s",
                r.closestCall < 0 ? std::string("nothing came close")
                                  : fmt::format("closest call {:.2f} m ({})", r.closestCall, r.closestTo));
+    if (r.rings > 0) fmt::print("  the steered ball went through {} of {} rings\n", r.ringsPassed, r.rings);
     std::fflush(stdout);
     return won ? 0 : 1;
 }
@@ -64,6 +65,7 @@ struct Row {
     float closest = -1;
     char closestTo[16] = "none";
     int coins = 0;
+    int rings = 0, ringsPassed = 0;
     double gameSeconds = 0;
 };
 
@@ -97,6 +99,8 @@ int RunIsolated(int level, const Vantoro::LevelRunOptions& base, Row& row) {
         out.closest = r.closestCall;
         std::snprintf(out.closestTo, sizeof out.closestTo, "%s", r.closestTo.c_str());
         out.coins = r.coins;
+        out.rings = r.rings;
+        out.ringsPassed = r.ringsPassed;
         out.gameSeconds = r.gameSeconds;
         const bool sent = write(fds[1], &out, sizeof out) == static_cast<ssize_t>(sizeof out);
         close(fds[1]);
@@ -137,11 +141,13 @@ void PrintTable(const std::vector<Row>& rows) {
     for (const Row& r : rows)
         longest = std::max(longest, r.gameSeconds);
     auto closest = [](float m) { return m < 0 ? std::string("-") : fmt::format("{:.2f}", m); };
-    fmt::print("\n| level | country | result | passes | closest call (m) | to | coins | game time (s) | |\n"
-               "|---:|---|---|---:|---:|---|---:|---:|---|\n");
+    fmt::print(
+        "\n| level | country | result | passes | closest call (m) | to | coins | rings | game time (s) | |\n"
+        "|---:|---|---|---:|---:|---|---:|---:|---:|---|\n");
     for (const Row& r : rows)
-        fmt::print("| {} | {} | {} | {} | {} | {} | {} | {:.1f} | {} |\n", r.level, country(r.level),
-                   r.won ? "won" : "LOST", r.passes, closest(r.closest), r.closestTo, r.coins, r.gameSeconds,
+        fmt::print("| {} | {} | {} | {} | {} | {} | {} | {} | {:.1f} | {} |\n", r.level, country(r.level),
+                   r.won ? "won" : "LOST", r.passes, closest(r.closest), r.closestTo, r.coins,
+                   r.rings ? fmt::format("{}/{}", r.ringsPassed, r.rings) : "-", r.gameSeconds,
                    Bar(r.gameSeconds, longest, 20));
     fmt::print("\n| country | levels | passes (mean) | closest call (mean, m) | game time (mean, s) |\n"
                "|---|---|---:|---:|---:|\n");
