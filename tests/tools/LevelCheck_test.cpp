@@ -56,6 +56,7 @@ TEST(LevelCheck, TheSteeredBallFliesThroughEveryRingIntoTheGoal) {
     int status = 0;
     const std::string out = RunTool("17 --trace " + trace, status);
     EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("the steered ball went through 4 of 4 rings"), std::string::npos) << out;
     std::ifstream in(trace);
     ASSERT_TRUE(in) << trace;
     std::string line;
