@@ -22,7 +22,7 @@ public:
     /// Starts `c` from its beginning (the first pose is applied at once); null stops playback.
     void Play(std::shared_ptr<AnimationClip> c);
     void Stop() { _playing = false; }
-    bool isPlaying() const { return _playing; }
+    bool IsPlaying() const { return _playing; }
     const AnimationClip* current() const { return _current.get(); }
     float time() const { return _time; }
 

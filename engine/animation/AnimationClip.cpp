@@ -1,5 +1,6 @@
 #include "engine/animation/AnimationClip.h"
 
+#include "engine/core/NumberRange.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Quaternion.h"
 #include "engine/scene/Assets.h"
@@ -46,7 +47,7 @@ void ComputeTangents(AnimationClip::Curve& c, bool wraps, float length) {
 bool ReadNumber(const json& j, float& out) {
     if (!j.is_number()) return false;
     double d = j.get<double>();
-    if (!std::isfinite(d)) return false;
+    if (!FitsFloat(d)) return false;
     out = static_cast<float>(d);
     return true;
 }
@@ -183,10 +184,14 @@ bool ReadEvent(const json& ej, AnimationClip::Event& e, float length, std::strin
                 return false;
             }
             hasArg = true;
-            if (k == "int" && v.is_number_integer())
-                e.argument = Value(v.get<int>());
-            else if (k == "float" && v.is_number())
-                e.argument = Value(v.get<float>());
+            if (k == "int" && v.is_number_integer() && v.is_number_unsigned() &&
+                FitsInteger<int>(v.get<uint64_t>()))
+                e.argument = Value(static_cast<int>(v.get<uint64_t>()));
+            else if (k == "int" && v.is_number_integer() && !v.is_number_unsigned() &&
+                     FitsInteger<int>(v.get<int64_t>()))
+                e.argument = Value(static_cast<int>(v.get<int64_t>()));
+            else if (k == "float" && v.is_number() && FitsFloat(v.get<double>()))
+                e.argument = Value(static_cast<float>(v.get<double>()));
             else if (k == "string" && v.is_string())
                 e.argument = Value(v.get<std::string>());
             else {

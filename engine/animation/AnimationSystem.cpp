@@ -1,25 +1,11 @@
 #include "engine/animation/AnimationSystem.h"
 
 #include "engine/animation/Animator.h"
-#include "engine/app/Engine.h"
 #include "engine/core/Time.h"
 
 #include <algorithm>
 
 namespace engine {
-
-AnimationSystem& AnimationSystem::Get() {
-    static AnimationSystem system;
-    return system;
-}
-
-AnimationSystem::AnimationSystem() {
-    Engine::AddStage(FrameStage::Animation, 0, [this] { Tick(Time::deltaTime()); });
-    Engine::AddStage(FrameStage::Reset, 0, [this] {
-        _animators.clear();
-        _snapshot.clear();
-    });
-}
 
 void AnimationSystem::Add(Animator* animator) {
     for (const auto& a : _animators)

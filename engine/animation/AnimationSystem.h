@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ContextSlot.h"
 #include "engine/core/Object.h"
 
 #include <vector>
@@ -9,10 +10,10 @@ namespace engine {
 class Animator;
 
 /// The animation module: evaluates every enabled animator once per frame at the engine's animation
-/// stage, in the order they were enabled, and forgets them when the engine resets.
+/// step, in the order they were enabled. One per context.
 class AnimationSystem {
 public:
-    static AnimationSystem& Get();
+    static AnimationSystem& Get() { return ContextSlot<AnimationSystem>::Get(); }
     void Add(Animator* animator);
     void Remove(Animator* animator);
     /// Advances every enabled animator by `deltaTime` seconds of game time.
@@ -20,7 +21,6 @@ public:
     size_t count() const { return _animators.size(); }
 
 private:
-    AnimationSystem();
     std::vector<Ref<Animator>> _animators;
     std::vector<Ref<Animator>> _snapshot;
 };

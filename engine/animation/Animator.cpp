@@ -534,7 +534,7 @@ void Animator::SetLayerWeight(int layer, float weight) {
 // --- evaluation ------------------------------------------------------------------------------------
 
 void Animator::Update(float deltaTime) {
-    if (!isActiveAndEnabled()) return;
+    if (!IsActiveAndEnabled()) return;
     Runtime& rt = Rt();
     if (!rt.controller) return;
     if (!rt.bound) Bind();
@@ -716,7 +716,7 @@ bool Animator::Dispatch() {
     list.swap(_rt->pending);
     const uint64_t generation = _rt->generation;
     Ref<Animator> self(this);
-    auto alive = [&] { return self && isActiveAndEnabled() && _rt && _rt->generation == generation; };
+    auto alive = [&] { return self && IsActiveAndEnabled() && _rt && _rt->generation == generation; };
     for (const auto& p : list) {
         if (!alive()) return false;
         if (p.kind == P::Event) {
@@ -765,7 +765,7 @@ void Animator::SamplePose() {
 
     rt.moveOverride = false;
     for (const auto& c : sceneObject().components())
-        if (c.get() != this && c->enabled() && !c->IsDestroying() && c->typeInfo() &&
+        if (c.get() != this && c->IsEnabled() && !c->IsDestroying() && c->typeInfo() &&
             (c->typeInfo()->hooks & HookAnimatorMove)) {
             rt.moveOverride = true;
             break;
@@ -900,7 +900,7 @@ void Animator::RootMotionPass() {
     auto& comps = sceneObject().components();
     for (size_t i = 0; i < comps.size(); ++i) {
         Component* c = comps[i].get();
-        if (c == this || !c->enabled() || c->IsDestroying() || !c->typeInfo() ||
+        if (c == this || !c->IsEnabled() || c->IsDestroying() || !c->typeInfo() ||
             !(c->typeInfo()->hooks & HookAnimatorMove))
             continue;
         Guarded(*c, "OnAnimatorMove", [&] { c->OnAnimatorMove(); });
@@ -925,7 +925,7 @@ void Animator::ApplyBuiltinRootMotion() {
 
 // --- inverse kinematics ----------------------------------------------------------------------------
 
-bool Animator::isHuman() const {
+bool Animator::IsHuman() const {
     Runtime& rt = Rt();
     if (!rt.bound) Bind();
     if (!rt.human[static_cast<size_t>(HumanBodyBones::Hips)]) return false;
@@ -944,7 +944,7 @@ Transform* Animator::GetBoneTransform(HumanBodyBones bone) const {
 }
 
 void Animator::IKPass() {
-    if (!isHuman()) return;
+    if (!IsHuman()) return;
     Runtime& rt = *_rt;
     for (int g = 0; g < GoalCount; ++g) {
         rt.goals[static_cast<size_t>(g)] = {};
@@ -957,9 +957,9 @@ void Animator::IKPass() {
         if (!layers[li].ikPass) continue;
         for (size_t i = 0; i < comps.size(); ++i) {
             Component* c = comps[i].get();
-            if (c == this || c == &transform() || !c->enabled() || c->IsDestroying()) continue;
+            if (c == this || c == &transform() || !c->IsEnabled() || c->IsDestroying()) continue;
             Guarded(*c, "OnAnimatorIK", [&] { c->OnAnimatorIK(static_cast<int>(li)); });
-            if (!_rt || _rt->generation != generation || !isActiveAndEnabled()) return;
+            if (!_rt || _rt->generation != generation || !IsActiveAndEnabled()) return;
         }
     }
     for (int g = 0; g < GoalCount; ++g) {

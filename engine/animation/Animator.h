@@ -102,7 +102,7 @@ public:
     /// The rig's bone object for a role, found by name below the animator; null when there is none.
     Transform* GetBoneTransform(HumanBodyBones bone) const;
     /// True when every bone of the four limbs, hips included, was found.
-    bool isHuman() const;
+    bool IsHuman() const;
 
     /// Advances by `deltaTime` seconds of game time. The engine calls it every frame; tests and tools
     /// may call it directly. Cost: one sample per curve of each playing clip, plus the passes.

@@ -3,6 +3,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/StateBehaviour.h"
 #include "engine/core/Log.h"
+#include "engine/core/NumberRange.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Quaternion.h"
 #include "engine/scene/Reflect.h"
@@ -30,7 +31,7 @@ struct ParseError {
 }
 
 float Number(const json& v, const std::string& where, const char* key) {
-    if (!v.is_number() || !std::isfinite(v.get<double>()))
+    if (!v.is_number() || !FitsFloat(v.get<double>()))
         Fail(where, fmt::format("\"{}\" must be a number", key));
     return v.get<float>();
 }
@@ -107,8 +108,11 @@ private:
                     out.defaultFloat = Number(d, at, "default");
                     break;
                 case Controller::ParameterType::Int:
-                    if (!d.is_number_integer()) Fail(at, "\"default\" of an Int must be an integer");
-                    out.defaultFloat = static_cast<float>(d.get<int>());
+                    if (!d.is_number_integer() ||
+                        (d.is_number_unsigned() && !FitsInteger<int>(d.get<uint64_t>())) ||
+                        (!d.is_number_unsigned() && !FitsInteger<int>(d.get<int64_t>())))
+                        Fail(at, "\"default\" of an Int must be an integer");
+                    out.defaultFloat = static_cast<float>(d.get<int64_t>());
                     break;
                 default:
                     out.defaultBool = Bool(d, at, "default");

@@ -9,7 +9,7 @@ namespace engine {
 
 void SlopeFootPlacement::OnAnimatorIK(int layer) {
     Animator* animator = GetComponent<Animator>();
-    if (layer != 0 || !animator || !ground || !animator->isHuman()) return;
+    if (layer != 0 || !animator || !ground || !animator->IsHuman()) return;
     const Vector3 normal = ground->up();
     const Vector3 origin = ground->position();
     if (std::fabs(normal.y) < 0.1f) return; // a wall, not a slope

@@ -1,6 +1,8 @@
 #include "engine/app/Application.h"
 
+#include "engine/app/Context.h"
 #include "engine/app/Engine.h"
+#include "engine/app/WindowRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
@@ -18,31 +20,26 @@
 namespace engine {
 
 namespace {
-Options g_options;
-Application::WindowRunner& Runner() {
-    static Application::WindowRunner r;
-    return r;
-}
-Application::StartHook& Hook() {
-    static Application::StartHook h;
-    return h;
-}
+// Installed once by the program's main, like the game's reset: configuration, not engine state.
+Application::StartHook g_startHook;
 } // namespace
 
 void Application::SetStartHook(StartHook hook) {
-    Hook() = std::move(hook);
+    g_startHook = std::move(hook);
 }
 
-void Application::SetWindowRunner(WindowRunner runner) {
-    Runner() = std::move(runner);
+void Application::Quit() {
+    RunState::Get().quit = true;
 }
-const Options& Application::options() {
-    return g_options;
+bool Application::IsQuitRequested() {
+    return RunState::Get().quit;
 }
 
 bool Application::Start(const Options& o) {
-    g_options = o;
-    _quit = false;
+    RunState& run = RunState::Get();
+    run.quit = false;
+    run.screenshot = o.screenshot;
+    run.ads = o.ads;
     if (!o.assets.empty()) Paths::SetAssetRoot(o.assets);
     if (!o.dataDir.empty()) Paths::SetPersistentDataPath(o.dataDir);
     if (!o.trace.empty() && !Trace::Open(o.trace)) {
@@ -58,8 +55,15 @@ bool Application::Start(const Options& o) {
         Log::Errorf("Cannot start scene \"{}\"", o.scene);
         return false;
     }
-    if (Hook()) Hook()(o);
+    if (g_startHook) g_startHook(o);
     return true;
+}
+
+bool Application::LoadInputScript(const Options& o, InputScript& script) {
+    std::string error;
+    if (o.input.empty() || script.Load(o.input, error)) return true;
+    std::fprintf(stderr, "error: %s\n", error.c_str());
+    return false;
 }
 
 void Application::Shutdown() {
@@ -70,13 +74,7 @@ void Application::Shutdown() {
 int Application::RunHeadless(const Options& o) {
     Screen::SetSize(o.screenW, o.screenH);
     InputScript script;
-    if (!o.input.empty()) {
-        std::string error;
-        if (!script.Load(o.input, error)) {
-            std::fprintf(stderr, "error: %s\n", error.c_str());
-            return 2;
-        }
-    }
+    if (!LoadInputScript(o, script)) return 2;
     if (!Start(o)) {
         Shutdown();
         return 1;
@@ -85,7 +83,7 @@ int Application::RunHeadless(const Options& o) {
                          ? o.frames
                          : (o.seconds >= 0 ? static_cast<int64_t>(std::ceil(o.seconds * o.fps)) : 600);
     const double dt = 1.0 / o.fps;
-    for (int64_t f = 0; f < frames && !_quit; ++f) {
+    for (int64_t f = 0; f < frames && !IsQuitRequested(); ++f) {
         Input::BeginFrame();
         script.Apply(Time::frameCount());
         Engine::Frame(dt);
@@ -99,7 +97,11 @@ int Application::Run(int argc, char** argv) {
     Options o;
     std::string error;
     if (!o.Parse(argc, argv, error)) {
-        std::fprintf(stderr, "vantoro: %s\n%s", error.c_str(), Options::Usage());
+        std::fprintf(stderr, "vantoro: %s (vantoro --help lists the options)\n", error.c_str());
+        return 2;
+    }
+    if (!o.help && !o.version && !o.listScenes && !o.Check(error)) {
+        std::fprintf(stderr, "vantoro: %s\n", error.c_str());
         return 2;
     }
     if (o.help) {
@@ -116,12 +118,9 @@ int Application::Run(int argc, char** argv) {
             std::printf("%s\n", s.c_str());
         return 0;
     }
+    Context context;
     if (o.headless) return RunHeadless(o);
-    if (!Runner()) {
-        Log::Warning("This build has no window yet: running headless");
-        return RunHeadless(o);
-    }
-    return Runner()(o);
+    return WindowRunner::Run(o);
 }
 
 } // namespace engine

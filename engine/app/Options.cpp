@@ -2,8 +2,15 @@
 
 #include <fmt/format.h>
 
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string_view>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace engine {
 
@@ -82,9 +89,13 @@ bool Options::Parse(int argc, char** argv, std::string& error) {
             if (!value(v)) return false;
             char* end = nullptr;
             seconds = std::strtod(v.c_str(), &end);
-            if (*end != '\0' || seconds < 0) return error = "--seconds takes a number of seconds", false;
+            // inf, nan and 1e300 would overflow the frame count they become.
+            if (v.empty() || *end != '\0' || !std::isfinite(seconds) || seconds < 0 || seconds > kMaxSeconds)
+                return error = fmt::format("--seconds takes a number of seconds from 0 to {:g}", kMaxSeconds),
+                       false;
         } else if (a == "--input") {
             if (!value(input)) return false;
+            if (input.empty()) return error = "--input takes a file name", false;
         } else if (a == "--seed") {
             if (!value(v)) return false;
             if (!ParseInt(v, n, 0, INT64_MAX)) return error = "--seed takes a whole number", false;
@@ -96,8 +107,10 @@ bool Options::Parse(int argc, char** argv, std::string& error) {
             fps = static_cast<int>(n);
         } else if (a == "--data-dir") {
             if (!value(dataDir)) return false;
+            if (dataDir.empty()) return error = "--data-dir takes a folder, not an empty name", false;
         } else if (a == "--trace") {
             if (!value(trace)) return false;
+            if (trace.empty()) return error = "--trace takes a file name", false;
         } else if (a == "--assets") {
             if (!value(assets)) return false;
         } else if (a == "--screen") {
@@ -118,6 +131,33 @@ bool Options::Parse(int argc, char** argv, std::string& error) {
             error = fmt::format("unknown option {}", a);
             return false;
         }
+    }
+    return true;
+}
+
+bool Options::Check(std::string& error) const {
+    if (!dataDir.empty()) {
+        // Refused here rather than with an error on every save: a file, /dev/null or /proc.
+        std::error_code ec;
+        std::filesystem::create_directories(dataDir, ec);
+        if (!std::filesystem::is_directory(dataDir, ec))
+            return error = fmt::format("--data-dir {}: not a folder that can be made", dataDir), false;
+        std::string probe = (std::filesystem::path(dataDir) / ".vantoro-probe-XXXXXX").string();
+        const int fd = ::mkstemp(probe.data());
+        if (fd < 0)
+            return error =
+                       fmt::format("--data-dir {}: cannot write there ({})", dataDir, std::strerror(errno)),
+                   false;
+        ::close(fd);
+        ::unlink(probe.c_str());
+    }
+    if (!trace.empty()) {
+        // Opened without truncating: the trace itself is written from the start later.
+        const int fd = ::open(trace.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+        if (fd < 0)
+            return error = fmt::format("--trace {}: cannot write it ({})", trace, std::strerror(errno)),
+                   false;
+        ::close(fd);
     }
     return true;
 }

@@ -26,8 +26,14 @@ struct Options {
     /// Developer tools (free-fly camera, frame counter) in every scene.
     bool devtools = false;
 
+    /// The longest --seconds: a thousand frames a second of it still counts in 64 bits.
+    static constexpr double kMaxSeconds = 1e9;
+
     /// Parses argv; false with `error` on a bad option.
     bool Parse(int argc, char** argv, std::string& error);
+    /// Checks what the options name before anything runs (the data folder can hold files, the trace
+    /// can be written); false with a one-line `error`.
+    bool Check(std::string& error) const;
     static const char* Usage();
 };
 

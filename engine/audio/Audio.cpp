@@ -1,29 +1,29 @@
 #include "engine/audio/Audio.h"
 
-#include "engine/app/Engine.h"
 #include "engine/audio/AudioBackendFactory.h"
 #include "engine/audio/AudioSettings.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/audio/NullAudioBackend.h"
+#include "engine/core/ContextSlot.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/core/RunState.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/scene/Assets.h"
 
 namespace engine {
 
-namespace {
-struct State {
+struct AudioState {
     std::unique_ptr<AudioBackend> backend;
     AudioSettings settings;
     bool settingsLoaded = false;
-    bool stagesAdded = false;
     Synthesizer synthesizer;
 };
-State& S() {
-    static State s;
-    return s;
+
+namespace {
+AudioState& S() {
+    return ContextSlot<AudioState>::Get();
 }
 
 void LoadSettings() {
@@ -57,18 +57,11 @@ AudioBackend& Audio::Backend() {
     auto& s = S();
     if (!s.backend) {
         std::string error;
-        s.backend = AudioBackendFactory::Create(!Engine::rendering(), error);
+        s.backend = AudioBackendFactory::Create(!RunState::Get().rendering, error);
         if (!error.empty()) Log::Warningf("Sound is off: {}", error);
         LoadSettings();
         s.backend->SetMasterVolume(s.settings.masterVolume);
         s.backend->SetMuted(s.settings.muted);
-        if (!s.stagesAdded) {
-            s.stagesAdded = true;
-            Engine::AddStage(FrameStage::FrameStart, -50, [] {
-                if (S().backend) S().backend->Advance(Time::unscaledDeltaTime());
-            });
-            Engine::AddStage(FrameStage::Reset, 0, [] { Audio::Shutdown(); });
-        }
     }
     return *s.backend;
 }
@@ -112,9 +105,17 @@ void Audio::TraceRequest(const std::string& player, const std::string& what, boo
     Trace::Emit("sound", {{"player", player}, {isLabel ? "label" : "clip", what}});
 }
 
+void Audio::FrameStart() {
+    if (S().backend) S().backend->Advance(Time::unscaledDeltaTime());
+}
+
 void Audio::Shutdown() {
     S().backend.reset();
     S().settingsLoaded = false;
+}
+
+ModuleState Audio::NewState() {
+    return MakeModuleState<AudioState>();
 }
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/ContextSlot.h"
 
 #include <memory>
 #include <string>
@@ -16,6 +17,8 @@ class NullAudioBackend;
 /// ({"asset": "audio/Whistle.recipe.json"}, or by name from resources/).
 class Audio {
 public:
+    /// A fresh state of this module for a new context.
+    static ModuleState NewState();
     static AudioBackend& Backend();
     /// The null back end when that is the one in use (tests read its requests).
     static NullAudioBackend* Null();
@@ -31,6 +34,8 @@ public:
     static void TraceRequest(const std::string& player, const std::string& labelOrClip, bool isLabel);
     /// Drops the back end (the next use makes a new one).
     static void Shutdown();
+    /// Moves the mixer's clock on by the frame's real time (once a back end exists).
+    static void FrameStart();
 };
 
 } // namespace engine

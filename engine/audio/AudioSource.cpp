@@ -12,15 +12,15 @@ void AudioSource::Play() {
         return;
     }
     Audio::TraceRequest("engine::AudioSource", clip->name, false);
-    Audio::Backend().Play(GetInstanceID(), clip, volume, loop);
+    Audio::Backend().Play(instanceId(), clip, volume, loop);
 }
 
 void AudioSource::Stop() {
-    Audio::Backend().Stop(GetInstanceID());
+    Audio::Backend().Stop(instanceId());
 }
 
-bool AudioSource::isPlaying() const {
-    return Audio::Backend().IsPlaying(GetInstanceID());
+bool AudioSource::IsPlaying() const {
+    return Audio::Backend().IsPlaying(instanceId());
 }
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale,
@@ -31,12 +31,12 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float v
     }
     Audio::TraceRequest(requester.empty() ? std::string("engine::AudioSource") : std::string(requester),
                         label.empty() ? oneShot->name : std::string(label), !label.empty());
-    Audio::Backend().PlayOneShot(GetInstanceID(), oneShot, volume * volumeScale);
+    Audio::Backend().PlayOneShot(instanceId(), oneShot, volume * volumeScale);
 }
 
 void AudioSource::SetVolume(float v) {
     volume = v;
-    Audio::Backend().SetVolume(GetInstanceID(), v);
+    Audio::Backend().SetVolume(instanceId(), v);
 }
 
 void AudioSource::OnEnable() {
@@ -47,7 +47,7 @@ void AudioSource::OnEnable() {
 }
 
 void AudioSource::OnDisable() {
-    Audio::Backend().Stop(GetInstanceID());
+    Audio::Backend().Stop(instanceId());
 }
 
 } // namespace engine

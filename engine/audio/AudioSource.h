@@ -21,7 +21,7 @@ public:
     /// Plays `clip` from its start on the source's voice.
     void Play();
     void Stop();
-    bool isPlaying() const;
+    bool IsPlaying() const;
     /// Plays a clip once on top of whatever the source plays. `requester` and `label` name the
     /// request in the trace (the source itself and the clip name by default).
     void PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale = 1.0f,

@@ -13,6 +13,11 @@ void NullAudioBackend::Record(RequestKind kind, AudioSourceId source, const Audi
     request.volume = volume;
     request.loop = loop;
     request.time = _time;
+    if (_requests.size() >= kHistoryLimit) {
+        const auto drop = static_cast<std::ptrdiff_t>(kHistoryLimit / 2);
+        _requests.erase(_requests.begin(), _requests.begin() + drop);
+        _dropped += kHistoryLimit / 2;
+    }
     _requests.push_back(std::move(request));
 }
 

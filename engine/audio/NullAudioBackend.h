@@ -7,8 +7,9 @@
 #include <vector>
 
 namespace engine {
-/// Plays nothing, remembers everything: for headless runs and tests. Every request is recorded in
-/// order, and sounds "play" for their clip's duration of the time given to Advance.
+/// Plays nothing, remembers what was asked: for headless runs and tests. Requests are recorded in
+/// order (the most recent ones: a long headless run must not grow without bound), and sounds "play"
+/// for their clip's duration of the time given to Advance.
 class NullAudioBackend : public AudioBackend {
 public:
     enum class RequestKind { OneShot, Play, Stop, SetVolume, SetMasterVolume, SetMuted };
@@ -37,7 +38,14 @@ public:
     bool Muted() const override { return _muted; }
     void Advance(double seconds) override;
 
+    /// At most this many requests are kept; past it the older half is dropped, so at least half as
+    /// many of the latest remain.
+    static constexpr std::size_t kHistoryLimit = 4096;
+
+    /// The recorded requests, oldest first.
     const std::vector<Request>& Requests() const { return _requests; }
+    /// How many older requests were dropped to keep the history bounded.
+    std::size_t DroppedRequests() const { return _dropped; }
     void ClearRequests() { _requests.clear(); }
     double Time() const { return _time; }
     /// One-shots still sounding, from every source.
@@ -59,6 +67,7 @@ private:
     void Record(RequestKind kind, AudioSourceId source, const AudioClip* clip, float volume, bool loop);
 
     std::vector<Request> _requests;
+    std::size_t _dropped = 0;
     std::unordered_map<AudioSourceId, Sound> _voices;
     std::vector<Sound> _oneShots;
     float _master = 1.0f;

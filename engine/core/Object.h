@@ -21,7 +21,7 @@ public:
     Object& operator=(const Object&) = delete;
     virtual ~Object();
 
-    uint64_t GetInstanceID() const { return _id; }
+    uint64_t instanceId() const { return _id; }
     const std::string& name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
     /// True once the object has been removed (its handles test false).

@@ -1,9 +1,15 @@
 #include "engine/core/Paths.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -26,7 +32,8 @@ const std::string& Paths::AssetRoot() {
     if (g_assetRoot.empty()) {
         if (const char* env = std::getenv("VANTORO_ASSETS"); env && *env)
             g_assetRoot = env;
-        else if (!g_programDir.empty() && fs::exists(fs::path(g_programDir) / "assets" / "scenes"))
+        else if (std::error_code ec;
+                 !g_programDir.empty() && fs::exists(fs::path(g_programDir) / "assets" / "scenes", ec))
             g_assetRoot = (fs::path(g_programDir) / "assets").string();
         else
             g_assetRoot = VANTORO_ASSET_DIR;
@@ -50,8 +57,11 @@ const std::string& Paths::PersistentDataPath() {
             base = xdg;
         else if (const char* home = std::getenv("HOME"); home && *home)
             base = fs::path(home) / ".local" / "share";
-        else
-            base = fs::temp_directory_path();
+        else {
+            std::error_code ec;
+            base = fs::temp_directory_path(ec);
+            if (ec) base = "/tmp";
+        }
         g_dataPath = (base / "vantoro").string();
     }
     EnsureDirectory(g_dataPath);
@@ -75,6 +85,52 @@ bool Paths::ReadFile(const std::string& path, std::string& out) {
     ss << in.rdbuf();
     out = ss.str();
     return !in.bad();
+}
+
+bool Paths::ReadRegularFile(const std::string& path, std::string& out, std::size_t maxBytes,
+                            std::string& error) {
+    // Non-blocking open, so a FIFO with no writer cannot hold us before the type check below.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = S_ISDIR(st.st_mode) ? "a folder, not a file" : "not a regular file";
+        return false;
+    }
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+        error = "larger than " + std::to_string(maxBytes) + " bytes";
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    out.clear();
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = std::strerror(errno);
+            return false;
+        }
+        if (n == 0) break;
+        // The file may grow while we read it: the cap holds for what we take, not only for what stat said.
+        if (out.size() + static_cast<std::size_t>(n) > maxBytes) {
+            error = "larger than " + std::to_string(maxBytes) + " bytes";
+            return false;
+        }
+        out.append(buffer, static_cast<std::size_t>(n));
+    }
+    return true;
 }
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace engine {
@@ -19,6 +20,10 @@ public:
     static bool EnsureDirectory(const std::string& dir);
     /// Reads a whole file; false when it cannot be read.
     static bool ReadFile(const std::string& path, std::string& out);
+    /// Reads a whole regular file of at most `maxBytes`; otherwise false with the reason in `error`
+    /// (a FIFO, a device or a folder is refused without blocking on it or reading it).
+    static bool ReadRegularFile(const std::string& path, std::string& out, std::size_t maxBytes,
+                                std::string& error);
     static void SetProgramPath(const std::string& argv0);
 };
 

@@ -5,29 +5,25 @@
 namespace engine {
 
 void Time::SetTimeScale(float value) {
+    TimeState& s = S();
     if (value < 0.0f) value = 0.0f;
-    if (value == _timeScale) return;
-    _timeScale = value;
+    if (value == s.timeScale) return;
+    s.timeScale = value;
     Trace::Emit("timescale", {{"value", value}});
 }
 
 void Time::BeginFrame(double realDelta) {
-    _inFrame = true;
+    TimeState& s = S();
+    s.inFrame = true;
     double capped = realDelta > MaximumDeltaTime ? MaximumDeltaTime : (realDelta < 0 ? 0 : realDelta);
-    _unscaledDeltaTime = static_cast<float>(capped);
-    _deltaTime = static_cast<float>(capped * _timeScale);
-    _unscaledTime += capped;
-    _time += capped * _timeScale;
+    s.unscaledDeltaTime = static_cast<float>(capped);
+    s.deltaTime = static_cast<float>(capped * s.timeScale);
+    s.unscaledTime += capped;
+    s.time += capped * s.timeScale;
 }
 
 void Time::Reset() {
-    _deltaTime = _unscaledDeltaTime = 0;
-    _fixedDeltaTime = 0.02f;
-    _timeScale = 1;
-    _time = _unscaledTime = 0;
-    _frameCount = 0;
-    _inPhysicsStep = false;
-    _inFrame = false;
+    S() = TimeState{};
 }
 
 } // namespace engine

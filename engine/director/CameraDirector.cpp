@@ -1,19 +1,15 @@
 #include "engine/director/CameraDirector.h"
 
-#include "engine/app/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Reflect.h"
+#include "engine/scene/World.h"
 
 #include <algorithm>
 
 namespace engine {
 
 namespace {
-std::vector<CameraDirector*>& Registry() {
-    static std::vector<CameraDirector*> all;
-    return all;
-}
 
 VirtualCamera* PickLive() {
     VirtualCamera* best = nullptr;
@@ -31,7 +27,9 @@ float Ease(CameraBlendStyle style, float t) {
     return style == CameraBlendStyle::EaseInOut ? t * t * (3.0f - 2.0f * t) : t;
 }
 
-void RunDirectors() {
+} // namespace
+
+void CameraDirector::RunAll() {
     const float dt = Time::deltaTime();
     // Index loops: a camera's update never adds cameras, but keep clear of reallocation anyway.
     const auto& cameras = VirtualCamera::All();
@@ -44,10 +42,6 @@ void RunDirectors() {
     for (size_t i = 0; i < directors.size(); ++i)
         if (!directors[i]->IsDestroying()) directors[i]->Place(dt);
 }
-
-[[maybe_unused]] const int g_stage = Engine::AddStage(FrameStage::LateUpdate, 0, &RunDirectors);
-[[maybe_unused]] const int g_reset = Engine::AddStage(FrameStage::Reset, 0, [] { Registry().clear(); });
-} // namespace
 
 float CameraDirector::BlendProgress() const {
     return _blending && _blendDuration > 0 ? Mathf::Clamp01(_blendElapsed / _blendDuration) : 1.0f;
@@ -113,19 +107,18 @@ void CameraDirector::Place(float dt) {
 }
 
 const std::vector<CameraDirector*>& CameraDirector::All() {
-    return Registry();
+    return World::Get().Enabled<CameraDirector>();
 }
 
 void CameraDirector::OnEnable() {
-    Registry().push_back(this);
+    World::Get().AddEnabled(this);
     _live.Reset();
     _hadLive = false;
     _blending = false;
 }
 
 void CameraDirector::OnDisable() {
-    auto& r = Registry();
-    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+    World::Get().RemoveEnabled(this);
 }
 
 } // namespace engine

@@ -10,7 +10,7 @@ namespace engine {
 enum class CameraBlendStyle { EaseInOut, Linear, Cut };
 
 /// Films the scene through virtual cameras: put it on the main camera's object. Once per frame, at
-/// FrameStage::LateUpdate (after the after-update hooks, with or without a window), it picks the live
+/// the late update (after the after-update hooks, with or without a window), it picks the live
 /// virtual camera (the enabled one of highest priority; on a tie the one enabled or re-prioritised
 /// last) and places its object, and the field of view of its Camera, on that camera's pose. When the
 /// live camera changes it blends from where the camera was to the new one over `blendTime` seconds
@@ -19,6 +19,9 @@ enum class CameraBlendStyle { EaseInOut, Linear, Cut };
 /// taken without a blend.
 class CameraDirector : public Component {
 public:
+    /// The frame's camera step: virtual cameras note priorities and move, then every director places its
+    /// camera.
+    static void RunAll();
     float blendTime = 1;
     CameraBlendStyle blendStyle = CameraBlendStyle::EaseInOut;
 
@@ -27,7 +30,7 @@ public:
     bool IsBlending() const { return _blending; }
     /// 0..1 through the current blend (1 when not blending).
     float BlendProgress() const;
-    /// Picks the live camera and places this object (the frame stage calls this).
+    /// Picks the live camera and places this object (RunAll calls this).
     void Place(float dt);
 
     /// Every enabled director on an active object.

@@ -1,7 +1,7 @@
 #include "engine/director/VirtualCamera.h"
 
-#include "engine/app/Engine.h"
 #include "engine/scene/Reflect.h"
+#include "engine/scene/World.h"
 
 #include <stb_perlin.h>
 
@@ -11,16 +11,6 @@
 namespace engine {
 
 namespace {
-std::vector<VirtualCamera*>& Registry() {
-    static std::vector<VirtualCamera*> all;
-    return all;
-}
-uint64_t g_stamp = 0;
-[[maybe_unused]] const int g_reset = Engine::AddStage(FrameStage::Reset, 0, [] {
-    Registry().clear();
-    g_stamp = 0;
-});
-
 /// Fraction of the way to the target covered in `dt` when `damping` seconds leave 1% behind.
 float DampFraction(float damping, float dt) {
     if (damping <= 1e-4f) return 1.0f;
@@ -37,13 +27,13 @@ float Wave(float t, float frequency, int axis) {
 void VirtualCamera::SetPriority(int value) {
     priority = value;
     _notedPriority = value;
-    _stamp = ++g_stamp;
+    _stamp = World::Get().NextEnableStamp();
 }
 
 void VirtualCamera::NotePriority() {
     if (priority == _notedPriority) return;
     _notedPriority = priority;
-    _stamp = ++g_stamp;
+    _stamp = World::Get().NextEnableStamp();
 }
 
 void VirtualCamera::SnapToTargets() {
@@ -101,21 +91,20 @@ void VirtualCamera::UpdateState(float dt) {
 }
 
 const std::vector<VirtualCamera*>& VirtualCamera::All() {
-    return Registry();
+    return World::Get().Enabled<VirtualCamera>();
 }
 
 void VirtualCamera::OnEnable() {
-    Registry().push_back(this);
+    World::Get().AddEnabled(this);
     _notedPriority = priority;
-    _stamp = ++g_stamp;
+    _stamp = World::Get().NextEnableStamp();
     _needsSnap = true;
     _statePosition = transform().position();
     _stateRotation = transform().rotation();
 }
 
 void VirtualCamera::OnDisable() {
-    auto& r = Registry();
-    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+    World::Get().RemoveEnabled(this);
 }
 
 } // namespace engine

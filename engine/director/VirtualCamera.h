@@ -16,7 +16,7 @@ enum class FollowSpace { World, Target };
 /// A description of a view for the CameraDirector: where it sits (following a target at an offset,
 /// with damping), where it looks (at a target, with damping) and how it shakes (its noise channel).
 ///
-/// Every enabled virtual camera moves its own object once per frame at FrameStage::LateUpdate,
+/// Every enabled virtual camera moves its own object once per frame at the late update,
 /// after everything else has moved, live or not, so a camera that goes live is already in place.
 /// Without `follow` it stays where it is; without `lookAt` it keeps its object's rotation. Noise is
 /// added on top of that pose for the director and never written back to the object.

@@ -84,8 +84,8 @@ public:
 
     int id() const { return _id; }
     const std::string& name() const { return _name; }
-    bool isVirtual() const { return _controller == nullptr; }
-    bool connected() const { return _connected; }
+    bool IsVirtual() const { return _controller == nullptr; }
+    bool IsConnected() const { return _connected; }
 
     Vector2 leftStick() const { return ReadVector2(GamepadControl::LeftStick); }
     Vector2 rightStick() const { return ReadVector2(GamepadControl::RightStick); }

@@ -20,62 +20,62 @@ bool ValidButton(int b) {
 } // namespace
 
 bool Input::GetMouseButtonDown(int b) {
-    return ValidButton(b) && _down[b];
+    return ValidButton(b) && S().down[b];
 }
 bool Input::GetMouseButton(int b) {
-    return ValidButton(b) && _held[b];
+    return ValidButton(b) && S().held[b];
 }
 bool Input::GetMouseButtonUp(int b) {
-    return ValidButton(b) && _up[b];
+    return ValidButton(b) && S().up[b];
 }
 Vector3 Input::mousePosition() {
-    return _position;
+    return S().position;
 }
 bool Input::GetKey(KeyCode k) {
-    return _keyHeld[static_cast<int>(k)];
+    return S().keyHeld[static_cast<int>(k)];
 }
 bool Input::GetKeyDown(KeyCode k) {
-    return _keyDown[static_cast<int>(k)];
+    return S().keyDown[static_cast<int>(k)];
 }
 bool Input::GetKeyUp(KeyCode k) {
-    return _keyUp[static_cast<int>(k)];
+    return S().keyUp[static_cast<int>(k)];
 }
 
 void Input::BeginFrame() {
-    std::memset(_down, 0, sizeof(_down));
-    std::memset(_up, 0, sizeof(_up));
-    std::memset(_keyDown, 0, sizeof(_keyDown));
-    std::memset(_keyUp, 0, sizeof(_keyUp));
+    std::memset(S().down, 0, sizeof(S().down));
+    std::memset(S().up, 0, sizeof(S().up));
+    std::memset(S().keyDown, 0, sizeof(S().keyDown));
+    std::memset(S().keyUp, 0, sizeof(S().keyUp));
 }
 
 void Input::PointerDown(float x, float y, int b) {
-    _position = {x, y, 0};
+    S().position = {x, y, 0};
     if (!ValidButton(b)) return;
-    if (!_held[b]) _down[b] = true;
-    _held[b] = true;
+    if (!S().held[b]) S().down[b] = true;
+    S().held[b] = true;
 }
 
 void Input::PointerMove(float x, float y) {
-    _position = {x, y, 0};
+    S().position = {x, y, 0};
 }
 
 void Input::PointerUp(float x, float y, int b) {
-    _position = {x, y, 0};
+    S().position = {x, y, 0};
     if (!ValidButton(b)) return;
-    if (_held[b]) _up[b] = true;
-    _held[b] = false;
+    if (S().held[b]) S().up[b] = true;
+    S().held[b] = false;
 }
 
 void Input::KeyDown(KeyCode k) {
     int i = static_cast<int>(k);
-    if (!_keyHeld[i]) _keyDown[i] = true;
-    _keyHeld[i] = true;
+    if (!S().keyHeld[i]) S().keyDown[i] = true;
+    S().keyHeld[i] = true;
 }
 
 void Input::KeyUp(KeyCode k) {
     int i = static_cast<int>(k);
-    if (_keyHeld[i]) _keyUp[i] = true;
-    _keyHeld[i] = false;
+    if (S().keyHeld[i]) S().keyUp[i] = true;
+    S().keyHeld[i] = false;
 }
 
 KeyCode Input::KeyFromName(const std::string& name) {
@@ -90,10 +90,10 @@ const char* Input::KeyName(KeyCode k) {
 
 void Input::Reset() {
     BeginFrame();
-    std::memset(_held, 0, sizeof(_held));
-    std::memset(_keyHeld, 0, sizeof(_keyHeld));
-    _position = {};
-    _overInterface = false;
+    std::memset(S().held, 0, sizeof(S().held));
+    std::memset(S().keyHeld, 0, sizeof(S().keyHeld));
+    S().position = {};
+    S().overInterface = false;
 }
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ContextSlot.h"
 #include "engine/core/Vector3.h"
 
 #include <string>
@@ -69,6 +70,17 @@ enum class KeyCode {
     Count
 };
 
+/// The pointer and keys of one context's frame.
+struct InputState {
+    static constexpr int Buttons = 3;
+    bool held[Buttons] = {}, down[Buttons] = {}, up[Buttons] = {};
+    bool keyHeld[static_cast<int>(KeyCode::Count)] = {};
+    bool keyDown[static_cast<int>(KeyCode::Count)] = {};
+    bool keyUp[static_cast<int>(KeyCode::Count)] = {};
+    Vector3 position;
+    bool overInterface = false;
+};
+
 /// Pointer (mouse or first finger) and key state of the current frame. Positions are pixels, x from the
 /// left edge and y from the bottom edge.
 class Input {
@@ -83,8 +95,8 @@ public:
     static bool GetKeyDown(KeyCode key);
     static bool GetKeyUp(KeyCode key);
     /// True when the pointer is over an interface widget that takes it (set by the interface each frame).
-    static bool IsPointerOverInterface() { return _overInterface; }
-    static void SetPointerOverInterface(bool over) { _overInterface = over; }
+    static bool IsPointerOverInterface() { return S().overInterface; }
+    static void SetPointerOverInterface(bool over) { S().overInterface = over; }
 
     // Fed by the runners at the start of a frame.
     static void BeginFrame();
@@ -98,13 +110,8 @@ public:
     static void Reset();
 
 private:
-    static constexpr int Buttons = 3;
-    static inline bool _held[Buttons] = {}, _down[Buttons] = {}, _up[Buttons] = {};
-    static inline bool _keyHeld[static_cast<int>(KeyCode::Count)] = {};
-    static inline bool _keyDown[static_cast<int>(KeyCode::Count)] = {};
-    static inline bool _keyUp[static_cast<int>(KeyCode::Count)] = {};
-    static inline Vector3 _position;
-    static inline bool _overInterface = false;
+    static constexpr int Buttons = InputState::Buttons;
+    static InputState& S() { return ContextSlot<InputState>::Get(); }
 };
 
 /// The screen the game draws to, in pixels.

@@ -73,11 +73,11 @@ InputAction::~InputAction() {
 }
 
 bool InputAction::triggered() const {
-    return enabled() && _performedFrame == Time::frameCount();
+    return IsEnabled() && _performedFrame == Time::frameCount();
 }
 
 void InputAction::Enable() {
-    if (enabled()) return;
+    if (IsEnabled()) return;
     ClearState();
     InputSystem::Register(this);
     _phase = InputActionPhase::Waiting;
@@ -88,7 +88,7 @@ void InputAction::Enable() {
 }
 
 void InputAction::Disable() {
-    if (!enabled()) return;
+    if (!IsEnabled()) return;
     bool inProgress = _active || (_type == InputActionType::PassThrough && _previous.actuation > 0);
     if (inProgress) {
         std::weak_ptr<int> alive = _alive;
@@ -96,7 +96,7 @@ void InputAction::Disable() {
         _previous = {};
         Fire(InputActionPhase::Canceled, {});
         // The handler may have destroyed or disabled the action itself.
-        if (alive.expired() || !enabled()) return;
+        if (alive.expired() || !IsEnabled()) return;
     }
     if (_serial) InputSystem::Unregister(this);
     ClearState();
@@ -149,7 +149,7 @@ void InputAction::Evaluate() {
         _baselinePending = false;
     }
     std::weak_ptr<int> alive = _alive;
-    auto gone = [&] { return alive.expired() || !enabled(); };
+    auto gone = [&] { return alive.expired() || !IsEnabled(); };
     const double now = Time::realtimeSinceStartup();
     Sample previous = _previous;
     _previous = s;

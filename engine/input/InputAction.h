@@ -87,7 +87,7 @@ public:
     void Enable();
     /// Stops evaluating; an action in progress is canceled first (inside this call).
     void Disable();
-    bool enabled() const { return _phase != InputActionPhase::Disabled; }
+    bool IsEnabled() const { return _phase != InputActionPhase::Disabled; }
     InputActionPhase phase() const { return _phase; }
 
     /// Value of the last evaluation (default while disabled).

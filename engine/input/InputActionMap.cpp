@@ -20,9 +20,9 @@ void InputActionMap::Disable() {
         a->Disable();
 }
 
-bool InputActionMap::enabled() const {
+bool InputActionMap::IsEnabled() const {
     for (const auto& a : _actions)
-        if (a->enabled()) return true;
+        if (a->IsEnabled()) return true;
     return false;
 }
 

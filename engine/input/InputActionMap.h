@@ -22,7 +22,7 @@ public:
     void Enable();
     void Disable();
     /// True while any of its actions is enabled.
-    bool enabled() const;
+    bool IsEnabled() const;
 
     InputActionMap(const InputActionMap&) = delete;
     InputActionMap& operator=(const InputActionMap&) = delete;

@@ -1,5 +1,6 @@
 #include "engine/input/InputScript.h"
 
+#include "engine/core/NumberRange.h"
 #include "engine/core/Paths.h"
 #include "engine/input/Input.h"
 
@@ -25,9 +26,9 @@ void InputScript::RegisterKind(const std::string& key, Validator validate, Handl
 }
 
 bool InputScript::Load(const std::string& path, std::string& error) {
-    std::string text;
-    if (!Paths::ReadFile(path, text)) {
-        error = path + ": cannot read the input script";
+    std::string text, why;
+    if (!Paths::ReadRegularFile(path, text, kMaxBytes, why)) {
+        error = path + ": cannot read the input script (" + why + ")";
         return false;
     }
     auto j = nlohmann::json::parse(text, nullptr, false);
@@ -60,6 +61,8 @@ bool InputScript::Parse(const nlohmann::json& j, const std::string& source, std:
             if (p != "down" && p != "move" && p != "up") return fail("\"pointer\" is down, move or up");
             if (!e.contains("x") || !e.contains("y") || !e["x"].is_number() || !e["y"].is_number())
                 return fail("a pointer event needs numbers x and y");
+            if (!FitsFloat(e["x"].get<double>()) || !FitsFloat(e["y"].get<double>()))
+                return fail("pointer x and y are out of range");
         } else if (e.contains("key")) {
             if (!e["key"].is_string() || Input::KeyFromName(e["key"].get<std::string>()) == KeyCode::None)
                 return fail("unknown key name");

@@ -17,13 +17,25 @@ public:
         nlohmann::json data;
     };
 
-    /// Reads a script; false with `error` (naming the event) when it is malformed.
+    /// Scripts are hand-written or recorded touches: far below this; anything larger is refused unread.
+    static constexpr size_t kMaxBytes = 16u * 1024u * 1024u;
+
+    /// Reads a script (a regular file of at most kMaxBytes); false with `error` (naming the event) when
+    /// it is malformed.
     bool Load(const std::string& path, std::string& error);
     bool Parse(const nlohmann::json& j, const std::string& source, std::string& error);
     /// Applies the events of `frame` to the input state.
     void Apply(int64_t frame) const;
     size_t size() const { return _events.size(); }
     int64_t lastFrame() const { return _events.empty() ? -1 : _events.back().frame; }
+    /// The frame of each event, in order (a frame with several events appears as often).
+    std::vector<int64_t> Frames() const {
+        std::vector<int64_t> frames;
+        frames.reserve(_events.size());
+        for (const Event& e : _events)
+            frames.push_back(e.frame);
+        return frames;
+    }
 
     /// Other devices (the gamepad) handle event kinds of their own: key -> handler.
     using Handler = std::function<void(const nlohmann::json& event)>;

@@ -1,6 +1,6 @@
 #include "engine/input/InputSystem.h"
 
-#include "engine/app/Engine.h"
+#include "engine/core/ContextSlot.h"
 #include "engine/input/Gamepad.h"
 #include "engine/input/InputAction.h"
 
@@ -8,16 +8,16 @@
 
 namespace engine {
 
-namespace {
-struct State {
+struct InputSystemState {
     bool attached = false;
     uint64_t nextSerial = 1;
     // Keyed by enable order, so evaluation follows it.
     std::map<uint64_t, InputAction*> actions;
 };
-State& S() {
-    static State s;
-    return s;
+
+namespace {
+InputSystemState& S() {
+    return ContextSlot<InputSystemState>::Get();
 }
 } // namespace
 
@@ -25,8 +25,14 @@ void InputSystem::Attach() {
     auto& s = S();
     if (s.attached) return;
     s.attached = true;
-    Engine::AddStage(FrameStage::FrameStart, FrameStartOrder, [] { Update(); });
-    Engine::AddStage(FrameStage::Reset, 0, [] { Reset(); });
+}
+
+void InputSystem::FrameStart() {
+    if (S().attached) Update();
+}
+
+void InputSystem::Teardown() {
+    if (S().attached) Reset();
 }
 
 void InputSystem::Update() {
@@ -67,6 +73,10 @@ void InputSystem::Register(InputAction* action) {
 void InputSystem::Unregister(InputAction* action) {
     S().actions.erase(action->_serial);
     action->_serial = 0;
+}
+
+ModuleState InputSystem::NewState() {
+    return MakeModuleState<InputSystemState>();
 }
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ContextSlot.h"
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -14,13 +15,17 @@ class InputAction;
 /// disconnects the virtual pad.
 class InputSystem {
 public:
-    /// Order of the work at FrameStage::FrameStart (before the service callbacks).
-    static constexpr int FrameStartOrder = -100;
-    /// Adds the frame stages once (devices and actions call it when they come to life).
+    /// A fresh state of this module for a new context.
+    static ModuleState NewState();
+    /// Marks the module in use, so the frame evaluates it first (devices and actions call it when
+    /// they come to life).
     static void Attach();
     /// One evaluation: SDL pads, then the actions.
     static void Update();
     static void Reset();
+    /// The frame's step and the context's teardown, once an action map is in use.
+    static void FrameStart();
+    static void Teardown();
     static std::size_t enabledActionCount();
 
 private:

@@ -40,13 +40,12 @@ void ContactTracker::Update(std::vector<ObservedOverlap>& overlaps,
                             std::vector<std::pair<uint64_t, uint64_t>>& touching,
                             std::vector<ObservedContact>& contacts) {
     for (auto& o : overlaps)
-        if (o.a->GetInstanceID() > o.b->GetInstanceID()) {
+        if (o.a->instanceId() > o.b->instanceId()) {
             std::swap(o.a, o.b);
             std::swap(o.bodyA, o.bodyB);
         }
     std::sort(overlaps.begin(), overlaps.end(), [](const ObservedOverlap& p, const ObservedOverlap& q) {
-        return KeyLess(p.a->GetInstanceID(), p.b->GetInstanceID(), q.a->GetInstanceID(),
-                       q.b->GetInstanceID());
+        return KeyLess(p.a->instanceId(), p.b->instanceId(), q.a->instanceId(), q.b->instanceId());
     });
 
     // Exits of colliders that left since the last step come first, then this step's changes.
@@ -63,7 +62,7 @@ void ContactTracker::Update(std::vector<ObservedOverlap>& overlaps,
             continue;
         }
         const ObservedOverlap* seen = j < overlaps.size() ? &overlaps[j] : nullptr;
-        uint64_t ka = seen ? seen->a->GetInstanceID() : 0, kb = seen ? seen->b->GetInstanceID() : 0;
+        uint64_t ka = seen ? seen->a->instanceId() : 0, kb = seen ? seen->b->instanceId() : 0;
         bool oldFirst = i < _overlaps.size() && (!seen || KeyLess(_overlaps[i].ka, _overlaps[i].kb, ka, kb));
         bool newFirst = seen && (i == _overlaps.size() || KeyLess(ka, kb, _overlaps[i].ka, _overlaps[i].kb));
         if (oldFirst) {
@@ -98,7 +97,7 @@ void ContactTracker::Update(std::vector<ObservedOverlap>& overlaps,
 
     // Solid contacts: only a new touch is reported.
     for (auto& c : contacts)
-        if (c.a->GetInstanceID() > c.b->GetInstanceID()) {
+        if (c.a->instanceId() > c.b->instanceId()) {
             std::swap(c.a, c.b);
             std::swap(c.bodyA, c.bodyB);
             c.relativeVelocity = -c.relativeVelocity;
@@ -109,8 +108,7 @@ void ContactTracker::Update(std::vector<ObservedOverlap>& overlaps,
             }
         }
     std::sort(contacts.begin(), contacts.end(), [](const ObservedContact& p, const ObservedContact& q) {
-        return KeyLess(p.a->GetInstanceID(), p.b->GetInstanceID(), q.a->GetInstanceID(),
-                       q.b->GetInstanceID());
+        return KeyLess(p.a->instanceId(), p.b->instanceId(), q.a->instanceId(), q.b->instanceId());
     });
     _contacts.clear();
     for (auto& c : contacts) {
@@ -126,7 +124,7 @@ void ContactTracker::Update(std::vector<ObservedOverlap>& overlaps,
 }
 
 void ContactTracker::Forget(const Collider& collider, bool silently) {
-    uint64_t id = collider.GetInstanceID();
+    uint64_t id = collider.instanceId();
     auto involved = [id](const Pair& p) { return p.ka == id || p.kb == id; };
     for (Pair& p : _overlaps)
         if (involved(p) && !p.ended) {
@@ -170,16 +168,16 @@ void ContactTracker::Clear() {
 
 template <class Fn>
 void ContactTracker::NotifyObject(SceneObject& o, Collider& other, const char* hook, Fn& call) {
-    if (!o.activeInHierarchy() || o.IsDestroying()) return;
+    if (!o.IsActiveInHierarchy() || o.IsDestroying()) return;
     // Snapshot: callbacks may add or remove components. Nothing is freed before the end of the frame,
     // so the pointers stay readable; removed ones are skipped.
     size_t base = _receivers.size();
     for (const auto& c : o.components())
-        if (c.get() != &o.transform() && c->enabled() && !c->IsDestroying() && !Deaf(*c))
+        if (c.get() != &o.transform() && c->IsEnabled() && !c->IsDestroying() && !Deaf(*c))
             _receivers.push_back(c.get());
     for (size_t k = base; k < _receivers.size(); ++k) {
         Component* c = _receivers[k];
-        if (c->IsRemoved() || c->IsDestroying() || !c->isActiveAndEnabled()) continue;
+        if (c->IsRemoved() || c->IsDestroying() || !c->IsActiveAndEnabled()) continue;
         if (other.IsRemoved()) break;
         World::Get().SafeCall(*c, hook, [&] { call(*c, other); });
     }

@@ -144,7 +144,7 @@ std::vector<Collider*> Overlap(Vector3 position, float radius, int layerMask,
             ShapeOverlap::TouchesSphere(s->spec, s->world.position, s->world.rotation, position, radius))
             out.push_back(s->collider);
     std::sort(out.begin(), out.end(),
-              [](const Collider* a, const Collider* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+              [](const Collider* a, const Collider* b) { return a->instanceId() < b->instanceId(); });
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
 }
@@ -201,9 +201,8 @@ std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, f
     cb.all = true;
     world->rayTest(ToBullet(origin), ToBullet(origin + dir * length), cb);
     std::sort(cb.found.begin(), cb.found.end(), [](const Found& a, const Found& b) {
-        return a.fraction != b.fraction
-                   ? a.fraction < b.fraction
-                   : a.shape->collider->GetInstanceID() < b.shape->collider->GetInstanceID();
+        return a.fraction != b.fraction ? a.fraction < b.fraction
+                                        : a.shape->collider->instanceId() < b.shape->collider->instanceId();
     });
     for (const Found& f : cb.found)
         out.push_back(MakeHit(*f.shape, origin + dir * (length * f.fraction), f.normal, length * f.fraction));

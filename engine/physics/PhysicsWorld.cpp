@@ -1,6 +1,5 @@
 #include "engine/physics/PhysicsWorld.h"
 
-#include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/ShapeOverlap.h"
@@ -123,21 +122,8 @@ bool OnContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int
 
 } // namespace
 
-PhysicsWorld& PhysicsWorld::Get() {
-    // Never destroyed: components still alive at program exit unregister into it.
-    static PhysicsWorld* world = new PhysicsWorld();
-    return *world;
-}
-
-namespace {
-// Made at start-up, so the frame stages exist before any scene loads and are never added from
-// inside another stage's run.
-[[maybe_unused]] const bool g_created = (PhysicsWorld::Get(), true);
-} // namespace
-
-PhysicsWorld::PhysicsWorld() {
-    Engine::AddStage(FrameStage::PhysicsStep, 0, [this] { Step(Time::fixedDeltaTime()); });
-    Engine::AddStage(FrameStage::Reset, 0, [this] { Reset(); });
+PhysicsWorld::~PhysicsWorld() {
+    ClearWorld();
 }
 
 bool PhysicsWorld::Filter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
@@ -791,7 +777,7 @@ void PhysicsWorld::Collect() {
         bool dynamicA = a->owner && !a->owner->kinematic;
         bool dynamicB = b->owner && !b->owner->kinematic;
         if (!dynamicA && !dynamicB) continue;
-        uint64_t ia = ca->GetInstanceID(), ib = cb->GetInstanceID();
+        uint64_t ia = ca->instanceId(), ib = cb->instanceId();
         std::pair<uint64_t, uint64_t> key = ia < ib ? std::pair{ia, ib} : std::pair{ib, ia};
         _touchScratch.push_back(key);
         if (_tracker.Touching(key)) continue; // only a new touch needs the details

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ContextSlot.h"
 // Engine-internal: the Bullet side of the physics module. Only engine/physics sources (and the
 // physics benchmark) include this header; game code sees Rigidbody, the colliders and Physics.
 
@@ -103,7 +104,12 @@ struct PhysicsBody : PhysicsProxy {
 /// simulation, the fixed step, the write-back of dynamic bodies and the contact report.
 class PhysicsWorld {
 public:
-    static PhysicsWorld& Get();
+    PhysicsWorld() = default;
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+    /// The current context's physics.
+    static PhysicsWorld& Get() { return ContextSlot<PhysicsWorld>::Get(); }
 
     void AddBody(Rigidbody& rb);
     void RemoveBody(Rigidbody& rb);
@@ -144,7 +150,6 @@ public:
                                  std::vector<const Transform*>* chain = nullptr, bool* changed = nullptr);
 
 private:
-    PhysicsWorld();
     void EnsureWorld();
     void Sync(bool forStep);
     void SyncShape(PhysicsShape& s);

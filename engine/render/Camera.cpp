@@ -1,6 +1,5 @@
 #include "engine/render/Camera.h"
 
-#include "engine/app/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/World.h"
@@ -10,16 +9,6 @@
 namespace engine {
 
 namespace {
-std::vector<Camera*>& Registry() {
-    static std::vector<Camera*> all;
-    return all;
-}
-[[maybe_unused]] const int g_reset = Engine::AddStage(FrameStage::Reset, 0, [] {
-    Registry().clear();
-    Camera::onPreRender.Clear();
-    Camera::onPostRender.Clear();
-});
-
 // Lens values a scene may get wrong (zero, negative, inverted) are kept where the maths holds.
 float SafeFov(const Camera& c) {
     return Mathf::Clamp(c.fieldOfView, 0.01f, 179.0f);
@@ -43,13 +32,13 @@ Vector2 HalfExtent(const Camera& c) {
 } // namespace
 
 Camera* Camera::main() {
-    for (Camera* c : Registry())
+    for (Camera* c : World::Get().Enabled<Camera>())
         if (!c->IsDestroying() && c->CompareTag("MainCamera")) return c;
     return nullptr;
 }
 
 const std::vector<Camera*>& Camera::allCameras() {
-    return Registry();
+    return World::Get().Enabled<Camera>();
 }
 
 int Camera::pixelWidth() const {
@@ -126,7 +115,7 @@ void Camera::NotifyBeforeDraw() {
     // Index loop: a hook may add components.
     for (size_t i = 0; i < o.components().size(); ++i) {
         Component* c = o.components()[i].get();
-        if (c->IsDestroying() || !c->enabled()) continue;
+        if (c->IsDestroying() || !c->IsEnabled()) continue;
         World::Get().SafeCall(*c, "OnBeforeCameraDraw", [&] { c->OnBeforeCameraDraw(*this); });
     }
 }
@@ -135,19 +124,18 @@ void Camera::NotifyAfterDraw() {
     SceneObject& o = sceneObject();
     for (size_t i = 0; i < o.components().size(); ++i) {
         Component* c = o.components()[i].get();
-        if (c->IsDestroying() || !c->enabled()) continue;
+        if (c->IsDestroying() || !c->IsEnabled()) continue;
         World::Get().SafeCall(*c, "OnAfterCameraDraw", [&] { c->OnAfterCameraDraw(*this); });
     }
     onPostRender.Invoke(*this);
 }
 
 void Camera::OnEnable() {
-    Registry().push_back(this);
+    World::Get().AddEnabled(this);
 }
 
 void Camera::OnDisable() {
-    auto& r = Registry();
-    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+    World::Get().RemoveEnabled(this);
 }
 
 } // namespace engine

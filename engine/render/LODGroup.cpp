@@ -20,14 +20,14 @@ void LODGroup::OnUpdate() {
     for (size_t i = 0; i < children.size() && i < distances.size(); ++i) {
         SceneObject& child = children[i]->sceneObject();
         const bool show = static_cast<int>(i) == level;
-        if (child.activeSelf() != show) child.SetActive(show);
+        if (child.IsActiveSelf() != show) child.SetActive(show);
     }
 }
 
 void LODGroup::OnDisable() {
     const auto& children = transform().children();
     for (size_t i = 0; i < children.size() && i < distances.size(); ++i)
-        if (!children[i]->sceneObject().activeSelf()) children[i]->sceneObject().SetActive(true);
+        if (!children[i]->sceneObject().IsActiveSelf()) children[i]->sceneObject().SetActive(true);
 }
 
 } // namespace engine

@@ -1,33 +1,26 @@
 #include "engine/render/Light.h"
 
-#include "engine/app/Engine.h"
 #include "engine/scene/Reflect.h"
+#include "engine/scene/World.h"
 
 #include <algorithm>
 
 namespace engine {
 
-namespace {
-std::vector<Light*>& Registry() {
-    static std::vector<Light*> all;
-    return all;
-}
-[[maybe_unused]] const int g_reset = Engine::AddStage(FrameStage::Reset, 0, [] { Registry().clear(); });
-} // namespace
+namespace {} // namespace
 
 Light* Light::Active() {
-    for (Light* l : Registry())
+    for (Light* l : World::Get().Enabled<Light>())
         if (!l->IsDestroying()) return l;
     return nullptr;
 }
 
 void Light::OnEnable() {
-    Registry().push_back(this);
+    World::Get().AddEnabled(this);
 }
 
 void Light::OnDisable() {
-    auto& r = Registry();
-    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+    World::Get().RemoveEnabled(this);
 }
 
 } // namespace engine

@@ -1,21 +1,15 @@
 #include "engine/render/LineRenderer.h"
 
-#include "engine/app/Engine.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 
 #include <algorithm>
 #include <stdexcept>
 
 namespace engine {
 
-namespace {
-std::vector<LineRenderer*>& Registry() {
-    static std::vector<LineRenderer*> all;
-    return all;
-}
-[[maybe_unused]] const int g_reset = Engine::AddStage(FrameStage::Reset, 0, [] { Registry().clear(); });
-} // namespace
+namespace {} // namespace
 
 void LineRenderer::SetPosition(int index, Vector3 position) {
     if (index < 0 || index >= positionCount())
@@ -88,16 +82,15 @@ void LineRenderer::BuildBillboards(Vector3 cameraPosition, Vector3 viewDirection
 }
 
 const std::vector<LineRenderer*>& LineRenderer::All() {
-    return Registry();
+    return World::Get().Enabled<LineRenderer>();
 }
 
 void LineRenderer::OnEnable() {
-    Registry().push_back(this);
+    World::Get().AddEnabled(this);
 }
 
 void LineRenderer::OnDisable() {
-    auto& r = Registry();
-    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+    World::Get().RemoveEnabled(this);
 }
 
 } // namespace engine

@@ -1,17 +1,13 @@
 #include "engine/render/MeshRenderer.h"
 
-#include "engine/app/Engine.h"
 #include "engine/scene/Reflect.h"
+#include "engine/scene/World.h"
 
 #include <algorithm>
 
 namespace engine {
 
 namespace {
-std::vector<MeshRenderer*>& Registry() {
-    static std::vector<MeshRenderer*> all;
-    return all;
-}
 const Material& DefaultMaterial() {
     static const Material m = [] {
         Material d;
@@ -20,7 +16,6 @@ const Material& DefaultMaterial() {
     }();
     return m;
 }
-[[maybe_unused]] const int g_reset = Engine::AddStage(FrameStage::Reset, 0, [] { Registry().clear(); });
 } // namespace
 
 Material& MeshRenderer::material() {
@@ -35,16 +30,15 @@ const Material& MeshRenderer::MaterialForSlot(int slot) const {
 }
 
 const std::vector<MeshRenderer*>& MeshRenderer::All() {
-    return Registry();
+    return World::Get().Enabled<MeshRenderer>();
 }
 
 void MeshRenderer::OnEnable() {
-    Registry().push_back(this);
+    World::Get().AddEnabled(this);
 }
 
 void MeshRenderer::OnDisable() {
-    auto& r = Registry();
-    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+    World::Get().RemoveEnabled(this);
 }
 
 } // namespace engine

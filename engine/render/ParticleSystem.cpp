@@ -1,26 +1,21 @@
 #include "engine/render/ParticleSystem.h"
 
-#include "engine/app/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 
 #include <algorithm>
 
 namespace engine {
 
 namespace {
-std::vector<ParticleSystem*>& Registry() {
-    static std::vector<ParticleSystem*> all;
-    return all;
-}
-[[maybe_unused]] const int g_reset = Engine::AddStage(FrameStage::Reset, 0, [] { Registry().clear(); });
 constexpr Vector3 kGravity{0, -9.81f, 0};
 } // namespace
 
 void ParticleSystem::Seed() {
     if (_random != 0) return;
-    uint64_t seed = randomSeed != 0 ? static_cast<uint32_t>(randomSeed) : GetInstanceID();
+    uint64_t seed = randomSeed != 0 ? static_cast<uint32_t>(randomSeed) : instanceId();
     _random = seed * 0x9e3779b97f4a7c15ULL + 1;
 }
 
@@ -44,7 +39,7 @@ void ParticleSystem::Clear() {
     if (!_emitting) _playing = false;
 }
 
-bool ParticleSystem::isPlaying() const {
+bool ParticleSystem::IsPlaying() const {
     return _playing;
 }
 
@@ -190,17 +185,16 @@ void ParticleSystem::BuildBillboards(Vector3 right, Vector3 up, std::vector<Bill
 }
 
 const std::vector<ParticleSystem*>& ParticleSystem::All() {
-    return Registry();
+    return World::Get().Enabled<ParticleSystem>();
 }
 
 void ParticleSystem::OnEnable() {
-    Registry().push_back(this);
+    World::Get().AddEnabled(this);
     if (playOnAwake) Play();
 }
 
 void ParticleSystem::OnDisable() {
-    auto& r = Registry();
-    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+    World::Get().RemoveEnabled(this);
 }
 
 void ParticleSystem::OnUpdate() {

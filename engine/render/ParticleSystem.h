@@ -66,8 +66,8 @@ public:
     /// Throws out `count` particles now, whether playing or not.
     void Emit(int count);
     /// From Play until emission has ended (Stop or the last cycle) and every particle is gone.
-    bool isPlaying() const;
-    bool isEmitting() const { return _emitting; }
+    bool IsPlaying() const;
+    bool IsEmitting() const { return _emitting; }
     int particleCount() const { return static_cast<int>(_particles.size()); }
     /// Seconds into the current cycle.
     float time() const { return _time; }

@@ -1,34 +1,27 @@
 #include "engine/render/RenderSettings.h"
 
-#include "engine/app/Engine.h"
 #include "engine/scene/Reflect.h"
+#include "engine/scene/World.h"
 
 #include <algorithm>
 
 namespace engine {
 
-namespace {
-std::vector<RenderSettings*>& Registry() {
-    static std::vector<RenderSettings*> all;
-    return all;
-}
-[[maybe_unused]] const int g_reset = Engine::AddStage(FrameStage::Reset, 0, [] { Registry().clear(); });
-} // namespace
+namespace {} // namespace
 
 const RenderSettings& RenderSettings::Active() {
-    for (RenderSettings* s : Registry())
+    for (RenderSettings* s : World::Get().Enabled<RenderSettings>())
         if (!s->IsDestroying()) return *s;
     static const RenderSettings defaults;
     return defaults;
 }
 
 void RenderSettings::OnEnable() {
-    Registry().push_back(this);
+    World::Get().AddEnabled(this);
 }
 
 void RenderSettings::OnDisable() {
-    auto& r = Registry();
-    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+    World::Get().RemoveEnabled(this);
 }
 
 } // namespace engine

@@ -1,7 +1,8 @@
 #include "engine/render/Renderer.h"
 
-#include "engine/app/Engine.h"
+#include "engine/core/ContextSlot.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunState.h"
 #include "engine/input/Input.h"
 #include "engine/render/BillboardBatch.h"
 #include "engine/render/Camera.h"
@@ -57,7 +58,9 @@ struct Group {
     int count;
 };
 
-struct State {
+} // namespace
+
+struct RendererState {
     bool initialized = false;
     GlslDialect dialect = GlslDialect::Desktop330;
     // Untextured and textured variants of the lit mesh program.
@@ -82,9 +85,10 @@ struct State {
     std::vector<BillboardVertex> quads;
 };
 
-State& S() {
-    static State s;
-    return s;
+namespace {
+
+RendererState& S() {
+    return ContextSlot<RendererState>::Get();
 }
 
 struct Frustum {
@@ -475,9 +479,9 @@ void RunCameras(bool draw) {
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [depth, ref] : cameras) {
         // Earlier cameras' notifications may have disabled or destroyed this one.
-        if (!ref || !ref->isActiveAndEnabled()) continue;
+        if (!ref || !ref->IsActiveAndEnabled()) continue;
         ref->NotifyBeforeDraw();
-        if (draw && ref && ref->isActiveAndEnabled()) {
+        if (draw && ref && ref->IsActiveAndEnabled()) {
             DrawCamera(*ref);
             ++S().stats.cameras;
         }
@@ -485,12 +489,11 @@ void RunCameras(bool draw) {
     }
 }
 
-[[maybe_unused]] const int g_headlessCameras = Engine::AddStage(FrameStage::LateUpdate, 1000, [] {
-    if (!Engine::rendering()) RunCameras(false);
-});
-[[maybe_unused]] const int g_render = Engine::AddStage(FrameStage::Render, 0, [] { Renderer::DrawFrame(); });
-
 } // namespace
+
+void Renderer::NotifyCamerasHeadless() {
+    if (!RunState::Get().rendering) RunCameras(false);
+}
 
 bool Renderer::Initialize() {
     auto& s = S();
@@ -576,7 +579,7 @@ void Renderer::Shutdown() {
     s.initialized = false;
 }
 
-bool Renderer::initialized() {
+bool Renderer::IsInitialized() {
     return S().initialized;
 }
 
@@ -602,6 +605,10 @@ void Renderer::DrawFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     RunCameras(true);
     LeaveStateForInterface();
+}
+
+ModuleState Renderer::NewState() {
+    return MakeModuleState<RendererState>();
 }
 
 } // namespace engine

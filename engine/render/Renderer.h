@@ -1,10 +1,11 @@
 #pragma once
 
+#include "engine/core/ContextSlot.h"
 #include "engine/render/GlProgram.h"
 
 namespace engine {
 
-/// The GL renderer of the 3D scene. At the render point of each frame (FrameStage::Render, order 0)
+/// The GL renderer of the 3D scene. At the render point of each frame (after the camera director)
 /// it draws every enabled camera in order of depth: the sun's shadow map, the opaque meshes
 /// (instanced, one draw per shape and texture), the sky, then transparent meshes, particles and lines
 /// back to front. The interface draws after it into the same context.
@@ -13,10 +14,12 @@ namespace engine {
 /// culling and blending off, depth writes on, no program, vertex array or texture bound.
 ///
 /// Without a GL context (headless runs) nothing is drawn, but the cameras' before- and after-draw
-/// notifications still run once per frame, at FrameStage::LateUpdate order 1000 (after the camera
-/// director), so game logic sees the same calls with and without a window.
+/// notifications still run once per frame, after the camera director and the interface,
+/// so game logic sees the same calls with and without a window.
 class Renderer {
 public:
+    /// A fresh state of this module for a new context.
+    static ModuleState NewState();
     struct Stats {
         int cameras = 0;
         int drawCalls = 0;
@@ -31,9 +34,11 @@ public:
     static bool Initialize();
     /// Frees the GPU resources while the context is still current.
     static void Shutdown();
-    static bool initialized();
-    /// Draws the frame into the default framebuffer (the render stage calls this).
+    static bool IsInitialized();
+    /// Draws the frame into the default framebuffer (the context's frame calls this).
     static void DrawFrame();
+    /// Without a window, cameras still hear their before- and after-draw notifications each frame.
+    static void NotifyCamerasHeadless();
     /// Counts of the last drawn frame.
     static const Stats& stats();
     /// The dialect the context compiles (GLES contexts take "#version 300 es").

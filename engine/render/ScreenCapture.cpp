@@ -1,8 +1,8 @@
 #include "engine/render/ScreenCapture.h"
 
-#include "engine/app/Application.h"
-#include "engine/app/Engine.h"
+#include "engine/core/ContextSlot.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunState.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 
@@ -11,45 +11,50 @@
 
 namespace engine {
 
-namespace {
-struct State {
+struct ScreenCaptureState {
     std::vector<std::string> pending;
     bool toldHeadless = false;
 };
-State& S() {
-    static State s;
-    return s;
+
+namespace {
+ScreenCaptureState& S() {
+    return ContextSlot<ScreenCaptureState>::Get();
 }
 
-[[maybe_unused]] const int g_frameStart = Engine::AddStage(FrameStage::FrameStart, 0, [] {
+} // namespace
+
+void ScreenCapture::FrameStart() {
     // A headless run asked for a picture on the command line: say once why none comes.
     auto& s = S();
-    if (!s.toldHeadless && !Engine::rendering() && !Application::options().screenshot.empty()) {
+    if (!s.toldHeadless && !RunState::Get().rendering && !RunState::Get().screenshot.empty()) {
         s.toldHeadless = true;
         Log::Warning("--screenshot needs a window: this headless run writes no picture");
     }
-});
-[[maybe_unused]] const int g_frameEnd = Engine::AddStage(FrameStage::FrameEnd, 0, [] {
+}
+
+void ScreenCapture::FrameEnd() {
     auto& s = S();
     if (s.pending.empty()) return;
     auto paths = std::move(s.pending);
     s.pending.clear();
     for (const auto& p : paths) {
-        if (Engine::rendering() && Renderer::initialized())
+        if (RunState::Get().rendering && Renderer::IsInitialized())
             ScreenCapture::WriteBackBuffer(p);
         else
             Log::Warningf("A screenshot needs a window: \"{}\" was not written", p);
     }
-});
-[[maybe_unused]] const int g_reset = Engine::AddStage(FrameStage::Reset, 0, [] { S().pending.clear(); });
-} // namespace
+}
+
+void ScreenCapture::Reset() {
+    S().pending.clear();
+}
 
 void ScreenCapture::CaptureScreenshot(const std::string& path) {
     S().pending.push_back(path);
 }
 
 bool ScreenCapture::ReadBackBuffer(std::vector<uint8_t>& rgb, int& width, int& height) {
-    if (!Renderer::initialized()) return false;
+    if (!Renderer::IsInitialized()) return false;
     width = Screen::width();
     height = Screen::height();
     const size_t w = static_cast<size_t>(width), h = static_cast<size_t>(height);
@@ -87,6 +92,10 @@ bool ScreenCapture::WriteBackBuffer(const std::string& path) {
     }
     Log::Infof("Screenshot written to {}", path);
     return true;
+}
+
+ModuleState ScreenCapture::NewState() {
+    return MakeModuleState<ScreenCaptureState>();
 }
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/render/TextureCache.h"
 
+#include "engine/core/ContextSlot.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 
@@ -10,14 +11,14 @@
 
 namespace engine {
 
-namespace {
-struct Cache {
+struct TextureCacheState {
     std::unordered_map<std::string, unsigned> byPath;
     unsigned white = 0;
 };
-Cache& C() {
-    static Cache c;
-    return c;
+
+namespace {
+TextureCacheState& C() {
+    return ContextSlot<TextureCacheState>::Get();
 }
 
 unsigned Upload(const unsigned char* rgba, int w, int h, bool mipmaps) {
@@ -73,6 +74,10 @@ void TextureCache::Clear() {
     c.byPath.clear();
     if (c.white) glDeleteTextures(1, &c.white);
     c.white = 0;
+}
+
+ModuleState TextureCache::NewState() {
+    return MakeModuleState<TextureCacheState>();
 }
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ContextSlot.h"
 #include <string>
 
 namespace engine {
@@ -7,6 +8,8 @@ namespace engine {
 /// GL textures loaded from PNG files under the assets folder, once each. Needs a current context.
 class TextureCache {
 public:
+    /// A fresh state of this module for a new context.
+    static ModuleState NewState();
     /// The texture for `path` (relative to the assets folder); the white texture when it cannot be
     /// read (logged once per path).
     static unsigned Get(const std::string& path);

@@ -158,7 +158,9 @@ void RoutineScheduler::ResumeFrameWaiters() {
         case WaitKind::NextFrame:
             due = true;
             break;
-        case WaitKind::Seconds: due = now + 1e-7 >= e->resumeAt; break; // float noise must not cost a frame
+        case WaitKind::Seconds:
+            due = now + 1e-7 >= e->resumeAt;
+            break; // float noise must not cost a frame
         case WaitKind::RealSeconds:
             due = real >= e->resumeAt;
             break;
@@ -269,7 +271,9 @@ RoutineEntry* EntryOf(Routine::Handle h) {
     return h.promise().entry;
 }
 // A wait set between frames ends in the very next frame.
-int64_t WaitFrame() { return Time::inFrame() ? Time::frameCount() : Time::frameCount() - 1; }
+int64_t WaitFrame() {
+    return Time::IsInFrame() ? Time::frameCount() : Time::frameCount() - 1;
+}
 } // namespace
 
 void NextFrame::await_suspend(Routine::Handle h) const {

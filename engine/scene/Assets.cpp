@@ -75,11 +75,19 @@ std::shared_ptr<void> Assets::LoadRaw(std::type_index type, const std::string& p
         return nullptr;
     }
     std::string abs = std::filesystem::path(key).is_absolute() ? key : Paths::Asset(key);
-    if (!std::filesystem::exists(abs)) {
-        error = path + ": no such asset";
+    std::error_code ec;
+    if (!std::filesystem::exists(abs, ec)) {
+        error = path + ": no such asset" + (ec ? " (" + ec.message() + ")" : std::string());
         return nullptr;
     }
-    auto out = l->second.load(abs, error);
+    std::shared_ptr<void> out;
+    try {
+        out = l->second.load(abs, error);
+    } catch (const std::exception& e) {
+        // A loader that lets something through still gives a load error, not a crash.
+        error = path + ": cannot be read (" + e.what() + ")";
+        return nullptr;
+    }
     if (out) s.raw[{type, key}] = out;
     return out;
 }
@@ -126,7 +134,11 @@ std::shared_ptr<DataAsset> Assets::LoadDataAsset(const std::string& path, std::s
     ctx.errors = &errors;
     ctx.allowObjectRefs = false;
     s.loading.push_back(key);
-    ReadFields(*t, t->selfFromObject(asset.get()), j, ctx, {"type"});
+    try {
+        ReadFields(*t, t->selfFromObject(asset.get()), j, ctx, {"type"});
+    } catch (const std::exception& e) {
+        errors.push_back({path, "", ctx.field, std::string("cannot be read (") + e.what() + ")"});
+    }
     s.loading.pop_back();
     if (!errors.empty()) {
         error = errors.front().ToString();
@@ -144,7 +156,8 @@ std::string Assets::ResourcePath(std::type_index type, const std::string& name) 
     if (auto it = Store().loaders.find(type); it != Store().loaders.end()) exts = it->second.extensions;
     for (const auto& e : exts) {
         std::string rel = "resources/" + name + e;
-        if (std::filesystem::exists(Paths::Asset(rel))) return rel;
+        std::error_code ec;
+        if (std::filesystem::exists(Paths::Asset(rel), ec)) return rel;
     }
     return "";
 }

@@ -28,8 +28,8 @@ void Component::SetEnabled(bool enabled) {
     World::Get().OnComponentEnabledChanged(*this);
 }
 
-bool Component::isActiveAndEnabled() const {
-    return _enabled && _object && _object->activeInHierarchy() && !_destroying;
+bool Component::IsActiveAndEnabled() const {
+    return _enabled && _object && _object->IsActiveInHierarchy() && !IsDestroying();
 }
 
 std::string Component::TypeName() const {
@@ -42,7 +42,7 @@ std::string Component::TypeName() const {
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
-    if (_destroying || _removed || !_object->activeInHierarchy()) {
+    if (IsDestroying() || !_object->IsActiveInHierarchy()) {
         Log::Warningf("{}: a routine cannot start on an inactive or destroyed object", TypeName());
         return {};
     }

@@ -4,6 +4,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/Value.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,8 +25,47 @@ struct RoutineHandle {
     bool operator==(const RoutineHandle&) const = default;
 };
 
-/// A behaviour attached to a scene object. The engine calls the hooks at the moments of the life
-/// cycle (creation, enable, start, frame, after-update, physics step, triggers, disable, destroy).
+/// Where a component stands in its life cycle. One function of the world moves a component from
+/// state to state and is the only caller of the five life-cycle hooks.
+///
+///   Built --OnCreate--> Created --OnEnable--> Enabled --OnStart--> Started
+///                          ^                     |                   |  ^
+///                          +------OnDisable------+         OnDisable |  | OnEnable
+///                                                                    v  |
+///                                                                  Disabled
+///   any of them --Destroy--> Destroying --OnDisable (if enabled), OnDestroy (if created)--> Removed
+enum class LifeState : uint8_t {
+    Built,      // attached; its object was never active, so no hook has run
+    Created,    // OnCreate ran; not enabled now and never started
+    Enabled,    // OnEnable ran; OnStart is due before the next physics step or frame step
+    Started,    // OnStart ran and it is enabled: it hears the per-frame and physics hooks
+    Disabled,   // started once, disabled now (OnDisable ran); enabling it again skips OnStart
+    Destroying, // destruction asked for: it hears nothing more; its hooks run at removal
+    Removed,    // OnDisable and OnDestroy ran; the memory goes at the end of the frame
+};
+
+/// A behaviour attached to a scene object.
+///
+/// The contract, which every part of the game relies on:
+/// - A component's hooks run only while its object is active in the hierarchy, except the removal
+///   hooks. The world keeps creation order: components in the order they were added, parents
+///   before their children.
+/// - OnCreate: once, the first time its object is active (scene load, instantiation, or the first
+///   activation of an object built inactive), even when the component is disabled.
+/// - OnEnable: right after OnCreate when enabled, and whenever it becomes enabled while its object
+///   is active (SetEnabled(true), or its object activated).
+/// - OnStart: once, before its first physics step or frame step, only while enabled. Pending starts
+///   run before the frame's physics steps and again before the per-frame hooks.
+/// - OnUpdate, OnAfterUpdate, OnPhysicsStep: every frame (after-update after the routines and
+///   animators) and every fixed step, only once started and while enabled.
+/// - OnDisable: when disabled, when its object is deactivated, and before OnDestroy.
+/// - OnDestroy: once, when it is removed (end of the frame of Destroy, after a delay, or at once
+///   with DestroyImmediate), if OnCreate ran. Children go with their parent, the parent's hooks
+///   first. From Destroy on it hears no hook but these two, and every Ref to it tests false once
+///   it is removed.
+/// - Routines end when it is destroyed or its object deactivated, not when it is disabled.
+/// - An exception thrown by a hook is caught, logged with the object's path and the hook's name,
+///   and the frame goes on.
 /// Overrides of the per-frame hooks must be public so the engine sees that a type has them.
 class Component : public Object {
 public:
@@ -36,15 +76,16 @@ public:
     const std::string& tag() const;
     bool CompareTag(std::string_view tag) const;
 
-    bool enabled() const { return _enabled; }
+    bool IsEnabled() const { return _enabled; }
     /// Enabling runs the enable hook (and start before the next frame step) while the object is active.
     void SetEnabled(bool enabled);
-    bool isActiveAndEnabled() const;
+    bool IsActiveAndEnabled() const;
     /// Registered type name, or the C++ name for unregistered types.
     std::string TypeName() const;
     const TypeInfo* typeInfo() const { return _type; }
     /// True once destruction was asked for (the component no longer hears anything).
-    bool IsDestroying() const { return _destroying; }
+    bool IsDestroying() const { return _state >= LifeState::Destroying; }
+    LifeState lifeState() const { return _state; }
 
     template <class T> T* GetComponent() const;
     template <class T> std::vector<T*> GetComponents() const;
@@ -87,12 +128,13 @@ private:
     SceneObject* _object = nullptr;
     const TypeInfo* _type = nullptr;
     uint32_t _hooks = 0;
-    bool _enabled = true;
-    bool _created = false;
-    bool _started = false;
-    bool _enabledCalled = false; // the enable hook ran and the disable hook has not yet
-    bool _destroying = false;
-    bool _removed = false;
+    bool _enabled = true; // the authored flag; whether OnEnable is in force is the state's business
+    LifeState _state = LifeState::Built;
+    // How far its hooks got: the same as the state, except while destroying, when it keeps the
+    // state it had and then what its removal ran.
+    LifeState _progress = LifeState::Built;
+    bool IsEnableHeld() const { return _progress == LifeState::Enabled || _progress == LifeState::Started; }
+    bool IsCreated() const { return _progress != LifeState::Built; }
 };
 
 /// The per-frame hooks type T overrides (deduced from the type of &T::Hook).

@@ -23,6 +23,8 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +43,10 @@ template <class T> struct IsVector : std::false_type {};
 template <class T> struct IsVector<std::vector<T>> : std::true_type {};
 
 const char* JsonTypeName(const json& j);
+/// A JSON number as an integer in [lo, hi]: false when it is not a whole number or out of that range.
+bool JsonToInteger(const json& j, int64_t lo, int64_t hi, int64_t& out);
+/// A JSON number as a float: false when it is not a number or beyond a float's range.
+bool JsonToFloat(const json& j, float& out);
 bool ReadFloats(const json& j, float* out, int n, LoadContext& ctx);
 void ReadSceneEvent(SceneEvent& out, const json& j, LoadContext& ctx);
 json WriteSceneEvent(const SceneEvent& e);
@@ -62,7 +68,10 @@ template <class F> struct FieldCodec {
         } else if constexpr (std::is_enum_v<F>) {
             const TypeInfo* t = TypeRegistry::Find<F>();
             if (j.is_number_integer()) {
-                out = static_cast<F>(j.get<int>());
+                int64_t v = 0;
+                if (!JsonToInteger(j, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), v))
+                    return ctx.Error(fmt::format("{} is out of range for an enum", j.dump()));
+                out = static_cast<F>(static_cast<int>(v));
             } else if (j.is_string() && t) {
                 std::string name = j.get<std::string>();
                 for (auto& [n, v] : t->enumValues)
@@ -75,14 +84,29 @@ template <class F> struct FieldCodec {
                 ctx.Error(fmt::format("expected an enum name or number, found {}", JsonTypeName(j)));
             }
         } else if constexpr (std::is_integral_v<F>) {
-            if (!j.is_number_integer() &&
-                !(j.is_number_float() &&
-                  j.get<double>() == static_cast<double>(static_cast<int64_t>(j.get<double>()))))
+            if (!j.is_number() || (j.is_number_float() && !std::isfinite(j.get<double>())) ||
+                (j.is_number_float() && j.get<double>() != std::floor(j.get<double>())))
                 return ctx.Error(fmt::format("expected an integer, found {}", JsonTypeName(j)));
-            out = static_cast<F>(j.get<int64_t>());
+            constexpr int64_t lo =
+                std::is_signed_v<F> ? static_cast<int64_t>(std::numeric_limits<F>::min()) : 0;
+            constexpr int64_t hi = static_cast<uint64_t>(std::numeric_limits<F>::max()) >
+                                           static_cast<uint64_t>(std::numeric_limits<int64_t>::max())
+                                       ? std::numeric_limits<int64_t>::max()
+                                       : static_cast<int64_t>(std::numeric_limits<F>::max());
+            int64_t v = 0;
+            if (!JsonToInteger(j, lo, hi, v))
+                return ctx.Error(
+                    fmt::format("{} is out of range: an integer from {} to {}", j.dump(), lo, hi));
+            out = static_cast<F>(v);
         } else if constexpr (std::is_floating_point_v<F>) {
             if (!j.is_number()) return ctx.Error(fmt::format("expected a number, found {}", JsonTypeName(j)));
-            out = j.get<F>();
+            if constexpr (std::is_same_v<F, float>) {
+                if (!JsonToFloat(j, out))
+                    return ctx.Error(fmt::format("{} is out of range for a float", j.dump()));
+            } else {
+                if (!std::isfinite(j.get<double>())) return ctx.Error("expected a finite number");
+                out = static_cast<F>(j.get<double>());
+            }
         } else if constexpr (std::is_same_v<F, std::string>) {
             if (!j.is_string()) return ctx.Error(fmt::format("expected a string, found {}", JsonTypeName(j)));
             out = j.get<std::string>();
@@ -114,12 +138,18 @@ template <class F> struct FieldCodec {
             }
         } else if constexpr (std::is_same_v<F, LayerMask>) {
             if (j.is_number_integer()) {
-                out.value = j.get<int>();
+                int64_t v = 0;
+                if (!JsonToInteger(j, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), v))
+                    return ctx.Error(fmt::format("{} is out of range for a layer mask", j.dump()));
+                out.value = static_cast<int>(v);
             } else if (j.is_array()) {
                 out.value = 0;
                 for (auto& n : j) {
+                    int64_t number = -1;
                     int l = n.is_string() ? Layers::NameToLayer(n.get<std::string>())
-                                          : (n.is_number_integer() ? n.get<int>() : -1);
+                                          : (n.is_number_integer() && JsonToInteger(n, 0, 31, number)
+                                                 ? static_cast<int>(number)
+                                                 : -1);
                     if (l < 0 || l > 31) return ctx.Error(fmt::format("{} is not a layer", n.dump()));
                     out.value |= 1 << l;
                 }

@@ -14,7 +14,7 @@ public:
     const std::string& name() const { return _name; }
     const std::string& path() const { return _path; }
     int buildIndex() const { return _buildIndex; }
-    bool isLoaded() const { return _loaded; }
+    bool IsLoaded() const { return _loaded; }
     uint64_t handle() const { return _handle; }
     bool IsValid() const { return _loaded; }
     const std::vector<SceneObject*>& rootObjects() const { return _roots; }

@@ -56,8 +56,9 @@ void ReadTransform(Transform& t, const json& j, LoadContext& ctx) {
 
 void ReadLayer(SceneObject& o, const json& v, LoadContext& ctx) {
     ctx.field = "layer";
-    if (v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() < 32)
-        o.SetLayer(v.get<int>());
+    int64_t layer = -1;
+    if (v.is_number_integer() && JsonToInteger(v, 0, 31, layer))
+        o.SetLayer(static_cast<int>(layer));
     else if (v.is_string() && Layers::NameToLayer(v.get<std::string>()) >= 0)
         o.SetLayer(Layers::NameToLayer(v.get<std::string>()));
     else
@@ -196,12 +197,14 @@ SceneObject* BuildEntry(Build& b, const json& e, Transform* parent, LoadContext:
     for (auto& [k, v] : e.items()) {
         ctx.field = k;
         if (k == "id") {
-            if (!v.is_number_integer())
+            int64_t id = 0;
+            if (!v.is_number_integer() ||
+                !JsonToInteger(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), id))
                 ctx.Error("\"id\" must be an integer");
-            else if (scope->ids.count(v.get<int>()))
-                ctx.Error(fmt::format("id {} is used twice", v.get<int>()));
+            else if (scope->ids.count(static_cast<int>(id)))
+                ctx.Error(fmt::format("id {} is used twice", id));
             else
-                scope->ids[v.get<int>()] = o;
+                scope->ids[static_cast<int>(id)] = o;
         } else if (k == "name" || k == "template" || k == "components" || k == "children" ||
                    k == "overrides" || k[0] == '$') {
         } else if (k == "tag") {
@@ -264,7 +267,8 @@ bool SceneLoader::BuildScene(const std::string& path, Scene* scene, std::vector<
     json j;
     try {
         j = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // Parse errors, and numbers too large for a double ("1e999"), which the parser reports apart.
         errors.push_back({path, "", "", fmt::format("not valid JSON ({})", e.what())});
         return false;
     }
@@ -277,8 +281,13 @@ bool SceneLoader::BuildScene(const std::string& path, Scene* scene, std::vector<
     Build b{scene, errors, {}, {}, {}};
     b.scopes.push_back(std::make_unique<LoadContext::Scope>());
     size_t before = errors.size();
-    for (const auto& e : j["objects"])
-        BuildEntry(b, e, nullptr, b.scopes.front().get(), path, "", 0);
+    try {
+        for (const auto& e : j["objects"])
+            BuildEntry(b, e, nullptr, b.scopes.front().get(), path, "", 0);
+    } catch (const std::exception& e) {
+        // Last line of defence: whatever a reader missed becomes a load error, never a crash.
+        errors.push_back({path, "", "", fmt::format("cannot be read ({})", e.what())});
+    }
     if (errors.size() != before || !Finish(b)) {
         for (SceneObject* o : b.created)
             World::Get().RemoveNow(o);
@@ -292,7 +301,12 @@ SceneObject* SceneLoader::BuildTemplate(const Template& t, Scene* scene, std::ve
     Build b{scene, errors, {}, {}, {}};
     b.scopes.push_back(std::make_unique<LoadContext::Scope>());
     size_t before = errors.size();
-    SceneObject* o = BuildEntry(b, t.root["object"], nullptr, b.scopes.front().get(), t.path, "", 0);
+    SceneObject* o = nullptr;
+    try {
+        o = BuildEntry(b, t.root["object"], nullptr, b.scopes.front().get(), t.path, "", 0);
+    } catch (const std::exception& e) {
+        errors.push_back({t.path, "", "", fmt::format("cannot be read ({})", e.what())});
+    }
     if (errors.size() != before || !Finish(b)) {
         for (SceneObject* x : b.created)
             World::Get().RemoveNow(x);
@@ -328,7 +342,7 @@ SceneObject* CloneTree(const SceneObject& src, Transform* parent, Scene* scene, 
     if (parent) o->transform().SetParent(parent, false);
     o->SetTag(src.tag());
     o->SetLayer(src.layer());
-    o->SetActive(src.activeSelf());
+    o->SetActive(src.IsActiveSelf());
     const Transform& st = src.transform();
     o->transform().SetLocalPosition(st.localPosition());
     o->transform().SetLocalRotation(st.localRotation());
@@ -344,7 +358,7 @@ SceneObject* CloneTree(const SceneObject& src, Transform* parent, Scene* scene, 
         }
         Component* copy = o->AddComponent(*t);
         if (!copy) continue;
-        copy->SetEnabled(c->enabled());
+        copy->SetEnabled(c->IsEnabled());
         ctx.map[c.get()] = copy;
         pairs.push_back({c.get(), copy});
     }

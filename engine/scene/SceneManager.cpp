@@ -1,5 +1,6 @@
 #include "engine/scene/SceneManager.h"
 
+#include "engine/core/ContextSlot.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Trace.h"
@@ -27,7 +28,9 @@ struct PendingUnload {
     std::shared_ptr<AsyncOperation> op;
 };
 
-struct State {
+} // namespace
+
+struct SceneManagerState {
     std::vector<std::unique_ptr<Scene>> all;
     std::vector<Scene*> loaded;
     Scene* active = nullptr;
@@ -39,10 +42,12 @@ struct State {
     std::vector<std::string> build;
     bool buildRead = false;
     uint64_t nextHandle = 1;
+    std::vector<Scene*> retired; // unloaded at the last single load: freed at the next one
 };
-State& S() {
-    static State s;
-    return s;
+
+namespace {
+SceneManagerState& S() {
+    return ContextSlot<SceneManagerState>::Get();
 }
 
 void ReadBuild() {
@@ -125,6 +130,34 @@ void Activate(Scene* sc, const std::vector<SceneObject*>& roots) {
         if (!o->IsRemoved()) World::Get().BringToLife(*o);
 }
 
+// Every level reloads the start scene and loads two more; the scenes left behind must not pile up
+// over a long session. A scene unloaded at one single load (its objects went with it) is freed at
+// the next, a whole level later, unless an operation still under way names it.
+void FreeRetiredScenes(Scene* current) {
+    auto& s = S();
+    auto pending = [&s](const Scene* sc) {
+        for (const auto& l : s.loads)
+            if (l.scene == sc) return true;
+        for (const auto& u : s.unloads)
+            if (u.scene == sc) return true;
+        return false;
+    };
+    auto freeable = [&](const Scene* sc) {
+        return sc != current && !sc->_loaded && !sc->_persistent && sc != s.active && !pending(sc);
+    };
+    std::vector<Scene*> stillRetired;
+    for (Scene* sc : s.retired)
+        if (!freeable(sc)) stillRetired.push_back(sc);
+    std::erase_if(s.all, [&](const std::unique_ptr<Scene>& sc) {
+        return std::find(s.retired.begin(), s.retired.end(), sc.get()) != s.retired.end() &&
+               freeable(sc.get());
+    });
+    s.retired = std::move(stillRetired);
+    for (const auto& sc : s.all)
+        if (freeable(sc.get()) && std::find(s.retired.begin(), s.retired.end(), sc.get()) == s.retired.end())
+            s.retired.push_back(sc.get());
+}
+
 bool LoadSingleNow(const std::string& name) {
     auto& s = S();
     Scene* sc = NewScene(name);
@@ -135,6 +168,7 @@ bool LoadSingleNow(const std::string& name) {
         UnloadNow(o);
     s.active = nullptr;
     Activate(sc, roots);
+    FreeRetiredScenes(sc);
     return true;
 }
 
@@ -169,7 +203,8 @@ std::string SceneManager::ScenePath(const std::string& name) {
     if (name.empty() || name.find("..") != std::string::npos || name.find('/') != std::string::npos)
         return "";
     std::string p = Paths::Asset("scenes/" + name + ".scene.json");
-    return std::filesystem::exists(p) ? p : "";
+    std::error_code ec; // a name too long for the file system is just a missing scene
+    return std::filesystem::exists(p, ec) ? p : "";
 }
 
 bool SceneManager::Exists(const std::string& name) {
@@ -202,7 +237,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
 
 std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene* scene) {
     auto op = std::make_shared<AsyncOperation>();
-    if (!scene || !scene->isLoaded() || scene == S().persistent) {
+    if (!scene || !scene->IsLoaded() || scene == S().persistent) {
         op->_done = true;
         op->_ok = false;
         op->_error = "the scene is not loaded";
@@ -219,7 +254,7 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const std::string
 }
 
 void SceneManager::MergeScenes(Scene* source, Scene* destination) {
-    if (!source || !destination || source == destination || !source->isLoaded() || !destination->isLoaded()) {
+    if (!source || !destination || source == destination || !source->IsLoaded() || !destination->IsLoaded()) {
         Log::Error("MergeScenes: both scenes must be loaded and different");
         return;
     }
@@ -237,7 +272,7 @@ void SceneManager::MergeScenes(Scene* source, Scene* destination) {
 }
 
 bool SceneManager::SetActiveScene(Scene* scene) {
-    if (!scene || !scene->isLoaded()) return false;
+    if (!scene || !scene->IsLoaded()) return false;
     if (S().active != scene) {
         S().active = scene;
         TraceScene("active", scene->name());
@@ -356,10 +391,14 @@ void SceneManager::ProcessEndOfFrame() {
     auto unloads = std::move(s.unloads);
     s.unloads.clear();
     for (auto& u : unloads) {
-        if (u.scene->isLoaded()) UnloadNow(u.scene);
+        if (u.scene->IsLoaded()) UnloadNow(u.scene);
         u.op->_progress = 1;
         u.op->_done = true;
     }
+}
+
+ModuleState SceneManager::NewState() {
+    return MakeModuleState<SceneManagerState>();
 }
 
 void SceneManager::Reset() {
@@ -376,6 +415,7 @@ void SceneManager::Reset() {
     s.hasPendingSingle = false;
     s.loads.clear();
     s.unloads.clear();
+    s.retired.clear();
     s.buildRead = false;
 }
 

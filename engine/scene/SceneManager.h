@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ContextSlot.h"
 #include "engine/scene/Scene.h"
 
 #include <memory>
@@ -13,7 +14,7 @@ enum class LoadSceneMode { Single, Additive };
 /// Progress of an asynchronous scene operation, polled frame by frame.
 class AsyncOperation {
 public:
-    bool isDone() const { return _done; }
+    bool IsDone() const { return _done; }
     float progress() const { return _progress; }
     /// False when the operation failed (unknown scene, bad file); isDone is true then too.
     bool succeeded() const { return _ok; }
@@ -67,6 +68,8 @@ public:
     static void ProcessEndOfFrame();
     static void Reset();
     static void ReloadBuildIndex();
+    /// A fresh scene manager for a new context.
+    static ModuleState NewState();
 };
 
 } // namespace engine

@@ -11,6 +11,13 @@ SceneObject* SceneObject::Create(std::string name, Scene* scene) {
     return World::Get().CreateObject(std::move(name), scene, true);
 }
 
+std::string SceneObject::Path() const {
+    std::string path = name();
+    for (const Transform* p = _transform ? _transform->parent() : nullptr; p; p = p->parent())
+        path = p->sceneObject().name() + "/" + path;
+    return path;
+}
+
 void SceneObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     _activeSelf = active;
@@ -46,7 +53,7 @@ Component* SceneObject::AddComponent(const TypeInfo& type) {
 Component* SceneObject::GetComponent(const std::string& typeName) const {
     const TypeInfo* wanted = TypeRegistry::Find(typeName);
     for (const auto& c : _components) {
-        if (c->_removed) continue;
+        if (c->IsRemoved()) continue;
         if (c->_type && (c->_type->name == typeName || (wanted && c->_type->IsA(wanted->type))))
             return c.get();
         if (typeName == "engine::Transform" && c.get() == _transform) return c.get();
@@ -58,7 +65,7 @@ int SceneObject::SendMessage(const std::string& operation, const Value& arg) {
     int called = 0;
     for (size_t i = 0; i < _components.size(); ++i) {
         Component* c = _components[i].get();
-        if (c->_removed || c->_destroying || !c->_type) continue;
+        if (c->IsDestroying() || !c->_type) continue;
         void* self = nullptr;
         const OperationInfo* op = c->_type->FindOperation(operation, c->_type->selfFromObject(c), &self);
         if (!op) continue;

@@ -17,6 +17,8 @@ class SceneObject final : public Object {
 public:
     /// Creates an active root object in the active scene (or `scene`).
     static SceneObject* Create(std::string name = "Object", Scene* scene = nullptr);
+    /// Names from the root down, joined by "/" ("Canvas/Menu/Play"), for messages.
+    std::string Path() const;
 
     Transform& transform() const { return *_transform; }
     const std::string& tag() const { return _tag; }
@@ -24,8 +26,8 @@ public:
     bool CompareTag(std::string_view tag) const { return _tag == tag; }
     int layer() const { return _layer; }
     void SetLayer(int layer) { _layer = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
-    bool activeSelf() const { return _activeSelf; }
-    bool activeInHierarchy() const { return _activeInHierarchy; }
+    bool IsActiveSelf() const { return _activeSelf; }
+    bool IsActiveInHierarchy() const { return _activeInHierarchy; }
     /// Activation runs creation/enable hooks of the object and its children; deactivation runs the
     /// disable hooks and ends their routines.
     void SetActive(bool active);
@@ -71,7 +73,7 @@ template <class T> T* SceneObject::AddComponent() {
 
 template <class T> T* SceneObject::GetComponent() const {
     for (const auto& c : _components)
-        if (!c->_removed)
+        if (!c->IsRemoved())
             if (auto p = dynamic_cast<T*>(c.get())) return p;
     return nullptr;
 }
@@ -79,7 +81,7 @@ template <class T> T* SceneObject::GetComponent() const {
 template <class T> std::vector<T*> SceneObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : _components)
-        if (!c->_removed)
+        if (!c->IsRemoved())
             if (auto p = dynamic_cast<T*>(c.get())) out.push_back(p);
     return out;
 }

@@ -1,4 +1,5 @@
 #include "engine/core/AnimationCurve.h"
+#include "engine/core/NumberRange.h"
 #include "engine/scene/Reflect.h"
 
 namespace engine {
@@ -25,6 +26,34 @@ const char* JsonTypeName(const json& j) {
     }
 }
 
+bool JsonToInteger(const json& j, int64_t lo, int64_t hi, int64_t& out) {
+    int64_t v = 0;
+    if (j.is_number_unsigned()) {
+        const uint64_t u = j.get<uint64_t>();
+        if (!FitsInteger<int64_t>(u)) return false;
+        v = static_cast<int64_t>(u);
+    } else if (j.is_number_integer()) {
+        v = j.get<int64_t>();
+    } else if (j.is_number_float()) {
+        const double d = j.get<double>();
+        if (!FitsInteger<int64_t>(d)) return false;
+        v = static_cast<int64_t>(d);
+    } else {
+        return false;
+    }
+    if (v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+bool JsonToFloat(const json& j, float& out) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    if (!FitsFloat(d)) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
 bool ReadFloats(const json& j, float* out, int n, LoadContext& ctx) {
     if (!j.is_array() || static_cast<int>(j.size()) != n) {
         ctx.Error(fmt::format("expected a list of {} numbers, found {}", n, JsonTypeName(j)));
@@ -35,7 +64,10 @@ bool ReadFloats(const json& j, float* out, int n, LoadContext& ctx) {
             ctx.Error(fmt::format("expected a list of {} numbers", n));
             return false;
         }
-        out[i] = j[static_cast<size_t>(i)].get<float>();
+        if (!JsonToFloat(j[static_cast<size_t>(i)], out[i])) {
+            ctx.Error(fmt::format("{} is out of range for a float", j[static_cast<size_t>(i)].dump()));
+            return false;
+        }
     }
     return true;
 }
@@ -56,7 +88,13 @@ void ReadObjectRef(const json& j, LoadContext& ctx, std::string& path, std::stri
             ok = false;
             return;
         }
-    id = j["ref"].get<int>();
+    int64_t ref = 0;
+    if (!JsonToInteger(j["ref"], std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), ref)) {
+        ctx.Error(fmt::format("reference id {} is out of range", j["ref"].dump()));
+        ok = false;
+        return;
+    }
+    id = static_cast<int>(ref);
     if (j.contains("path")) {
         if (!j["path"].is_string()) {
             ctx.Error("reference \"path\" must be a string");
@@ -117,11 +155,19 @@ void ReadSceneEvent(SceneEvent& out, const json& j, LoadContext& ctx) {
             call.hasArgument = true;
             if (a.is_boolean())
                 call.argument = Value(a.get<bool>());
-            else if (a.is_number_integer())
-                call.argument = Value(a.get<int>());
-            else if (a.is_number())
-                call.argument = Value(a.get<float>());
-            else if (a.is_string())
+            else if (a.is_number_integer()) {
+                int64_t v = 0;
+                if (JsonToInteger(a, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), v))
+                    call.argument = Value(static_cast<int>(v));
+                else
+                    ctx.Error(fmt::format("argument {} is out of range for an integer", a.dump()));
+            } else if (a.is_number()) {
+                float v = 0;
+                if (JsonToFloat(a, v))
+                    call.argument = Value(v);
+                else
+                    ctx.Error(fmt::format("argument {} is out of range for a float", a.dump()));
+            } else if (a.is_string())
                 call.argument = Value(a.get<std::string>());
             else if (a.is_object() && a.contains("ref")) {
                 std::string path, comp;

@@ -21,12 +21,19 @@ template <class F> void ForTree(SceneObject& root, F&& fn) {
             stack.push_back(&c->sceneObject());
     }
 }
-} // namespace
-
-World& World::Get() {
-    static World w;
-    return w;
+// The one guarded call around game code: whatever a hook throws is logged with the object's path
+// and the hook's name, and the frame goes on.
+template <class F> void Guarded(Component& c, const char* hook, F&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Log::Errorf("{}.{} failed: {} (object \"{}\")", c.TypeName(), hook, e.what(), c.sceneObject().Path());
+    } catch (...) {
+        Log::Errorf("{}.{} failed with an unknown exception (object \"{}\")", c.TypeName(), hook,
+                    c.sceneObject().Path());
+    }
 }
+} // namespace
 
 SceneObject* World::CreateObject(std::string name, Scene* scene, bool live) {
     if (!scene) scene = SceneManager::GetActiveScene();
@@ -53,25 +60,67 @@ void World::Register(Component& c) {
     for (int i = 0; i < 3; ++i)
         if (c._hooks & (1u << i)) _hookLists[i].push_back(&c);
     SceneObject& o = *c._object;
-    if (o._activeInHierarchy && !o._destroying) {
-        c._created = true;
-        SafeCall(c, "OnCreate", [&] { c.OnCreate(); });
-        if (c._enabled && !c._enabledCalled && !c._destroying && o._activeInHierarchy) {
-            c._enabledCalled = true;
-            SafeCall(c, "OnEnable", [&] { c.OnEnable(); });
-            if (!c._started) _pendingStarts.emplace_back(&c);
-        }
-    }
+    if (o._activeInHierarchy && !o._destroying) Wake(c);
 }
 
 void World::SafeCall(Component& c, const char* hook, const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Log::Errorf("{}.{} failed: {}", c.TypeName(), hook, e.what());
-    } catch (...) {
-        Log::Errorf("{}.{} failed with an unknown exception", c.TypeName(), hook);
+    Guarded(c, hook, fn);
+}
+
+// The one place that runs OnCreate, OnEnable, OnStart, OnDisable and OnDestroy: each allowed move
+// of a component's hook progress runs its hook once, after the state says where it now stands.
+void World::Transition(Component& c, LifeState to) {
+    using S = LifeState;
+    const bool destroying = c._state == S::Destroying;
+    const S from = c._progress;
+    if (to == S::Destroying) {
+        if (c._state < S::Destroying) c._state = S::Destroying;
+        return;
     }
+    void (Component::*hook)() = nullptr;
+    const char* name = nullptr;
+    if (from == S::Built && to == S::Created) {
+        hook = &Component::OnCreate, name = "OnCreate";
+    } else if ((from == S::Created && to == S::Enabled) || (from == S::Disabled && to == S::Started)) {
+        if (destroying) return; // nothing comes back to life
+        hook = &Component::OnEnable, name = "OnEnable";
+    } else if (from == S::Enabled && to == S::Started) {
+        if (destroying) return;
+        hook = &Component::OnStart, name = "OnStart";
+    } else if ((from == S::Enabled && to == S::Created) || (from == S::Started && to == S::Disabled)) {
+        hook = &Component::OnDisable, name = "OnDisable";
+    } else if (to == S::Removed && from != S::Removed && !c.IsEnableHeld()) {
+        // Removal of a component whose OnCreate never ran has no hook to run.
+        if (from != S::Built) hook = &Component::OnDestroy, name = "OnDestroy";
+    } else {
+        return; // not a move of the life cycle: nothing happens
+    }
+    c._progress = to;
+    if (!destroying) c._state = to;
+    if (hook) Guarded(c, name, [&] { (c.*hook)(); });
+}
+
+void World::Wake(Component& c) {
+    SceneObject& o = *c._object;
+    if (c._progress == LifeState::Built) Transition(c, LifeState::Created);
+    if (c._enabled && o._activeInHierarchy) Enable(c);
+}
+
+void World::Enable(Component& c) {
+    if (c.IsDestroying()) return;
+    if (c._progress == LifeState::Created) {
+        Transition(c, LifeState::Enabled);
+        _pendingStarts.emplace_back(&c);
+    } else if (c._progress == LifeState::Disabled) {
+        Transition(c, LifeState::Started);
+    }
+}
+
+void World::Disable(Component& c) {
+    if (c._progress == LifeState::Enabled)
+        Transition(c, LifeState::Created);
+    else if (c._progress == LifeState::Started)
+        Transition(c, LifeState::Disabled);
 }
 
 void World::UpdateActive(SceneObject& o) {
@@ -90,16 +139,8 @@ void World::Activate(SceneObject& o) {
     for (size_t i = 0; i < o._components.size(); ++i) {
         if (!o._activeInHierarchy) return; // a hook deactivated the object again
         Component& c = *o._components[i];
-        if (c._removed || c._destroying) continue;
-        if (!c._created) {
-            c._created = true;
-            SafeCall(c, "OnCreate", [&] { c.OnCreate(); });
-        }
-        if (c._enabled && !c._enabledCalled && !c._destroying && o._activeInHierarchy) {
-            c._enabledCalled = true;
-            SafeCall(c, "OnEnable", [&] { c.OnEnable(); });
-            if (!c._started) _pendingStarts.emplace_back(&c);
-        }
+        if (c.IsDestroying()) continue;
+        Wake(c);
     }
     for (size_t i = 0; i < o._transform->_children.size(); ++i) {
         if (!o._activeInHierarchy) return;
@@ -111,12 +152,9 @@ void World::Deactivate(SceneObject& o) {
     o._activeInHierarchy = false;
     for (size_t i = 0; i < o._components.size(); ++i) {
         Component& c = *o._components[i];
-        if (c._removed) continue;
+        if (c.IsRemoved()) continue;
         _routines.StopAll(&c);
-        if (c._enabledCalled) {
-            c._enabledCalled = false;
-            SafeCall(c, "OnDisable", [&] { c.OnDisable(); });
-        }
+        Disable(c);
     }
     for (size_t i = 0; i < o._transform->_children.size(); ++i)
         UpdateActive(o._transform->_children[i]->sceneObject());
@@ -124,24 +162,19 @@ void World::Deactivate(SceneObject& o) {
 
 void World::OnComponentEnabledChanged(Component& c) {
     SceneObject& o = *c._object;
-    if (!o._activeInHierarchy || !c._created || c._destroying || c._removed) return;
-    if (c._enabled && !c._enabledCalled) {
-        c._enabledCalled = true;
-        SafeCall(c, "OnEnable", [&] { c.OnEnable(); });
-        if (!c._started) _pendingStarts.emplace_back(&c);
-    } else if (!c._enabled && c._enabledCalled) {
-        c._enabledCalled = false;
-        SafeCall(c, "OnDisable", [&] { c.OnDisable(); });
-    }
+    if (!o._activeInHierarchy || !c.IsCreated() || c.IsDestroying()) return;
+    if (c._enabled)
+        Enable(c);
+    else
+        Disable(c);
 }
 
 void World::FlushStarts() {
     // Starts may enable or create more components; those start in this flush too.
     for (size_t i = 0; i < _pendingStarts.size(); ++i) {
         Component* c = _pendingStarts[i].Get();
-        if (!c || c->_started || !c->_enabledCalled || c->_destroying || c->_removed) continue;
-        c->_started = true;
-        SafeCall(*c, "OnStart", [&] { c->OnStart(); });
+        if (!c || c->_state != LifeState::Enabled) continue;
+        Transition(*c, LifeState::Started);
     }
     _pendingStarts.clear();
 }
@@ -151,14 +184,8 @@ void World::RunHookList(int list, void (Component::*hook)(), const char* name) {
     const size_t n = l.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = l[i];
-        if (c->_removed || c->_destroying || !c->_started || !c->_enabledCalled) continue;
-        try {
-            (c->*hook)();
-        } catch (const std::exception& e) {
-            Log::Errorf("{}.{} failed: {}", c->TypeName(), name, e.what());
-        } catch (...) {
-            Log::Errorf("{}.{} failed with an unknown exception", c->TypeName(), name);
-        }
+        if (c->_state != LifeState::Started) continue;
+        Guarded(*c, name, [&] { (c->*hook)(); });
     }
 }
 
@@ -183,29 +210,31 @@ void World::Destroy(Object* target, float delay) {
         MarkDestroying(*o);
         _destroyRoots.push_back(o);
     } else if (auto* c = dynamic_cast<Component*>(target)) {
-        if (c->_destroying) return;
+        if (c->IsDestroying()) return;
         if (dynamic_cast<Transform*>(c)) {
             Log::Error("A transform cannot be destroyed on its own; destroy its object");
             return;
         }
-        c->_destroying = true;
-        _routines.StopAll(c);
+        BeginDestroy(*c);
         _destroyComponents.push_back(c);
     }
 }
 
+void World::BeginDestroy(Component& c) {
+    Transition(c, LifeState::Destroying);
+    _routines.StopAll(&c);
+}
+
 void World::MarkDestroying(SceneObject& o) {
     o._destroying = true;
-    for (auto& c : o._components) {
-        c->_destroying = true;
-        _routines.StopAll(c.get());
-    }
+    for (auto& c : o._components)
+        BeginDestroy(*c);
     for (Transform* child : o._transform->_children)
         MarkDestroying(child->sceneObject());
 }
 
 void World::DestroyImmediate(Component* c) {
-    if (!c || c->_removed) return;
+    if (!c || c->IsRemoved()) return;
     if (dynamic_cast<Transform*>(c)) {
         Log::Error("A transform cannot be destroyed on its own; destroy its object");
         return;
@@ -213,41 +242,35 @@ void World::DestroyImmediate(Component* c) {
     RemoveComponent(*c);
 }
 
-void World::RemoveComponent(Component& c) {
-    SceneObject& o = *c._object;
-    c._destroying = true;
-    _routines.StopAll(&c);
+// Removal, the first half: no more routines or delayed calls, and OnDisable if it is enabled.
+void World::StopForRemoval(Component& c) {
+    BeginDestroy(c);
     _routines.CancelInvoke(&c, nullptr);
-    if (c._enabledCalled) {
-        c._enabledCalled = false;
-        SafeCall(c, "OnDisable", [&] { c.OnDisable(); });
-    }
-    if (c._created) SafeCall(c, "OnDestroy", [&] { c.OnDestroy(); });
-    c._removed = true;
+    Disable(c);
+}
+
+void World::FinishRemoval(Component& c) {
+    c._state = LifeState::Removed;
     c.MarkRemoved();
+}
+
+void World::RemoveComponent(Component& c) {
+    StopForRemoval(c);
+    Transition(c, LifeState::Removed);
+    FinishRemoval(c);
     // The entry stays, flagged, until the end of the frame: loops over the object's components
     // (activation among them) may be in the middle of the list.
-    (void)o;
     _needsCompact = true;
 }
 
 void World::RemoveTree(SceneObject& o) {
     if (o._removed) return;
-    // Children first go with their parent: the parent's hooks run first, then theirs.
-    for (size_t i = 0; i < o._components.size(); ++i) {
-        Component& c = *o._components[i];
-        c._destroying = true;
-        _routines.StopAll(&c);
-        _routines.CancelInvoke(&c, nullptr);
-        if (c._enabledCalled) {
-            c._enabledCalled = false;
-            SafeCall(c, "OnDisable", [&] { c.OnDisable(); });
-        }
-    }
-    for (size_t i = 0; i < o._components.size(); ++i) {
-        Component& c = *o._components[i];
-        if (c._created) SafeCall(c, "OnDestroy", [&] { c.OnDestroy(); });
-    }
+    // Children go with their parent: the parent's hooks run first (all its OnDisable, then all its
+    // OnDestroy), then theirs; the whole tree is marked removed last.
+    for (size_t i = 0; i < o._components.size(); ++i)
+        StopForRemoval(*o._components[i]);
+    for (size_t i = 0; i < o._components.size(); ++i)
+        Transition(*o._components[i], LifeState::Removed);
     auto children = o._transform->_children;
     for (Transform* child : children)
         RemoveTree(child->sceneObject());
@@ -262,10 +285,8 @@ void World::RemoveTree(SceneObject& o) {
     }
     o._activeInHierarchy = false;
     o._removed = true;
-    for (auto& c : o._components) {
-        c->_removed = true;
-        c->MarkRemoved();
-    }
+    for (auto& c : o._components)
+        FinishRemoval(*c);
     o.MarkRemoved();
     _needsCompact = true;
 }
@@ -295,7 +316,7 @@ void World::EndOfFrame() {
         auto comps = std::move(_destroyComponents);
         _destroyComponents.clear();
         for (Component* c : comps)
-            if (!c->_removed) RemoveComponent(*c);
+            if (!c->IsRemoved()) RemoveComponent(*c);
         auto roots = std::move(_destroyRoots);
         _destroyRoots.clear();
         for (SceneObject* o : roots)
@@ -307,12 +328,12 @@ void World::EndOfFrame() {
 void World::Compact() {
     _needsCompact = false;
     for (auto& l : _hookLists)
-        l.erase(std::remove_if(l.begin(), l.end(), [](Component* c) { return c->_removed; }), l.end());
+        l.erase(std::remove_if(l.begin(), l.end(), [](Component* c) { return c->IsRemoved(); }), l.end());
     for (auto& o : _objects)
         if (!o->_removed)
             o->_components.erase(
                 std::remove_if(o->_components.begin(), o->_components.end(),
-                               [](const std::unique_ptr<Component>& c) { return c->_removed; }),
+                               [](const std::unique_ptr<Component>& c) { return c->IsRemoved(); }),
                 o->_components.end());
     _objects.erase(std::remove_if(_objects.begin(), _objects.end(), [](auto& o) { return o->_removed; }),
                    _objects.end());
@@ -433,6 +454,8 @@ void World::Reset() {
     _destroyRoots.clear();
     _destroyComponents.clear();
     _needsCompact = false;
+    _enabled.clear();
+    _enableStamp = 0;
 }
 
 } // namespace engine

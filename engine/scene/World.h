@@ -1,21 +1,29 @@
 #pragma once
 
+#include "engine/core/ContextSlot.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
 
 /// Owns every scene object and runs the component life cycle: creation, enable, start, the per-frame
-/// and physics-step hooks, disable and destruction. One per process.
+/// and physics-step hooks, disable and destruction. One per context.
 class World {
 public:
-    static World& Get();
+    World() = default;
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+    /// The current context's world.
+    static World& Get() { return ContextSlot<World>::Get(); }
 
     /// A new object in `scene` (the active scene when null). `live` objects are created and enabled
     /// at once; loaders build objects non-live and bring them to life together.
@@ -31,13 +39,6 @@ public:
     void RemoveNow(SceneObject* object);
     void DontDestroyOnLoad(SceneObject* object);
 
-    // Frame steps, called by the engine's frame loop.
-    void FlushStarts();
-    void RunUpdate();
-    void RunAfterUpdate();
-    void RunPhysicsStepHooks();
-    void EndOfFrame();
-
     RoutineScheduler& routines() { return _routines; }
 
     /// Calls `fn` on every object in scene order (scenes in load order, roots, depth first).
@@ -50,21 +51,50 @@ public:
     /// Objects that exist (not yet removed).
     size_t ObjectCount() const;
 
+    /// The enabled instances of T, in the order they were enabled. Components that the engine's
+    /// modules walk every frame (cameras, lights, renderers) add themselves on enable and leave on
+    /// disable.
+    template <class T> std::vector<T*>& Enabled();
+    template <class T> void AddEnabled(T* c) { Enabled<T>().push_back(c); }
+    template <class T> void RemoveEnabled(T* c) { std::erase(Enabled<T>(), c); }
+    /// Grows by one on every call: tells which of two instances was enabled later.
+    uint64_t NextEnableStamp() { return ++_enableStamp; }
+
     /// Runs a hook, turning an exception into a logged error naming the component type.
     void SafeCall(Component& c, const char* hook, const std::function<void()>& fn);
 
     /// Removes everything at once and forgets all scenes (tests, program exit).
     void Reset();
 
-    // Hierarchy bookkeeping used by Transform and SceneManager.
+private:
+    // Engine-internal: the frame's steps (the context calls them) and the bookkeeping of the
+    // hierarchy (objects, transforms, components and the scene manager report to the world).
+    friend class Context;
+    friend class SceneObject;
+    friend class Transform;
+    friend class Component;
+    friend class SceneManager;
+    void FlushStarts();
+    void RunUpdate();
+    void RunAfterUpdate();
+    void RunPhysicsStepHooks();
+    void EndOfFrame();
+
     void OnParentChanged(SceneObject& object, Transform* oldParent);
     void UpdateActive(SceneObject& object);
     void MoveToScene(SceneObject& root, Scene* scene);
     void Register(Component& c);
     void OnComponentEnabledChanged(Component& c);
 
-private:
-    World() = default;
+    // The life cycle: Transition is the only caller of the five life-cycle hooks; the others are
+    // the sequences built on it (wake: create then enable; removal: disable then destroy).
+    void Transition(Component& c, LifeState to);
+    void Wake(Component& c);
+    void Enable(Component& c);
+    void Disable(Component& c);
+    void BeginDestroy(Component& c);
+    void StopForRemoval(Component& c);
+    void FinishRemoval(Component& c);
     void Activate(SceneObject& o);
     void Deactivate(SceneObject& o);
     void RunHookList(int list, void (Component::*hook)(), const char* name);
@@ -85,7 +115,15 @@ private:
     std::vector<Component*> _destroyComponents;
     bool _needsCompact = false;
     RoutineScheduler _routines;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> _enabled;
+    uint64_t _enableStamp = 0;
 };
+
+template <class T> std::vector<T*>& World::Enabled() {
+    auto& slot = _enabled[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<std::vector<T*>>();
+    return *static_cast<std::vector<T*>*>(slot.get());
+}
 
 template <class T> T* World::FindObjectOfType(bool includeInactive) {
     T* found = nullptr;
@@ -93,7 +131,7 @@ template <class T> T* World::FindObjectOfType(bool includeInactive) {
         [&](SceneObject& o) {
             for (const auto& c : o.components())
                 if (auto p = dynamic_cast<T*>(c.get());
-                    p && !c->IsDestroying() && (includeInactive || c->enabled())) {
+                    p && !c->IsDestroying() && (includeInactive || c->IsEnabled())) {
                     found = p;
                     return false;
                 }
@@ -109,7 +147,7 @@ template <class T> std::vector<T*> World::FindObjectsOfType(bool includeInactive
         [&](SceneObject& o) {
             for (const auto& c : o.components())
                 if (auto p = dynamic_cast<T*>(c.get());
-                    p && !c->IsDestroying() && (includeInactive || c->enabled()))
+                    p && !c->IsDestroying() && (includeInactive || c->IsEnabled()))
                     out.push_back(p);
             return true;
         },

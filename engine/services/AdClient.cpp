@@ -1,24 +1,30 @@
 #include "engine/services/AdClient.h"
 
-#include "engine/app/Engine.h"
+#include "engine/core/ContextSlot.h"
 #include "engine/services/LocalAdClient.h"
 
 namespace engine {
 
+struct AdClientState {
+    std::shared_ptr<AdClient> client;
+};
+
 namespace {
 std::shared_ptr<AdClient>& Installed() {
-    static std::shared_ptr<AdClient> client;
-    return client;
+    return ContextSlot<AdClientState>::Get().client;
 }
 } // namespace
 
+ModuleState AdClient::NewState() {
+    return MakeModuleState<AdClientState>();
+}
+
+// A fresh context gets a fresh network: no configuration or presenter leaks between runs.
+void AdClient::Reset() {
+    Installed().reset();
+}
+
 AdClient& AdClient::Get() {
-    static bool attached = false;
-    if (!attached) {
-        attached = true;
-        // A fresh world gets a fresh network: no configuration or presenter leaks between runs.
-        Engine::AddStage(FrameStage::Reset, 0, [] { Installed().reset(); });
-    }
     if (!Installed()) Installed() = std::make_shared<LocalAdClient>();
     return *Installed();
 }

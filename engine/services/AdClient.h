@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ContextSlot.h"
 #include "engine/services/AdRequestConfiguration.h"
 #include "engine/services/InterstitialAd.h"
 #include "engine/services/RewardedAd.h"
@@ -28,6 +29,9 @@ public:
     /// the world is emptied.
     static AdClient& Get();
     static void Set(std::shared_ptr<AdClient> client);
+    static void Reset();
+    /// A fresh network for a new context.
+    static ModuleState NewState();
 };
 
 } // namespace engine

@@ -1,6 +1,6 @@
 #include "engine/services/AdPresenter.h"
 
-#include "engine/app/Engine.h"
+#include "engine/core/RunState.h"
 #include "engine/services/HeadlessAdPresenter.h"
 
 namespace engine {
@@ -17,7 +17,7 @@ void AdPresenter::SetWindowFactory(Factory factory) {
 }
 
 std::shared_ptr<AdPresenter> AdPresenter::CreateDefault() {
-    if (Engine::rendering() && WindowFactory())
+    if (RunState::Get().rendering && WindowFactory())
         if (auto p = WindowFactory()()) return p;
     return std::make_shared<HeadlessAdPresenter>();
 }

@@ -1,6 +1,6 @@
 #include "engine/services/AnalyticsClient.h"
 
-#include "engine/app/Engine.h"
+#include "engine/core/ContextSlot.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Time.h"
@@ -18,17 +18,17 @@
 
 namespace engine {
 
-namespace {
-struct State {
+struct AnalyticsState {
     bool attached = false;
     std::unique_ptr<JsonLinesWriter> writer;
     std::vector<std::string> pending;
     bool pendingOverflowReported = false;
     TrackingAuthorization tracking = TrackingAuthorization::NotDetermined;
 };
-State& S() {
-    static State s;
-    return s;
+
+namespace {
+AnalyticsState& S() {
+    return ContextSlot<AnalyticsState>::Get();
 }
 
 void Attach() {
@@ -36,14 +36,6 @@ void Attach() {
     if (s.attached) return;
     s.attached = true;
     MainThreadQueue::Attach();
-    // Before the queue is cleared: the log is complete when the world is gone.
-    Engine::AddStage(FrameStage::Reset, 0, [] {
-        auto& st = S();
-        st.writer.reset();
-        st.pending.clear();
-        st.pendingOverflowReported = false;
-        st.tracking = TrackingAuthorization::NotDetermined;
-    });
 }
 
 std::string UtcNow() {
@@ -90,7 +82,7 @@ void AnalyticsClient::Initialize() {
     s.pending.clear();
 }
 
-bool AnalyticsClient::initialized() {
+bool AnalyticsClient::IsInitialized() {
     return S().writer != nullptr;
 }
 
@@ -143,6 +135,18 @@ void AnalyticsClient::Flush() {
 
 std::string AnalyticsClient::filePath() {
     return S().writer ? S().writer->path() : std::string();
+}
+
+void AnalyticsClient::Reset() {
+    auto& st = S();
+    st.writer.reset();
+    st.pending.clear();
+    st.pendingOverflowReported = false;
+    st.tracking = TrackingAuthorization::NotDetermined;
+}
+
+ModuleState AnalyticsClient::NewState() {
+    return MakeModuleState<AnalyticsState>();
 }
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ContextSlot.h"
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
@@ -18,9 +19,11 @@ enum class TrackingAuthorization { NotDetermined, Restricted, Denied, Authorized
 /// Events logged before Initialize wait in memory (up to a limit) and are written once it runs.
 class AnalyticsClient {
 public:
+    /// A fresh state of this module for a new context.
+    static ModuleState NewState();
     /// Opens the event log and records "session_start". Main thread.
     static void Initialize();
-    static bool initialized();
+    static bool IsInitialized();
     /// True where the platform asks the user before tracking; desktop builds have no such prompt.
     static bool TrackingPermissionRequired();
     /// Asks for tracking permission; `listener` gets exactly one answer at the next frame start. Without a
@@ -33,6 +36,8 @@ public:
                          const nlohmann::json& parameters = nlohmann::json::object());
     /// Waits until every event logged so far is in the file (tests, shutdown).
     static void Flush();
+    /// Closes the log and forgets what is pending (the context is going; the log is complete).
+    static void Reset();
     /// The event log's path once initialised (empty before).
     static std::string filePath();
     static constexpr std::size_t MaxPendingEvents = 1000;

@@ -1,6 +1,6 @@
 #include "engine/services/GameServices.h"
 
-#include "engine/app/Engine.h"
+#include "engine/core/ContextSlot.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/services/MainThreadQueue.h"
@@ -28,7 +28,9 @@ struct Outcome {
     std::string warning;
 };
 
-struct Services {
+} // namespace
+
+struct GameServicesState {
     bool attached = false;
     GameServices::State state = GameServices::State::Uninitialized;
     std::string environment, playerId;
@@ -37,9 +39,10 @@ struct Services {
     // Results of a start begun before the world was emptied are dropped.
     uint64_t generation = 0;
 };
-Services& S() {
-    static Services s;
-    return s;
+
+namespace {
+GameServicesState& S() {
+    return ContextSlot<GameServicesState>::Get();
 }
 
 void JoinWorker() {
@@ -51,15 +54,6 @@ void Attach() {
     if (s.attached) return;
     s.attached = true;
     MainThreadQueue::Attach();
-    Engine::AddStage(FrameStage::Reset, 0, [] {
-        JoinWorker();
-        auto& st = S();
-        ++st.generation;
-        st.state = GameServices::State::Uninitialized;
-        st.environment.clear();
-        st.playerId.clear();
-        st.waiting.clear();
-    });
 }
 
 bool ValidEnvironment(const std::string& name) {
@@ -188,6 +182,20 @@ const std::string& GameServices::environment() {
 
 const std::string& GameServices::playerId() {
     return S().playerId;
+}
+
+void GameServices::Reset() {
+    JoinWorker();
+    auto& st = S();
+    ++st.generation;
+    st.state = GameServices::State::Uninitialized;
+    st.environment.clear();
+    st.playerId.clear();
+    st.waiting.clear();
+}
+
+ModuleState GameServices::NewState() {
+    return MakeModuleState<GameServicesState>();
 }
 
 } // namespace engine

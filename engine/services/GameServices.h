@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ContextSlot.h"
 #include <functional>
 #include <string>
 
@@ -11,6 +12,8 @@ namespace engine {
 /// at the start of a later frame.
 class GameServices {
 public:
+    /// A fresh state of this module for a new context.
+    static ModuleState NewState();
     class InitializationOptions {
     public:
         InitializationOptions& SetEnvironmentName(std::string name) {
@@ -43,6 +46,8 @@ public:
     /// Environment names are 1 to 64 lower-case letters, digits, '-' and '_'.
     static void InitializeAsync(const InitializationOptions& options, Completion done);
     static State state();
+    /// Waits for a start in progress and forgets the session; its result is dropped.
+    static void Reset();
     static const std::string& environment();
     /// The installation's player id once initialised (empty before).
     static const std::string& playerId();

@@ -1,7 +1,7 @@
 #include "engine/services/LocalAdClient.h"
 
-#include "engine/app/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunState.h"
 #include "engine/core/Trace.h"
 #include "engine/services/HeadlessAdPresenter.h"
 #include "engine/services/MainThreadQueue.h"
@@ -19,7 +19,7 @@ struct LocalAdClient::Core {
     AdMode Mode() const {
         if (settings.mode) return *settings.mode;
         AdMode m = AdMode::Ok;
-        ParseMode(Application::options().ads, m);
+        ParseMode(RunState::Get().ads, m);
         return m;
     }
 };
@@ -201,7 +201,7 @@ std::shared_ptr<AdPresenter> LocalAdClient::presenter() const {
     return _core->presenter;
 }
 
-bool LocalAdClient::initialized() const {
+bool LocalAdClient::IsInitialized() const {
     return _core->initialized;
 }
 

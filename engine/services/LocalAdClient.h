@@ -23,7 +23,7 @@ enum class AdMode { Ok, Instant, FailLoad, FailShow };
 class LocalAdClient : public AdClient {
 public:
     struct Settings {
-        /// None: follow the command line (Application::options().ads) at each load and show.
+        /// None: follow the command line (the run's --ads) at each load and show.
         std::optional<AdMode> mode;
         /// Real seconds from Load to the loaded (or failed) callback in "ok" and "fail-load" modes.
         double loadSeconds = 1.0;
@@ -48,7 +48,7 @@ public:
     Settings& settings();
     void SetPresenter(std::shared_ptr<AdPresenter> presenter);
     std::shared_ptr<AdPresenter> presenter() const;
-    bool initialized() const;
+    bool IsInitialized() const;
 
     void Initialize(std::function<void()> onInitialized) override;
     void SetRequestConfiguration(const AdRequestConfiguration& configuration) override;

@@ -1,6 +1,5 @@
 #include "engine/services/MainThreadQueue.h"
 
-#include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -36,10 +35,11 @@ const std::thread::id kMainThread = std::this_thread::get_id();
 
 void MainThreadQueue::Attach() {
     auto& q = Q();
-    if (q.attached.exchange(true)) return;
-    Engine::AddStage(FrameStage::FrameStart, MainThreadQueue::FrameStartOrder,
-                     [] { MainThreadQueue::Drain(); });
-    Engine::AddStage(FrameStage::Reset, 1000, [] { MainThreadQueue::Reset(); });
+    q.attached.exchange(true);
+}
+
+bool MainThreadQueue::IsAttached() {
+    return Q().attached;
 }
 
 namespace {

@@ -6,14 +6,15 @@
 namespace engine {
 
 /// Work handed back to the main thread: service callbacks run at the start of a later frame (at
-/// FrameStage::FrameStart, after input), never inside the call that queued them. Cleared when the world
-/// is emptied.
+/// the frame's start, after input), never inside the call that queued them. Cleared when the world
+/// is emptied. The one queue of the process: other threads post to it.
 class MainThreadQueue {
 public:
-    /// Order of the delivery at FrameStage::FrameStart (after the input actions).
-    static constexpr int FrameStartOrder = 0;
-    /// Adds the frame stages (main thread; services call it before handing work to other threads).
+    /// Marks the queue in use, so the frame drains it (main thread; services call it before
+    /// handing work to other threads).
     static void Attach();
+    /// True once a service used the queue: from then on the frame drains it.
+    static bool IsAttached();
     /// Runs `fn` at the next frame start. Safe from any thread once attached.
     static void Post(std::function<void()> fn);
     /// Runs `fn` at the first frame start at least `realSeconds` of unscaled time from now (never this

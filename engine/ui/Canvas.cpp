@@ -18,7 +18,7 @@ float Canvas::ScaleFor(int w, int h) const {
     return std::exp2(logW + (logH - logW) * m);
 }
 
-bool Canvas::isRootCanvas() const {
+bool Canvas::IsRootCanvas() const {
     for (Transform* t = transform().parent(); t; t = t->parent())
         if (auto* c = t->sceneObject().GetComponent<Canvas>(); c && !c->IsDestroying()) return false;
     return true;

@@ -34,7 +34,7 @@ public:
     /// Pixels per canvas unit for a screen of w x h pixels.
     float ScaleFor(int screenWidth, int screenHeight) const;
     /// False for a canvas inside another canvas.
-    bool isRootCanvas() const;
+    bool IsRootCanvas() const;
 
     /// Lays the tree out now for the current screen: rectangles, layout groups, size fitters.
     void UpdateLayout();

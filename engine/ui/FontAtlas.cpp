@@ -1,6 +1,7 @@
 #include "engine/ui/FontAtlas.h"
 
 #include "engine/ui/Font.h"
+#include "engine/ui/UISystem.h"
 
 #include <cmath>
 #include <cstring>
@@ -12,8 +13,7 @@ constexpr int kPadding = 1; // keeps linear filtering from bleeding between neig
 }
 
 FontAtlas& FontAtlas::Get() {
-    static FontAtlas atlas;
-    return atlas;
+    return UISystem::Get().atlas();
 }
 
 int FontAtlas::PixelBucket(float px) {

@@ -22,6 +22,7 @@ public:
     static constexpr int PageSize = 1024;
     static constexpr int MaxPages = 8;
 
+    /// The current context's atlas (its interface module owns it).
     static FontAtlas& Get();
 
     /// The glyph at a bucketed pixel size, rendered on first use.

@@ -15,8 +15,8 @@ void PanelTracker::Emit(const Entry& e) {
 void PanelTracker::Visit(SceneObject& o, const std::vector<std::string>& tags) {
     if (o.IsDestroying()) return;
     if (std::find(tags.begin(), tags.end(), o.tag()) != tags.end()) {
-        bool shown = o.activeInHierarchy();
-        auto [it, added] = _entries.try_emplace(o.GetInstanceID());
+        bool shown = o.IsActiveInHierarchy();
+        auto [it, added] = _entries.try_emplace(o.instanceId());
         Entry& e = it->second;
         if (!e.seen) {
             e.seen = true;

@@ -36,7 +36,7 @@ Vector2 ScrollView::ParentScale() const {
 bool ScrollView::Bounds(LayoutRect& view, LayoutRect& bounds) const {
     UIRect* c = content.Get();
     UIRect* v = Viewport();
-    if (!c || !v || !c->laidOut() || !v->laidOut()) return false;
+    if (!c || !v || !c->IsLaidOut() || !v->IsLaidOut()) return false;
     view = v->canvasRect();
     bounds = c->CanvasRectNow();
     // Content smaller than the view behaves as if as large, placed by its pivot.
@@ -97,7 +97,7 @@ void ScrollView::OnInitializePotentialDrag(const PointerEventData&) {
 void ScrollView::OnBeginDrag(const PointerEventData& e) {
     UIRect* c = content.Get();
     UIRect* v = Viewport();
-    if (!c || !v || !isActiveAndEnabled()) return;
+    if (!c || !v || !IsActiveAndEnabled()) return;
     // From where the finger went down, so the content stays under it (the drag threshold is not lost).
     _pointerStart = e.pressPosition / (v->pixelScale() > 0 ? v->pixelScale() : 1.0f);
     _contentStart = c->anchoredPosition;

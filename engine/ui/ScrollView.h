@@ -38,7 +38,7 @@ public:
     Vector2 velocity() const { return _velocity; }
     void SetVelocity(Vector2 v) { _velocity = v; }
     void StopMovement() { _velocity = {}; }
-    bool isDragging() const { return _dragging; }
+    bool IsDragging() const { return _dragging; }
     /// 0..1 per axis: 0 shows the content's left / bottom end, 1 its right / top end.
     Vector2 normalizedPosition() const;
     void SetNormalizedPosition(Vector2 p);

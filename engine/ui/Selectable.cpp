@@ -9,10 +9,10 @@
 namespace engine {
 
 bool Selectable::IsInteractable() const {
-    if (!interactable || !isActiveAndEnabled() || IsDestroying()) return false;
+    if (!interactable || !IsActiveAndEnabled() || IsDestroying()) return false;
     for (Transform* t = &transform(); t; t = t->parent()) {
         auto* g = t->sceneObject().GetComponent<CanvasGroup>();
-        if (!g || !g->enabled()) continue;
+        if (!g || !g->IsEnabled()) continue;
         if (!g->interactable) return false;
         if (g->ignoreParentGroups) break;
     }

@@ -30,7 +30,7 @@ public:
     bool IsInteractable() const;
     void SetInteractable(bool on) { interactable = on; }
     SelectionState currentState() const;
-    bool isPressed() const { return _pressed; }
+    bool IsPressed() const { return _pressed; }
 
     bool HandlesPointerDown() const override { return true; }
     void OnPointerDown(const PointerEventData& e) override;

@@ -85,7 +85,7 @@ UIRect* Slider::ClickRect() const {
 
 void Slider::UpdateDrag(Vector2 screen) {
     UIRect* area = ClickRect();
-    if (!area || !area->laidOut()) return;
+    if (!area || !area->IsLaidOut()) return;
     Vector2 local = area->ScreenToLocal(screen);
     LayoutRect r = area->rect();
     int axis = Axis();
@@ -101,11 +101,11 @@ void Slider::OnPointerDown(const PointerEventData& e) {
     if (!IsInteractable()) return;
     _offset = 0;
     UIRect* handle = handleRect.Get();
-    if (handle && handle->laidOut() && handle->sceneObject().activeInHierarchy() &&
+    if (handle && handle->IsLaidOut() && handle->sceneObject().IsActiveInHierarchy() &&
         handle->ContainsScreenPoint(e.position)) {
         // Grabbing the handle keeps it under the finger instead of jumping its centre there.
         UIRect* area = ClickRect();
-        if (area && area->laidOut()) {
+        if (area && area->IsLaidOut()) {
             Vector2 local = area->ScreenToLocal(e.position);
             LayoutRect h = handle->canvasRect();
             Vector2 centre = area->ScreenToLocal(h.center() * handle->pixelScale());

@@ -12,19 +12,12 @@
 namespace engine {
 
 namespace {
-struct PointerState {
-    Ref<UIBehaviour> press; // takes down / up / click
-    Ref<UIBehaviour> drag;  // takes the drag, if one starts
-    bool pressing = false;  // a press that began over the interface is held
-    bool eligibleForClick = false;
-    bool dragging = false;
-    Vector2 pressPosition, lastPosition;
-    Ref<SceneObject> hovered;
-};
-PointerState g_state;
+UIPointerState& Pointer() {
+    return UISystem::Get().pointer();
+}
 
 bool Wants(UIBehaviour* b, bool (UIBehaviour::*wants)() const) {
-    return b && !b->IsDestroying() && b->isActiveAndEnabled() && (b->*wants)();
+    return b && !b->IsDestroying() && b->IsActiveAndEnabled() && (b->*wants)();
 }
 } // namespace
 
@@ -41,8 +34,9 @@ std::vector<UIRaycastResult> UIInput::RaycastAll(Vector2 p) {
         for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
             const UINode& n = *it;
             Graphic* g = n.graphic;
-            if (!g || !g->raycastTarget || !n.blocksRaycasts || !g->enabled() || g->IsDestroying()) continue;
-            if (!n.object->activeInHierarchy()) continue;
+            if (!g || !g->raycastTarget || !n.blocksRaycasts || !g->IsEnabled() || g->IsDestroying())
+                continue;
+            if (!n.object->IsActiveInHierarchy()) continue;
             if (!n.rect->canvasRect().Contains(c)) continue;
             if (n.clipped && !n.clip.Contains(c)) continue;
             hits.push_back({g, n.object, canvas});
@@ -57,14 +51,14 @@ bool UIInput::IsPointerOverGameObject() {
 }
 
 bool UIInput::IsHovering(const SceneObject& object) {
-    SceneObject* h = g_state.hovered.Get();
+    SceneObject* h = Pointer().hovered.Get();
     for (Transform* t = h ? &h->transform() : nullptr; t; t = t->parent())
         if (&t->sceneObject() == &object) return true;
     return false;
 }
 
 UIBehaviour* UIInput::pressed() {
-    return g_state.pressing ? g_state.press.Get() : nullptr;
+    return Pointer().pressing ? Pointer().press.Get() : nullptr;
 }
 
 float UIInput::dragThreshold() {
@@ -83,8 +77,8 @@ void UIInput::Process() {
     const Vector2 pos{m.x, m.y};
     auto hits = RaycastAll(pos);
     SceneObject* top = hits.empty() ? nullptr : hits.front().object;
-    g_state.hovered = Ref<SceneObject>(top);
-    PointerState& s = g_state;
+    Pointer().hovered = Ref<SceneObject>(top);
+    UIPointerState& s = Pointer();
 
     auto event = [&]() {
         PointerEventData e;
@@ -95,7 +89,7 @@ void UIInput::Process() {
     };
 
     if (Input::GetMouseButtonDown(0)) {
-        s = PointerState{};
+        s = UIPointerState{};
         s.hovered = Ref<SceneObject>(top);
         s.pressPosition = s.lastPosition = pos;
         if (top) {
@@ -150,7 +144,7 @@ void UIInput::Process() {
 }
 
 void UIInput::Reset() {
-    g_state = PointerState{};
+    Pointer() = UIPointerState{};
 }
 
 } // namespace engine

@@ -13,6 +13,17 @@ class Graphic;
 class SceneObject;
 
 /// A widget under the pointer.
+/// Where the pointer stands with the interface between frames (one per interface module).
+struct UIPointerState {
+    Ref<UIBehaviour> press; // takes down / up / click
+    Ref<UIBehaviour> drag;  // takes the drag, if one starts
+    bool pressing = false;  // a press that began over the interface is held
+    bool eligibleForClick = false;
+    bool dragging = false;
+    Vector2 pressPosition, lastPosition;
+    Ref<SceneObject> hovered;
+};
+
 struct UIRaycastResult {
     Graphic* graphic = nullptr;
     SceneObject* object = nullptr;

@@ -19,7 +19,7 @@ namespace engine {
 
 void UILayoutPass::Visit(SceneObject& o, int parent, std::vector<UINode>& nodes,
                          std::vector<UIBehaviour*>& prepare) {
-    if (!o.activeInHierarchy() || o.IsDestroying()) return;
+    if (!o.IsActiveInHierarchy() || o.IsDestroying()) return;
     UIRect* rect = o.GetComponent<UIRect>();
     if (!rect) rect = o.AddComponent<UIRect>(); // interface objects always have one
     if (!rect) return;
@@ -31,7 +31,7 @@ void UILayoutPass::Visit(SceneObject& o, int parent, std::vector<UINode>& nodes,
         n.object = &o;
         n.parent = parent;
         for (const auto& c : o.components()) {
-            if (c->IsDestroying() || !c->enabled()) continue;
+            if (c->IsDestroying() || !c->IsEnabled()) continue;
             auto* u = dynamic_cast<UIBehaviour*>(c.get());
             if (!u) continue;
             uint32_t role = u->uiRole();
@@ -181,7 +181,7 @@ void UILayoutPass::Place(Canvas& canvas, std::vector<UINode>& nodes) {
 }
 
 void UILayoutPass::Run(Canvas& canvas) {
-    if (canvas.IsDestroying() || !canvas.sceneObject().activeInHierarchy()) return;
+    if (canvas.IsDestroying() || !canvas.sceneObject().IsActiveInHierarchy()) return;
     canvas._layoutEpoch = UISystem::epoch();
     canvas._scale = canvas.ScaleFor(Screen::width(), Screen::height());
     canvas._size = {Screen::width() / canvas._scale, Screen::height() / canvas._scale};

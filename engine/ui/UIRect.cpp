@@ -22,7 +22,7 @@ Canvas* UIRect::canvas() const {
     return _canvas.Get();
 }
 
-bool UIRect::laidOut() const {
+bool UIRect::IsLaidOut() const {
     return _canvas.Get() != nullptr;
 }
 
@@ -46,7 +46,7 @@ Vector2 UIRect::ScreenToLocal(Vector2 p) const {
 LayoutRect UIRect::CanvasRectNow() const {
     Transform* parentT = transform().parent();
     UIRect* parent = parentT ? parentT->sceneObject().GetComponent<UIRect>() : nullptr;
-    if (!parent || !parent->laidOut()) return _canvasRect;
+    if (!parent || !parent->IsLaidOut()) return _canvasRect;
     const LayoutRect& p = parent->_local;
     Vector2 amin{p.x + p.width * anchorMin.x, p.y + p.height * anchorMin.y};
     Vector2 amax{p.x + p.width * anchorMax.x, p.y + p.height * anchorMax.y};

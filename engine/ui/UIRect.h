@@ -35,7 +35,7 @@ public:
     /// The canvas it was last laid out under (null before that or when it is not under one).
     Canvas* canvas() const;
     /// True once a layout pass placed it (under a canvas that still exists).
-    bool laidOut() const;
+    bool IsLaidOut() const;
     /// Scale from its own units to canvas units (its and its parents' transform scales).
     Vector2 worldScale() const { return _scale; }
     /// The rectangle in the units its graphic draws in (its parent's, before its own scale).

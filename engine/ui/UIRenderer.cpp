@@ -18,7 +18,7 @@ void UIRenderer::Build(const std::vector<Canvas*>& canvases, UIDrawList& out) {
         const float scale = canvas->scale();
         for (const UINode& n : canvas->nodes()) {
             Graphic* g = n.graphic;
-            if (!g || !g->enabled() || g->IsDestroying() || !n.object->activeInHierarchy()) continue;
+            if (!g || !g->IsEnabled() || g->IsDestroying() || !n.object->IsActiveInHierarchy()) continue;
             Color multiplier = g->tint();
             multiplier.a *= n.alpha;
             if (multiplier.a <= 0.001f) continue;

@@ -1,8 +1,8 @@
 #include "engine/ui/UISystem.h"
 
-#include "engine/app/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FontAtlas.h"
 #include "engine/ui/UIGLRenderer.h"
 #include "engine/ui/UIInput.h"
 #include "engine/ui/UIRenderer.h"
@@ -13,22 +13,12 @@
 
 namespace engine {
 
-UISystem& UISystem::Get() {
-    static UISystem system;
-    return system;
-}
-
-namespace {
-// Registered with the frame at start-up, never from inside a running stage.
-[[maybe_unused]] const bool g_registered = (UISystem::Get(), true);
-} // namespace
-
 UISystem::UISystem()
-    : _panelTags{"MainMenuPanel", "GameplayPanel", "FinalShootPanel", "WinPanel", "LosePanel"} {
-    Engine::AddStage(FrameStage::FrameStart, 100, [this] { FrameStart(); });
-    Engine::AddStage(FrameStage::LateUpdate, 100, [this] { LateUpdate(); });
-    Engine::AddStage(FrameStage::Render, 100, [this] { Render(); });
-    Engine::AddStage(FrameStage::Reset, 100, [this] { Reset(); });
+    : _panelTags{"MainMenuPanel", "GameplayPanel", "FinalShootPanel", "WinPanel", "LosePanel"},
+      _pointer(std::make_unique<UIPointerState>()), _atlas(std::make_unique<FontAtlas>()) {}
+
+UISystem::~UISystem() {
+    Reset();
 }
 
 void UISystem::AddCanvas(Canvas* canvas) {
@@ -50,7 +40,7 @@ std::vector<Canvas*> UISystem::RootCanvases() const {
     std::vector<const Registered*> live;
     for (const auto& r : _canvases) {
         Canvas* c = r.canvas.Get();
-        if (c && !c->IsDestroying() && c->isActiveAndEnabled() && c->isRootCanvas()) live.push_back(&r);
+        if (c && !c->IsDestroying() && c->IsActiveAndEnabled() && c->IsRootCanvas()) live.push_back(&r);
     }
     std::stable_sort(live.begin(), live.end(), [](const Registered* a, const Registered* b) {
         int sa = a->canvas->sortOrder, sb = b->canvas->sortOrder;
@@ -104,10 +94,10 @@ void UISystem::LateUpdate() {
     _requested.clear();
     for (const auto& r : requested)
         if (Canvas* c = r.Get(); c && !c->IsDestroying())
-            if (Canvas* root = c->isRootCanvas() ? c : nullptr) root->UpdateLayout();
+            if (Canvas* root = c->IsRootCanvas() ? c : nullptr) root->UpdateLayout();
     std::vector<Canvas*> all;
     for (const auto& r : _canvases)
-        if (Canvas* c = r.canvas.Get(); c && c->isRootCanvas()) all.push_back(c);
+        if (Canvas* c = r.canvas.Get(); c && c->IsRootCanvas()) all.push_back(c);
     _panels.Check(all, _panelTags);
 }
 
@@ -129,7 +119,7 @@ void UISystem::Reset() {
     _requested.clear();
     _drawList.Clear();
     _panels.Reset();
-    UIInput::Reset();
+    *_pointer = UIPointerState{};
     if (_gl) {
         if (_glContext && SDL_GL_GetCurrentContext() == _glContext)
             _gl->Release();
@@ -138,7 +128,7 @@ void UISystem::Reset() {
     }
     _glContext = nullptr;
     _pointerFlagOwned = false;
-    Invalidate();
+    ++_epoch;
 }
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ContextSlot.h"
 #include "engine/core/Object.h"
 #include "engine/ui/PanelTracker.h"
 #include "engine/ui/UIDrawList.h"
@@ -12,19 +13,23 @@ namespace engine {
 
 class Canvas;
 class UIGLRenderer;
+struct UIPointerState;
+class FontAtlas;
 
 /// The interface module: keeps the canvases and plugs into the frame. At the frame's start it lays every
 /// canvas out and handles the pointer (UIInput); after the updates it lays out canvases that asked for it
 /// and reports panels to the trace; when drawing it lays out, builds the draw list and draws it over the
-/// 3D view (order 100 of the Render stage) into the current GL context. Cleared on Engine::Reset.
+/// 3D view into the current GL context. One per context.
 class UISystem {
 public:
-    /// The module, registered with the frame on first use.
-    static UISystem& Get();
+    UISystem();
+    ~UISystem();
+    /// The current context's interface.
+    static UISystem& Get() { return ContextSlot<UISystem>::Get(); }
     /// Tells the module that interface objects appeared, vanished or were switched on or off, so the next
     /// hit test lays the canvases out again first. Cheap; safe at any time.
-    static void Invalidate() { ++_epoch; }
-    static uint64_t epoch() { return _epoch; }
+    static void Invalidate() { ++Get()._epoch; }
+    static uint64_t epoch() { return Get()._epoch; }
 
     void AddCanvas(Canvas* canvas);
     void RemoveCanvas(Canvas* canvas);
@@ -45,13 +50,15 @@ public:
     void AddPanelTag(const std::string& tag);
 
     void Reset();
+    UIPointerState& pointer() { return *_pointer; }
+    FontAtlas& atlas() { return *_atlas; }
 
-private:
-    UISystem();
+    // The frame's interface steps, called by the context.
     void FrameStart();
     void LateUpdate();
     void Render();
 
+private:
     struct Registered {
         Ref<Canvas> canvas;
         uint64_t order;
@@ -63,9 +70,11 @@ private:
     PanelTracker _panels;
     std::vector<std::string> _panelTags;
     std::unique_ptr<UIGLRenderer> _gl;
+    std::unique_ptr<UIPointerState> _pointer;
+    std::unique_ptr<FontAtlas> _atlas;
     void* _glContext = nullptr;
     bool _pointerFlagOwned = false;
-    static inline uint64_t _epoch = 1;
+    uint64_t _epoch = 1;
 };
 
 } // namespace engine

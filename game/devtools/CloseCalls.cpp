@@ -57,7 +57,7 @@ void CloseCalls::Measure() {
     const engine::Bounds a = body->bounds();
     for (const Target& t : _targets) {
         engine::Collider* c = t.collider.Get();
-        if (!c || c->IsDestroying() || !c->enabled() || !c->sceneObject().activeInHierarchy()) continue;
+        if (!c || c->IsDestroying() || !c->IsEnabled() || !c->sceneObject().IsActiveInHierarchy()) continue;
         const engine::Bounds b = c->bounds();
         const float gap =
             GroundGap(a.min().x, a.max().x, a.min().z, a.max().z, b.min().x, b.max().x, b.min().z, b.max().z);

@@ -34,7 +34,7 @@ PlayerMovement* Carrier() {
     engine::SceneObject* player = engine::World::Get().FindWithTag("Player");
     if (!player) return nullptr;
     auto* movement = player->GetComponent<PlayerMovement>();
-    return movement && movement->enabled() ? movement : nullptr;
+    return movement && movement->IsEnabled() ? movement : nullptr;
 }
 } // namespace
 
@@ -114,7 +114,7 @@ bool LevelBot::ChooseTarget(PlayerMovement& carrier, float& dragPixels) {
     for (const auto& ref : _mates) {
         NpcBallCatcher* mate = ref.Get();
         // Only a waiting team-mate (his receiver control on) can take a pass.
-        if (!mate || mate->IsDestroying() || !mate->enabled() || !mate->sceneObject().activeInHierarchy())
+        if (!mate || mate->IsDestroying() || !mate->IsEnabled() || !mate->sceneObject().IsActiveInHierarchy())
             continue;
         const float z = mate->transform().position().z;
         if (z <= carrierZ + 2) continue;
@@ -222,7 +222,7 @@ bool LevelBot::SteerBall() {
     Ball* ball = Ball::Instance();
     if (!ball || !ball->sceneObject().CompareTag("PlayerBall")) return false;
     auto* mover = ball->GetComponent<BallInputMover>();
-    if (!mover || !mover->enabled()) return false;
+    if (!mover || !mover->IsEnabled()) return false;
     // The ball reads its heading from a touch of its own: lift the carrier's finger, press anew.
     if (!_ballPressed) {
         if (_held) {

@@ -1,6 +1,7 @@
 #include "game/devtools/LevelRun.h"
 
 #include "engine/app/Application.h"
+#include "engine/app/Context.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -27,6 +28,12 @@ std::string FreshDataDir() {
 } // namespace
 
 LevelRunResult PlayLevel(const LevelRunOptions& options) {
+    // A level plays in a context of its own, so it starts as in a fresh program.
+    engine::Context context;
+    return PlayLevelOnCurrentContext(options);
+}
+
+LevelRunResult PlayLevelOnCurrentContext(const LevelRunOptions& options) {
     LevelRunResult result;
     engine::Options o;
     o.headless = true;
@@ -65,7 +72,7 @@ LevelRunResult PlayLevel(const LevelRunOptions& options) {
         if (bot.outcome() != LevelBot::Outcome::Playing && stopAt < 0)
             stopAt = engine::Time::timeAsDouble() + options.afterResult;
         if (stopAt >= 0 && engine::Time::timeAsDouble() >= stopAt) break;
-        if (engine::Application::quitRequested()) break;
+        if (engine::Application::IsQuitRequested()) break;
     }
     result.frameWallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStart).count();

@@ -41,5 +41,7 @@ struct LevelRunResult {
 };
 
 LevelRunResult PlayLevel(const LevelRunOptions& options);
+/// The same on the current engine context, which is emptied afterwards (PlayLevel makes its own).
+LevelRunResult PlayLevelOnCurrentContext(const LevelRunOptions& options);
 
 } // namespace Vantoro

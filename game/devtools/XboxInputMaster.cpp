@@ -113,9 +113,9 @@ void XboxInputMaster::HoverCameraActions::Enable() const {
 void XboxInputMaster::HoverCameraActions::Disable() const {
     if (auto* m = Get()) m->Disable();
 }
-bool XboxInputMaster::HoverCameraActions::enabled() const {
+bool XboxInputMaster::HoverCameraActions::IsEnabled() const {
     auto* m = Get();
-    return m && m->enabled();
+    return m && m->IsEnabled();
 }
 
 void XboxInputMaster::HoverCameraActions::SetCallbacks(IHoverCameraActions* instance) const {

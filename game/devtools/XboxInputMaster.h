@@ -35,7 +35,7 @@ public:
         engine::InputActionMap* Get() const { return _wrapper->_hoverCamera; }
         void Enable() const;
         void Disable() const;
-        bool enabled() const;
+        bool IsEnabled() const;
         /// Moves the started, performed and canceled handlers of the four actions from the previous
         /// receiver to `instance` (none: just removes them).
         void SetCallbacks(IHoverCameraActions* instance) const;

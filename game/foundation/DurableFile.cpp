@@ -1,6 +1,8 @@
 #include "game/foundation/DurableFile.h"
 
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -58,14 +60,21 @@ std::optional<std::string> DurableFile::Replace(const std::string& folder, const
     if (ec) return "cannot create the folder " + folder + ": " + ec.message();
 
     const std::string target = folder + name;
-    const std::string temporary = folder + TemporaryName(name);
+    std::string temporary = folder + TemporaryPrefix(name) + "XXXXXX";
     {
-        Descriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+        Descriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
         if (file.Get() < 0) return Reason("cannot create", temporary, errno);
-        if (!WriteAll(file.Get(), bytes)) return Reason("cannot write", temporary, errno);
+        // A failed write takes its scratch file with it: nothing half-written stays behind.
+        auto fail = [&temporary](const char* what) {
+            const int error = errno;
+            ::unlink(temporary.c_str());
+            return Reason(what, temporary, error);
+        };
+        if (::fchmod(file.Get(), 0644) != 0) return fail("cannot set the mode of");
+        if (!WriteAll(file.Get(), bytes)) return fail("cannot write");
         // The content must be on disk before the rename makes it the file.
-        if (::fsync(file.Get()) != 0) return Reason("cannot flush", temporary, errno);
-        if (file.Close() != 0) return Reason("cannot close", temporary, errno);
+        if (::fsync(file.Get()) != 0) return fail("cannot flush");
+        if (file.Close() != 0) return fail("cannot close");
     }
     if (::rename(temporary.c_str(), target.c_str()) != 0) {
         const int error = errno;
@@ -77,6 +86,26 @@ std::optional<std::string> DurableFile::Replace(const std::string& folder, const
     if (directory.Get() < 0) return Reason("cannot open the folder", folder, errno);
     if (::fsync(directory.Get()) != 0) return Reason("cannot flush the folder", folder, errno);
     return std::nullopt;
+}
+
+int DurableFile::RemoveStaleTemporaries(const std::string& folder, double minimumAgeSeconds) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    int removed = 0;
+    const auto now = fs::file_time_type::clock::now();
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        // The unique ending mkostemp gives: six characters after the prefix's ".tmp-".
+        const auto at = name.rfind(".tmp-");
+        if (at == std::string::npos || at == 0 || name.size() != at + 5 + 6) continue;
+        std::error_code fileError;
+        if (!it->is_regular_file(fileError)) continue;
+        const auto written = fs::last_write_time(it->path(), fileError);
+        if (fileError) continue;
+        if (std::chrono::duration<double>(now - written).count() < minimumAgeSeconds) continue;
+        if (fs::remove(it->path(), fileError)) ++removed;
+    }
+    return removed;
 }
 
 std::optional<std::string> DurableFile::Read(const std::string& path, std::vector<std::uint8_t>& out) {

@@ -7,14 +7,20 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Trace.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
+
+#include <unistd.h>
 
 namespace CommonUI {
 
 namespace {
 
 constexpr std::string_view kDamagedSuffix = ".damaged";
+// Older than any save could take: a scratch file this old belongs to no write under way.
+constexpr double kStaleTemporarySeconds = 60.0;
 
 void TraceSave(std::string_view file, std::string_view key) {
     engine::Trace::Emit("save", {{"file", std::string(file)}, {"key", std::string(key)}});
@@ -36,23 +42,24 @@ void SaveSystem::EnsureInitialised() {
     if (_initialised) return;
     _initialised = true;
     savePath = engine::Paths::PersistentDataPath() + "/" + std::string(saveFolderName) + "/";
+    // Scratch files of saves a crash cut short would otherwise pile up, one per crash.
+    DurableFile::RemoveStaleTemporaries(savePath, kStaleTemporarySeconds);
     saveData = SaveData{};
     std::optional<SaveData> loaded;
-    const ReadOutcome outcome = LoadRecordFile(
-        dataSaveFileName, [&loaded](std::span<const std::uint8_t> bytes) -> std::optional<Nrbf::Error> {
-            auto decoded = DecodeSaveRecord<SaveData>(bytes);
-            if (!decoded) return decoded.GetError();
-            loaded = std::move(*decoded);
-            return std::nullopt;
-        });
+    LoadRecordFile(dataSaveFileName,
+                   [&loaded](std::span<const std::uint8_t> bytes) -> std::optional<Nrbf::Error> {
+                       auto decoded = DecodeSaveRecord<SaveData>(bytes);
+                       if (!decoded) return decoded.GetError();
+                       loaded = std::move(*decoded);
+                       return std::nullopt;
+                   });
     saveData = loaded ? std::move(*loaded) : SaveData{};
-    _mainFileUnreadable = outcome == ReadOutcome::Damaged || outcome == ReadOutcome::WrongType ||
-                          outcome == ReadOutcome::Unreadable;
 }
 
 void SaveSystem::ResetForTests() {
     _initialised = false;
-    _mainFileUnreadable = false;
+    _damagedFiles.clear();
+    _unreadableFiles.clear();
     savePath.clear();
     saveData = SaveData{};
 }
@@ -93,22 +100,56 @@ void SaveSystem::SaveMainFile(std::string_view key) {
         Logger::Log("Save failed. Error: " + bytes.GetError().message);
         return;
     }
-    if (_mainFileUnreadable) KeepDamagedMainFile();
-    if (auto error = DurableFile::Replace(savePath, std::string(dataSaveFileName), *bytes))
-        ReportWriteError(*error);
+    WriteFile(std::string(dataSaveFileName), *bytes);
 }
 
-void SaveSystem::KeepDamagedMainFile() {
-    _mainFileUnreadable = false;
-    const std::string mainFile = savePath + std::string(dataSaveFileName);
-    const std::string kept = mainFile + std::string(kDamagedSuffix);
-    if (!IsFile(mainFile)) return;
-    if (std::rename(mainFile.c_str(), kept.c_str()) == 0)
-        engine::Log::Error("SaveSystem: the save file " + mainFile +
-                           " could not be read and is replaced; its old content is kept in " + kept);
-    else
-        engine::Log::Error("SaveSystem: the save file " + mainFile +
-                           " could not be read and is replaced; keeping a copy in " + kept + " failed");
+void SaveSystem::WriteFile(const std::string& name, std::span<const std::uint8_t> bytes) {
+    if (_unreadableFiles.contains(name)) return; // said once, when it was found
+    if (const auto damaged = _damagedFiles.find(name); damaged != _damagedFiles.end()) {
+        const std::string reason = damaged->second;
+        _damagedFiles.erase(damaged);
+        KeepDamagedFile(name, reason);
+    }
+    if (auto error = DurableFile::Replace(savePath, name, bytes)) ReportWriteError(*error);
+}
+
+void SaveSystem::KeepDamagedFile(const std::string& name, const std::string& reason) {
+    const std::string file = savePath + name;
+    if (!IsFile(file)) return;
+    // Dated, and numbered within a second, so that a later damaged file never replaces a kept one.
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+    const std::string base = file + std::string(kDamagedSuffix) + "-" + stamp;
+    for (int number = 1; number < 1000; ++number) {
+        const std::string kept = number == 1 ? base : base + "-" + std::to_string(number);
+        // A hard link never replaces an existing name, and the damaged file stays in place until the
+        // new content is renamed over it.
+        if (::link(file.c_str(), kept.c_str()) == 0) {
+            engine::Log::Error("SaveSystem: the save file " + file + " could not be read (" + reason +
+                               ") and is replaced; its old content is kept in " + kept);
+            return;
+        }
+        if (errno == EEXIST) continue;
+        // No hard links on this file system: a rename to a name checked to be free does the same.
+        std::error_code ec;
+        if (!std::filesystem::exists(kept, ec) && !ec && std::rename(file.c_str(), kept.c_str()) == 0) {
+            engine::Log::Error("SaveSystem: the save file " + file + " could not be read (" + reason +
+                               ") and is replaced; its old content is kept in " + kept);
+            return;
+        }
+        break;
+    }
+    engine::Log::Error("SaveSystem: the save file " + file + " could not be read (" + reason +
+                       ") and is replaced; keeping a copy of it failed");
+}
+
+void SaveSystem::NoteUnreadable(const std::string& name, const std::string& reason) {
+    if (!_unreadableFiles.insert(name).second) return;
+    engine::Log::Error("SaveSystem: " + reason + "; saving to " + savePath + name +
+                       " is off until the game restarts, so that it is not replaced");
 }
 
 void SaveSystem::SaveRecordFile(std::string_view key, const Nrbf::Result<std::vector<std::uint8_t>>& bytes) {
@@ -119,21 +160,29 @@ void SaveSystem::SaveRecordFile(std::string_view key, const Nrbf::Result<std::ve
         Logger::Log("Save failed. Error: " + bytes.GetError().message);
         return;
     }
-    if (auto error = DurableFile::Replace(savePath, name, *bytes)) ReportWriteError(*error);
+    WriteFile(name, *bytes);
 }
 
 SaveSystem::ReadOutcome SaveSystem::LoadRecordFile(std::string_view key, const Decoder& decode) {
-    const std::string path = savePath + std::string(key);
+    const std::string name(key);
+    const std::string path = savePath + name;
     Logger::Log("Loading from " + path);
     if (!IsFile(path)) return ReadOutcome::Missing;
     std::vector<std::uint8_t> bytes;
     if (auto error = DurableFile::Read(path, bytes)) {
-        engine::Log::Error("SaveSystem: " + *error);
+        NoteUnreadable(name, *error);
         return ReadOutcome::Unreadable;
     }
     const std::optional<Nrbf::Error> error = decode(bytes);
-    if (!error) return ReadOutcome::Read;
-    if (error->code == Nrbf::ErrorCode::WrongType) return ReadOutcome::WrongType;
+    if (!error) {
+        _damagedFiles.erase(name);
+        return ReadOutcome::Read;
+    }
+    if (error->code == Nrbf::ErrorCode::WrongType) {
+        _damagedFiles[name] = "it holds another type of record";
+        return ReadOutcome::WrongType;
+    }
+    _damagedFiles[name] = error->message;
     Logger::Log("Load failed. Error: " + error->message);
     return ReadOutcome::Damaged;
 }
@@ -157,7 +206,7 @@ void SaveSystem::SetStringF(std::string_view key, const std::string& value) {
         engine::Log::Info("Save failed. Error: " + bytes.GetError().message);
         return;
     }
-    if (auto error = DurableFile::Replace(savePath, name, *bytes)) ReportWriteError(*error);
+    WriteFile(name, *bytes);
 }
 
 std::int32_t SaveSystem::GetIntF(std::string_view key) {
@@ -166,7 +215,7 @@ std::int32_t SaveSystem::GetIntF(std::string_view key) {
     if (!IsFile(path)) return 0;
     std::vector<std::uint8_t> bytes;
     if (auto error = DurableFile::Read(path, bytes)) {
-        engine::Log::Error("SaveSystem: " + *error);
+        NoteUnreadable(std::string(key), *error);
         return 0;
     }
     const auto value = Nrbf::DecodeInt32Root(bytes);
@@ -184,7 +233,7 @@ std::optional<std::string> SaveSystem::GetStringF(std::string_view key) {
     if (!IsFile(path)) return std::nullopt;
     std::vector<std::uint8_t> bytes;
     if (auto error = DurableFile::Read(path, bytes)) {
-        engine::Log::Error("SaveSystem: " + *error);
+        NoteUnreadable(std::string(key), *error);
         return std::nullopt;
     }
     auto value = Nrbf::DecodeStringRoot(bytes);

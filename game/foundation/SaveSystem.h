@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -83,13 +85,19 @@ private:
     static void SaveMainFile(std::string_view key);
     static void SaveRecordFile(std::string_view key, const Nrbf::Result<std::vector<std::uint8_t>>& bytes);
     static ReadOutcome LoadRecordFile(std::string_view key, const Decoder& decode);
-    static void KeepDamagedMainFile();
+    /// Writes a whole file of the save folder, unless saving to it is off; keeps a damaged one aside first.
+    static void WriteFile(const std::string& name, std::span<const std::uint8_t> bytes);
+    static void KeepDamagedFile(const std::string& name, const std::string& reason);
+    /// A file that exists but could not be opened or read: saving to it stops for this run.
+    static void NoteUnreadable(const std::string& name, const std::string& reason);
 
     static inline std::string savePath;
     static inline SaveData saveData;
     static inline bool _initialised = false;
-    /// The main file found at start could not be read; it is kept aside before it is replaced.
-    static inline bool _mainFileUnreadable = false;
+    /// Files found damaged (or of another type), with why: kept aside before they are replaced.
+    static inline std::map<std::string, std::string, std::less<>> _damagedFiles;
+    /// Files that exist but could not be read: never replaced, so nothing a retry could read is lost.
+    static inline std::set<std::string, std::less<>> _unreadableFiles;
 };
 
 /// The main table is stored through the dictionary codec, not as a declared record.

@@ -211,7 +211,7 @@ void LeagueSystem::BuildLevelItems() {
 
 void LeagueSystem::LoadLevel() {
     if (!levelSystem) levelSystem = engine::FindObjectOfType<LevelSystem>();
-    if (!levelSystem || !levelSystem->sceneObject().activeInHierarchy()) {
+    if (!levelSystem || !levelSystem->sceneObject().IsActiveInHierarchy()) {
         // At creation the loader may be in a part of the scene not yet brought to life: try at start.
         _levelPending = true;
         return;

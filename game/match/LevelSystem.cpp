@@ -51,12 +51,12 @@ engine::Routine LevelSystem::Cor_LoadAsyncLevels(std::string sceneName, bool unl
     GameLevelListSettings* settings = Settings();
     if (settings->UseCoreScene() && loader && loader->name() == settings->CoreSceneName()) {
         auto unload = SceneManager::UnloadSceneAsync(settings->CoreSceneName());
-        while (!unload->isDone())
+        while (!unload->IsDone())
             co_await engine::NextFrame{};
         loader = SceneManager::GetActiveScene();
     }
     auto load = SceneManager::LoadSceneAsync(sceneName, engine::LoadSceneMode::Additive);
-    while (!load->isDone())
+    while (!load->IsDone())
         co_await engine::NextFrame{};
     if (!load->succeeded()) {
         Abandon(sceneName);
@@ -64,7 +64,7 @@ engine::Routine LevelSystem::Cor_LoadAsyncLevels(std::string sceneName, bool unl
     }
     if (settings->UseCoreScene()) {
         auto core = SceneManager::LoadSceneAsync(_coreSceneName, engine::LoadSceneMode::Additive);
-        while (!core->isDone())
+        while (!core->IsDone())
             co_await engine::NextFrame{};
         if (!core->succeeded()) {
             Abandon(_coreSceneName);
@@ -73,9 +73,9 @@ engine::Routine LevelSystem::Cor_LoadAsyncLevels(std::string sceneName, bool unl
         SceneManager::MergeScenes(SceneManager::GetSceneByName(sceneName), core->scene());
         SceneManager::SetActiveScene(core->scene());
     }
-    if (unloadLoaderScene && loader && loader->isLoaded()) {
+    if (unloadLoaderScene && loader && loader->IsLoaded()) {
         auto unload = SceneManager::UnloadSceneAsync(loader);
-        while (!unload->isDone())
+        while (!unload->IsDone())
             co_await engine::NextFrame{};
     }
     co_await engine::WaitForSeconds{1.0f};

@@ -13,7 +13,7 @@ template <class T> void CollectActiveComponentsBelow(const engine::SceneObject& 
     for (T* c : root.GetComponents<T>())
         out.push_back(c);
     for (engine::Transform* child : root.transform().children())
-        if (child->sceneObject().activeSelf() && !child->sceneObject().IsDestroying())
+        if (child->sceneObject().IsActiveSelf() && !child->sceneObject().IsDestroying())
             CollectActiveComponentsBelow(child->sceneObject(), out);
 }
 
@@ -28,7 +28,7 @@ template <class T> T* FirstActiveComponentBelow(const engine::SceneObject& root)
     if (T* own = root.GetComponent<T>()) return own;
     for (engine::Transform* child : root.transform().children()) {
         const engine::SceneObject& o = child->sceneObject();
-        if (!o.activeSelf() || o.IsDestroying()) continue;
+        if (!o.IsActiveSelf() || o.IsDestroying()) continue;
         if (T* found = FirstActiveComponentBelow<T>(o)) return found;
     }
     return nullptr;

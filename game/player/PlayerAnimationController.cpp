@@ -57,6 +57,9 @@ void PlayerAnimationController::SetAnimationState(PlayerAnimationState animation
         break;
     case PlayerAnimationState::Shooting:
         a->SetBool(IsRunningBool, false);
+        // A catch's chest bump that has not started yet (the animator was still blending) would
+        // otherwise play after the kick had begun and cut it off before the ball leaves the foot.
+        a->ResetTrigger(ChestBumpTrigger);
         a->SetTrigger(ShootTrigger);
         break;
     case PlayerAnimationState::WaitingForBall:

@@ -1,6 +1,5 @@
 #include "game/presentation/CameraShake.h"
 
-#include "engine/app/Engine.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -12,14 +11,14 @@
 namespace Vantoro {
 
 // An emptied world takes the render notifications with it (the camera module clears them too).
-const int CameraShake::_sResetStage = engine::Engine::AddStage(engine::FrameStage::Reset, 0, [] {
+void CameraShake::ResetStatics() {
     if (_sCallbackRegistered) {
         engine::Camera::onPreRender.Remove(&CameraShake::HandlePreRender);
         engine::Camera::onPostRender.Remove(&CameraShake::HandlePostRender);
     }
     _sCallbackRegistered = false;
     _sCameraShakes.clear();
-});
+}
 
 CameraShake::PreRenderPosition* CameraShake::Find(const engine::Camera& camera) {
     for (PreRenderPosition& p : _camerasPreRenderPosition)

@@ -56,6 +56,9 @@ public:
 
     void OnDisable() override;
 
+    /// Forgets the shakes and the render notifications (a fresh context has neither).
+    static void ResetStatics();
+
 private:
     /// A camera's local position, saved before it draws, with whether this draw saved it.
     struct PreRenderPosition {
@@ -76,7 +79,6 @@ private:
 
     static inline bool _sCallbackRegistered = false;
     static inline std::vector<engine::Ref<CameraShake>> _sCameraShakes;
-    static const int _sResetStage;
 };
 
 } // namespace Vantoro

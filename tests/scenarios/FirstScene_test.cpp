@@ -28,17 +28,11 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         Paths::SetPersistentDataPath(TempDir());
-        CommonUI::SaveSystem::ResetForTests();
-        ScoreSystem::ResetScore();
-        LeagueSystem::ResetStatics();
         ASSERT_TRUE(SceneManager::LoadFirstScene("First Scene"));
         // The league asks for its level at once; the loading panel stays up until it is in.
         RunSeconds(2);
     }
-    void TearDown() override {
-        EngineTest::TearDown();
-        CommonUI::SaveSystem::ResetForTests();
-    }
+    void TearDown() override { EngineTest::TearDown(); }
 
     /// An object by name, inactive ones included.
     static SceneObject* Find(const std::string& name) {
@@ -86,7 +80,7 @@ TEST_F(FirstScene, LoadsWithoutErrorsOntoTheMainMenu) {
     EXPECT_THAT(ShownPanels(0), ElementsAre("MainMenuPanel"));
     EXPECT_TRUE(rec.Logged("<color=orange> Game State::MainMenu</color>"));
     EXPECT_NE(Find("Level Map Slot"), nullptr);
-    EXPECT_FALSE(Find("Loading Panel")->activeSelf());
+    EXPECT_FALSE(Find("Loading Panel")->IsActiveSelf());
     EXPECT_EQ(World::Get().FindWithTag("MainCamera")->name(), "Main Camera");
     EXPECT_EQ(World::Get().FindObjectsWithTag("IntroCamera").size(), 3u);
 }
@@ -108,12 +102,12 @@ TEST_F(FirstScene, NoScreenOfTheRunCatchesTheTouch) {
     touchesFree("main menu");
     gm->StartGame();
     RunFrames(1);
-    ASSERT_TRUE(Find("Gameplay HUD")->activeSelf());
+    ASSERT_TRUE(Find("Gameplay HUD")->IsActiveSelf());
     touchesFree("gameplay");
     Time::SetTimeScale(0.18f); // the final-shoot area slows the game
     gm->PlayerIsInFinalShootArea();
     RunFrames(1);
-    ASSERT_TRUE(Find("Final Shoot")->activeSelf());
+    ASSERT_TRUE(Find("Final Shoot")->IsActiveSelf());
     touchesFree("final shoot");
     Time::SetTimeScale(1);
 }
@@ -142,7 +136,7 @@ TEST_F(FirstScene, ALossShowsItsMessageAndRetryReloads) {
         SceneObject* screen = At("Lose Screen", c.screen);
         ASSERT_NE(screen, nullptr);
         for (const char* other : {"Hit Screen", "Out Of Play Screen", "No Owner Screen"})
-            EXPECT_EQ(At("Lose Screen", other)->activeSelf(), std::string(other) == c.screen) << other;
+            EXPECT_EQ(At("Lose Screen", other)->IsActiveSelf(), std::string(other) == c.screen) << other;
         ClickAndReload(At("Lose Screen", std::string(c.screen) + "/Retry Button"));
         EXPECT_EQ(rec.CountLogs(LogLevel::Error), 0);
     }
@@ -163,14 +157,14 @@ TEST_F(FirstScene, AGoalFillsTheBoardAndPaysThroughTheMultiplier) {
     RunFrames(1);
     // 13 scoring events: the bar shows them and the first milestone is lit.
     EXPECT_FLOAT_EQ(At("Gameplay HUD", "Score Bar/Bar")->GetComponent<Slider>()->value, 13.0f);
-    EXPECT_TRUE(At("Gameplay HUD", "Score Bar/Bar/Milestones/Milestone x2/Lit")->activeSelf());
-    EXPECT_FALSE(At("Gameplay HUD", "Score Bar/Bar/Milestones/Milestone x2/Dim")->activeSelf());
-    EXPECT_FALSE(At("Gameplay HUD", "Score Bar/Bar/Milestones/Milestone x3/Lit")->activeSelf());
+    EXPECT_TRUE(At("Gameplay HUD", "Score Bar/Bar/Milestones/Milestone x2/Lit")->IsActiveSelf());
+    EXPECT_FALSE(At("Gameplay HUD", "Score Bar/Bar/Milestones/Milestone x2/Dim")->IsActiveSelf());
+    EXPECT_FALSE(At("Gameplay HUD", "Score Bar/Bar/Milestones/Milestone x3/Lit")->IsActiveSelf());
 
     gm->PlayerGoaled();
     EXPECT_EQ(GameEconomy::Coin(), 204 + 2 * 4);
     RunSeconds(1.05);
-    EXPECT_TRUE(Find("Win Screen")->activeSelf());
+    EXPECT_TRUE(Find("Win Screen")->IsActiveSelf());
     EXPECT_EQ(At("Win Screen", "Reward Card/Row/Coin Amount")->GetComponent<Text>()->text, "4");
     EXPECT_EQ(At("Win Screen", "Reward Card/Row/Multiplier Amount")->GetComponent<Text>()->text, "2");
     EXPECT_EQ(ScoreSystem::Score(), 4 * 50 + 9 * 150 + 500) << "the goal scores too";

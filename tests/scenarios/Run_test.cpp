@@ -23,16 +23,9 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         Paths::SetPersistentDataPath(TempDir());
-        CommonUI::SaveSystem::ResetForTests();
-        LeagueSystem::ResetStatics();
-        ScoreSystem::ResetScore();
         Screen::SetSize(1080, 1920);
     }
-    void TearDown() override {
-        EngineTest::TearDown();
-        CommonUI::SaveSystem::ResetForTests();
-        LeagueSystem::ResetStatics();
-    }
+    void TearDown() override { EngineTest::TearDown(); }
     void Start(int country = 0, int level = 0) {
         if (country || level) {
             CommonUI::SaveSystem::SetInt("countryIndex", country);
@@ -193,6 +186,53 @@ TEST_F(Run, APassNobodyCatchesLosesSevenSecondsAfterTheKick) {
     ASSERT_TRUE(kick && lost);
     EXPECT_NEAR(*lost - *kick, 7.0, 0.05);
     EXPECT_FALSE(Logged("<color=lime> Game State::  Player Goaled</color>"));
+}
+
+// The level-4 catch that once froze the run: a tap-and-aim a few frames after the second
+// footballer's catch made him kick without the ball ever leaving him. Now each timing either
+// kicks the ball away or (a press in a frame without a physics step does not start an aim) the run
+// ends with a cause; the timings that froze all kick.
+TEST_F(Run, AKickRightAfterACatchLaunchesTheBall) {
+    const struct {
+        int delay;
+        bool kicks;
+    } cases[] = {{1, true}, {2, true}, {3, true}, {4, false}, {6, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.delay);
+        TearDown();
+        SetUp();
+        Start(0, 3);
+        InputScript first;
+        std::string error;
+        ASSERT_TRUE(first.Load(FixturePath("scenarios/level4-first-pass.json"), error)) << error;
+        std::optional<std::int64_t> caught;
+        std::int64_t pressed = -1;
+        auto launched = [&] {
+            for (const auto& e : rec.TraceOf("ball"))
+                if (caught && e["frame"].get<std::int64_t>() >= *caught && e["owner"] == "") return true;
+            return false;
+        };
+        const double end = Time::timeAsDouble() + 25.0;
+        while (Time::timeAsDouble() < end && !Logged("Over") && !launched()) {
+            Input::BeginFrame();
+            first.Apply(Time::frameCount());
+            if (!caught && When("ball", "owner", "Footballer 2")) caught = Time::frameCount();
+            if (caught && pressed < 0 && Time::frameCount() == *caught + c.delay - 1) {
+                pressed = Time::frameCount();
+                Input::PointerDown(594, 768);
+            } else if (pressed >= 0) {
+                const std::int64_t step = Time::frameCount() - pressed;
+                if (step == 1) Input::PointerMove(594, 572);
+                if (step == 2) Input::PointerMove(594, 376);
+                if (step == 4) Input::PointerUp(594, 376);
+            }
+            Engine::Frame(1.0 / 60.0);
+        }
+        ASSERT_TRUE(caught) << "the first pass must reach the second footballer";
+        EXPECT_EQ(launched(), c.kicks);
+        EXPECT_TRUE(launched() || Logged("Over")) << "neither a kick nor an end: the run froze";
+        EXPECT_FALSE(rec.Logged("the kick was cut short"));
+    }
 }
 
 } // namespace

@@ -75,8 +75,8 @@ TEST_F(ShootingModes, EachControlClearsTheCourseByBlowingUpABarrelInEveryWall) {
         EXPECT_EQ(Logs("hit a wall"), 0) << c.scene;
         auto* ui = ExplosiveShootBall::UIManager::instance.Get();
         ASSERT_NE(ui, nullptr) << c.scene;
-        EXPECT_TRUE(ui->wonPanel->activeSelf()) << c.scene;
-        EXPECT_FALSE(ui->hud->activeSelf()) << c.scene;
+        EXPECT_TRUE(ui->wonPanel->IsActiveSelf()) << c.scene;
+        EXPECT_FALSE(ui->hud->IsActiveSelf()) << c.scene;
         EXPECT_EQ(ExplosiveShootBall::GameManager::instance->CurrentBallCount, 3)
             << c.scene << ": five balls used";
         EXPECT_EQ(rec.CountLogs(LogLevel::Error), 0) << c.scene;
@@ -94,7 +94,7 @@ TEST_F(ShootingModes, EachControlLosesWhenItsShotMissesAndTheRigReachesAWallUnbr
         EXPECT_EQ(Logs("the rig hit a wall"), 1) << c.scene;
         auto* ui = ExplosiveShootBall::UIManager::instance.Get();
         ASSERT_NE(ui, nullptr);
-        EXPECT_TRUE(ui->lostPanel->activeSelf()) << c.scene;
+        EXPECT_TRUE(ui->lostPanel->IsActiveSelf()) << c.scene;
         EXPECT_FALSE(ExplosiveShootBall::GameManager::instance->PlayerCanMove) << c.scene;
     }
 }

@@ -44,7 +44,7 @@ protected:
         for (auto* manager : FindObjectsOfType<TutorialManager>(true))
             for (auto* hint : {manager->dodgeUIObject.Get(), manager->passingUIObject.Get(),
                                manager->goalingUIObject.Get()})
-                if (hint && hint->activeInHierarchy()) return true;
+                if (hint && hint->IsActiveInHierarchy()) return true;
         return false;
     }
 };

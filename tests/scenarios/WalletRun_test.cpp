@@ -207,7 +207,7 @@ TEST_F(WalletRun, TheStartSceneShowsTheSavedBalancesAndTrophies) {
     RunFrames(10);
     int shown = 0;
     for (auto* d : FindObjectsOfType<Vantoro::CurrencyDisplayer>(true)) {
-        if (!d->sceneObject().activeInHierarchy()) continue;
+        if (!d->sceneObject().IsActiveInHierarchy()) continue;
         ASSERT_TRUE(d->CoinsText && d->GemsText);
         EXPECT_EQ(d->CoinsText->text, "500");
         EXPECT_EQ(d->GemsText->text, "3");
@@ -221,7 +221,7 @@ TEST_F(WalletRun, TheStartSceneShowsTheSavedBalancesAndTrophies) {
     EXPECT_EQ(road->trophy2->sprite, cup);
     EXPECT_NE(road->trophy3->sprite, cup);
     EXPECT_FALSE(road->isChestOpen);
-    EXPECT_FALSE(road->RewardChestsPanel->activeSelf());
+    EXPECT_FALSE(road->RewardChestsPanel->IsActiveSelf());
     EXPECT_EQ(rec.CountLogs(LogLevel::Error), 0);
     CommonUI::SaveSystem::ResetForTests();
     Vantoro::LeagueSystem::ResetStatics();

@@ -1,13 +1,5 @@
 #include "support/EngineTest.h"
 
-#include "game/prototypes/sandbox/ExplosiveShoot.h"
-#include "game/npc/GoalKeeperStateMachine.h"
-#include "game/prototypes/explosive/GameManager.h"
-#include "game/prototypes/explosive/UIManager.h"
-#include "game/prototypes/realistic/GameManager.h"
-#include "game/economy/GameEconomy.h"
-#include "game/economy/Trophy.h"
-
 #include <filesystem>
 #include <random>
 
@@ -55,28 +47,25 @@ std::vector<nlohmann::ordered_json> Recorder::TraceOf(const std::string& type) c
 
 void EngineTest::SetUp() {
     engine::Log::SetEcho(false);
-    engine::Engine::Reset();
-    ExplosiveShootBall::GameManager::instance = {}, ExplosiveShootBall::UIManager::instance = {};
-    RealisticShootBall::GameManager::instance = {};
-    Vantoro::GameEconomy::ResetStatics();
-    Vantoro::Trophy::ResetStatics();
+    _context = std::make_unique<engine::Context>();
     engine::Paths::SetAssetRoot(VANTORO_ASSET_DIR);
     engine::SceneManager::ReloadBuildIndex();
-    ExplosiveShoot::ResetEvents();
-    Vantoro::GoalKeeper::GoalKeeperStateMachine::ResetInstance();
     rec.Start();
 }
 
 void EngineTest::TearDown() {
-    engine::Engine::Reset();
-    Vantoro::GameEconomy::ResetStatics();
-    Vantoro::Trophy::ResetStatics();
+    _context.reset();
     rec.Stop();
     engine::Paths::SetAssetRoot(VANTORO_ASSET_DIR);
     engine::SceneManager::ReloadBuildIndex();
     std::error_code ec;
     for (auto& t : _temps)
         std::filesystem::remove_all(t, ec);
+}
+
+void EngineTest::NewContext() {
+    _context.reset();
+    _context = std::make_unique<engine::Context>();
 }
 
 void EngineTest::RunFrames(int n, double dt) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/app/Context.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,7 +32,8 @@ struct Recorder {
     std::vector<nlohmann::ordered_json> TraceOf(const std::string& type) const;
 };
 
-/// Base fixture: an empty engine before and after each test, the real assets folder, quiet log.
+/// Base fixture: a fresh engine context for each test (the game's statics reset with it), the real
+/// assets folder, quiet log.
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -40,11 +43,14 @@ protected:
     /// Runs frames until `seconds` of game time passed (or a frame limit is hit).
     void RunSeconds(double seconds, double dt = 1.0 / 60.0);
     static std::string FixturePath(const std::string& relative);
+    /// A fresh context in place of the test's own, as a new run of the program gets.
+    void NewContext();
     /// A fresh temporary folder for this test.
     std::string TempDir();
 
     Recorder rec;
     std::vector<std::string> _temps;
+    std::unique_ptr<engine::Context> _context;
 };
 
 } // namespace testing_support

@@ -126,8 +126,11 @@ TEST_F(VantoroSaveTest, DamagedFilesAreNamedNeverFatal) {
     Write("Prefs", Bytes{0, 1, 2});
     EXPECT_EQ(Tool("get level").status, 1);
     EXPECT_EQ(Tool("set level 4").status, 0);
-    EXPECT_EQ(Read("Prefs.damaged"), (Bytes{0, 1, 2}));
-    EXPECT_NE(Tool("check").out.find("kept     Prefs.damaged"), std::string::npos);
+    const auto keptFiles = Named("Prefs.damaged");
+    ASSERT_EQ(keptFiles.size(), 1u);
+    const std::string kept = keptFiles[0];
+    EXPECT_EQ(Read(kept), (Bytes{0, 1, 2}));
+    EXPECT_NE(Tool("check").out.find("kept     " + kept), std::string::npos);
 }
 
 // Shared objects, a cycle and a chain far deeper than any record: output stays whole and bounded.

@@ -89,9 +89,9 @@ SaveInspector::FileReport SaveInspector::InspectFile(const std::string& name) co
     }
     if (name == kMainFile)
         report.kind = Kind::MainFile;
-    else if (name == kKeptFile)
+    else if (name.starts_with(kKeptFile)) // dated and numbered: one per damaged file replaced
         report.kind = Kind::KeptDamaged;
-    else if (name.ends_with(".tmp"))
+    else if (name.ends_with(".tmp") || name.find(".tmp-") != std::string::npos)
         report.kind = Kind::Leftover;
 
     std::vector<std::uint8_t> bytes;

@@ -180,7 +180,7 @@ private:
 class Reader {
 public:
     explicit Reader(std::span<const std::uint8_t> bytes)
-        : _in(bytes), _objects(bytes.size()), _slotBudget(bytes.size()) {}
+        : _in(bytes), _objects(bytes.size()), _slotBudget(bytes.size() + kNullRunElements) {}
 
     Graph Run() {
         ReadHeader();
@@ -402,9 +402,11 @@ private:
         if (!_objects.Insert(id, ref.index)) Fail(offset, "object id " + Num(id) + " appears twice");
     }
 
-    // Reserves room for an array's record-valued elements; their total is held to the input size.
+    // Accounts for an array's record-valued elements: every one takes a byte of the input, except
+    // those a run of nulls stands for (a few bytes for many), which have an allowance of their own.
+    // Their total is held to the input size plus that allowance.
     void ChargeSlots(std::uint64_t count, std::size_t offset) {
-        if (count > _in.Remaining() || count > _slotBudget)
+        if (count > _in.Remaining() + _nullRunsLeft || count > _slotBudget)
             Fail(offset, "array declares " + Num(static_cast<std::int64_t>(count)) +
                              " elements, more than the stream can hold");
         _slotBudget -= static_cast<std::size_t>(count);
@@ -440,7 +442,8 @@ private:
                 array.elements.emplace_back(ReadPrimitive(array.elementType.primitive));
         } else {
             ChargeSlots(count, offset);
-            array.elements.resize(static_cast<std::size_t>(count));
+            // Grown as the elements come (see Slot): a declared count is a claim, not yet memory.
+            array.elements.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(count, _in.Remaining())));
         }
         const ObjectRef ref = _graph.Add(std::move(array));
         Register(id, ref, offset);
@@ -546,7 +549,15 @@ private:
     Value& Slot(std::uint32_t object, std::uint32_t slot) {
         Graph::Object& target = _graph.At(ObjectRef{object});
         if (auto* cls = std::get_if<ClassObject>(&target)) return cls->values[slot];
-        return std::get<ArrayObject>(target).elements[slot];
+        auto& elements = std::get<ArrayObject>(target).elements;
+        if (slot >= elements.size()) elements.resize(static_cast<std::size_t>(slot) + 1);
+        return elements[slot];
+    }
+
+    // Gives a finished array all its declared elements (the trailing ones may be a null run).
+    void CompleteArray(std::uint32_t object, std::uint32_t count) {
+        if (auto* array = std::get_if<ArrayObject>(&_graph.At(ObjectRef{object})))
+            array->elements.resize(count);
     }
 
     std::string SlotName(const Frame& frame) const {
@@ -558,6 +569,7 @@ private:
     void FillNextSlot() {
         Frame& top = _stack.back();
         if (top.next == top.count) {
+            if (!top.classInfo) CompleteArray(top.object, top.count);
             _stack.pop_back();
             return;
         }
@@ -587,6 +599,10 @@ private:
             if (run == 0 || run > top.count - top.next)
                 Fail(offset, "a run of " + Num(run) + " nulls does not fit the " + Num(top.count - top.next) +
                                  " elements left in the array");
+            if (run > _nullRunsLeft)
+                Fail(offset, "runs of nulls stand for more than " +
+                                 Num(static_cast<std::int64_t>(kNullRunElements)) + " elements in all");
+            _nullRunsLeft -= run;
             top.next += run;
             return;
         }
@@ -621,7 +637,12 @@ private:
     IdTable _objects;
     std::unordered_map<std::int32_t, std::shared_ptr<const ClassInfo>> _metadata;
     std::unordered_map<std::int32_t, std::string> _libraries;
+    // Array elements that runs of nulls may stand for, in all: far beyond any save file, and a bound
+    // on the memory a few bytes of input can ask for.
+    static constexpr std::size_t kNullRunElements = std::size_t{1} << 20;
+
     std::size_t _slotBudget;
+    std::size_t _nullRunsLeft = kNullRunElements;
 };
 
 } // namespace

@@ -61,7 +61,7 @@ void ProjectileTrajectory::OnUpdate() {
     if (Input::GetMouseButton(0)) PlaceDots(pointer);
     if (Input::GetMouseButtonUp(0)) {
         _endClick = pointer;
-        if (trajectoryDotParent && trajectoryDotParent->activeSelf()) trajectoryDotParent->SetActive(false);
+        if (trajectoryDotParent && trajectoryDotParent->IsActiveSelf()) trajectoryDotParent->SetActive(false);
     }
 }
 

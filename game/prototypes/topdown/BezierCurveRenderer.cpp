@@ -44,7 +44,7 @@ bool BezierCurveRenderer::IsMarkerShown(int i) const {
     if (i < 0 || i >= static_cast<int>(_pathingObjects.size()) || !_pathingObjects[static_cast<size_t>(i)])
         return false;
     auto* mesh = _pathingObjects[static_cast<size_t>(i)]->GetComponentInChildren<engine::MeshRenderer>(true);
-    return mesh && mesh->enabled();
+    return mesh && mesh->IsEnabled();
 }
 
 void BezierCurveRenderer::OnUpdate() {

@@ -39,10 +39,10 @@ TEST_F(AnimationPlayer, MovesTheObjectAndAChildByPathAndHoldsOrWrapsAtTheEnd) {
         EXPECT_NEAR(hand->transform().localEulerAngles().y, 45, 2);
         RunSeconds(0.75);
         if (loop) {
-            EXPECT_TRUE(player->isPlaying());
+            EXPECT_TRUE(player->IsPlaying());
             EXPECT_NEAR(root->transform().localPosition().z, 2.5f, 0.2f) << "wrapped round";
         } else {
-            EXPECT_FALSE(player->isPlaying());
+            EXPECT_FALSE(player->IsPlaying());
             EXPECT_FLOAT_EQ(root->transform().localPosition().z, 10) << "the last pose stays";
         }
     }

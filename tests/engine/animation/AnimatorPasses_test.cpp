@@ -129,7 +129,7 @@ TEST_F(RootMotion, AComponentWithOnAnimatorMoveTakesOverThePass) {
     EXPECT_NEAR(mover->travelled.z, 1, 1e-3f);
     EXPECT_NEAR(Hips().localPosition().z, 0, 1e-6f) << "the pose is in place all the same";
 
-    Engine::Reset();
+    NewContext();
     a = Make(1, false); // no applyRootMotion: the override alone asks for root motion
     mover = object->AddComponent<Mover>();
     mover->apply = true;
@@ -178,7 +178,7 @@ TEST_F(FootIK, ReachableGoalsAreMetWithinACentimetre) {
         {AvatarIKGoal::RightHand, HumanBodyBones::RightHand, {0.2f, 0.5f, 0.2f}},
     };
     for (const Case& k : cases) {
-        Engine::Reset();
+        NewContext();
         Animator* a = Make({1, 0.5f, -2}, 35);
         Transform* end = a->GetBoneTransform(k.end);
         ASSERT_TRUE(end);

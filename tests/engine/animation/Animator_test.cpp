@@ -348,7 +348,7 @@ TEST_F(AnimatorTest, EventFiresOncePerCrossingOnEveryComponent) {
         {1, 1, 0.2, 1.0 / 60, 0},     // not reached yet
     };
     for (const Case& k : cases) {
-        Engine::Reset();
+        NewContext();
         journal.clear();
         Animator* a =
             Make(Controller(EventController(k.stateSpeed, {{{"time", 0.25}, {"function", "Hit"}}})));

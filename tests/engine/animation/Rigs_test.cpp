@@ -46,7 +46,7 @@ TEST_F(Rigs, FootballerSkeletonHasEveryBoneInProportion) {
         EXPECT_EQ(animator->GetBoneTransform(bone), t);
         EXPECT_EQ(CountNamed(o->transform(), std::string(HumanBoneName(bone))), 1);
     }
-    EXPECT_TRUE(animator->isHuman());
+    EXPECT_TRUE(animator->IsHuman());
     auto y = [&](HumanBodyBones b) { return rig->GetBone(b)->position().y; };
     EXPECT_NEAR(y(HumanBodyBones::Hips), 0.97f, 1e-4f);
     EXPECT_NEAR(y(HumanBodyBones::LeftFoot), 0.08f, 1e-4f) << "ankles above the sole";
@@ -145,7 +145,7 @@ TEST_F(Rigs, SceneDataCanPointAtAuthoredBonesAndTheRigBuildsTheRest) {
     Transform* hand = roots[1]->GetComponent<rigs_test::HandHolder>()->hand.Get();
     ASSERT_TRUE(hand);
     EXPECT_EQ(animator->GetBoneTransform(HumanBodyBones::RightHand), hand);
-    EXPECT_TRUE(animator->isHuman()) << "the legs, neck and head were built around the authored arms";
+    EXPECT_TRUE(animator->IsHuman()) << "the legs, neck and head were built around the authored arms";
     for (const char* bone : {"RightHand", "Chest", "LeftFoot", "Head"})
         EXPECT_EQ(CountNamed(keeper->transform(), bone), 1) << bone;
     EXPECT_NEAR(hand->position().y, 0.93f, 1e-4f);

@@ -51,15 +51,15 @@ TEST_F(AudioSourceTest, VoicePlaysForTheClipLengthUnlessLooping) {
     src->clip = Assets::Load<AudioClip>("audio/ButtonClick.recipe.json");
     ASSERT_TRUE(src->clip);
     src->Play();
-    EXPECT_TRUE(src->isPlaying());
+    EXPECT_TRUE(src->IsPlaying());
     RunSeconds(src->clip->Duration() + 0.1);
-    EXPECT_FALSE(src->isPlaying());
+    EXPECT_FALSE(src->IsPlaying());
     src->loop = true;
     src->Play();
     RunSeconds(src->clip->Duration() * 3);
-    EXPECT_TRUE(src->isPlaying());
+    EXPECT_TRUE(src->IsPlaying());
     src->sceneObject().SetActive(false);
-    EXPECT_FALSE(src->isPlaying()) << "a disabled source falls silent";
+    EXPECT_FALSE(src->IsPlaying()) << "a disabled source falls silent";
 }
 
 TEST_F(AudioSourceTest, BadRecipeIsALoadErrorAndTheGameGoesOn) {

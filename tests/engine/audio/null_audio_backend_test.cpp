@@ -48,6 +48,21 @@ TEST(NullAudioBackendTest, RecordsEveryRequestInOrder) {
     EXPECT_FLOAT_EQ(audio.MasterVolume(), 1.0f);
 }
 
+TEST(NullAudioBackendTest, HistoryStaysBoundedAndKeepsTheLatest) {
+    NullAudioBackend audio;
+    const auto kick = Clip("Kick", 0.01);
+    const std::size_t total = NullAudioBackend::kHistoryLimit * 3 + 17;
+    for (std::size_t i = 0; i < total; ++i)
+        audio.PlayOneShot(static_cast<AudioSourceId>(i + 1), kick, 1.0f);
+    const auto& r = audio.Requests();
+    EXPECT_LE(r.size(), NullAudioBackend::kHistoryLimit);
+    EXPECT_GE(r.size(), NullAudioBackend::kHistoryLimit / 2);
+    EXPECT_EQ(r.size() + audio.DroppedRequests(), total);
+    // The newest request is last and the kept ones are the latest, in order.
+    EXPECT_EQ(r.back().source, total);
+    EXPECT_EQ(r.front().source, total - r.size() + 1);
+}
+
 TEST(NullAudioBackendTest, OneShotsOverlapAndEndWithTheirClips) {
     NullAudioBackend audio;
     const auto shortClip = Clip("Short", 0.3);

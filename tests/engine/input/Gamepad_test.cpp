@@ -117,7 +117,7 @@ protected:
 TEST_F(SdlGamepad, HotPlugPollingAndActionsReadTheController) {
     Gamepad* pad = TestPad();
     ASSERT_TRUE(pad);
-    EXPECT_FALSE(pad->isVirtual());
+    EXPECT_FALSE(pad->IsVirtual());
     EXPECT_EQ(Gamepad::current(), pad);
 
     std::string error;

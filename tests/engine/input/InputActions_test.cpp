@@ -173,7 +173,7 @@ TEST_F(InputActions, DisablingCancelsAnActionInProgressAndStopsCallbacks) {
     Play(2);
     up->Disable();
     EXPECT_THAT(calls.back(), (Call{"UpwardMovement:canceled", 2, 0, 0}));
-    EXPECT_FALSE(up->enabled());
+    EXPECT_FALSE(up->IsEnabled());
     size_t before = calls.size();
     Play(3);
     EXPECT_EQ(calls.size(), before);
@@ -265,8 +265,8 @@ TEST_F(InputActions, ResetDisablesActionsAndUnplugsTheScriptedPad) {
     Script(R"({"events": [{"frame": 0, "gamepad": "connect"}]})");
     Play(1);
     ASSERT_EQ(Gamepad::all().size(), 1u);
-    Engine::Reset();
-    EXPECT_FALSE(asset->FindAction("Look")->enabled());
+    NewContext();
+    EXPECT_FALSE(asset->FindAction("Look")->IsEnabled());
     EXPECT_EQ(InputSystem::enabledActionCount(), 0u);
     EXPECT_TRUE(Gamepad::all().empty());
 }

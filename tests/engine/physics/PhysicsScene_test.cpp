@@ -72,7 +72,7 @@ TEST_F(PhysicsScenes, ComponentsEnumsAndLayerNamesLoadFromSceneFiles) {
     EXPECT_EQ(sensor->GetComponent<Collider>()->attachedRigidbody(), rb);
     auto* cannon = World::Get().Find("Cannon");
     EXPECT_EQ(cannon->GetComponent<Launcher>()->mode, ForceMode::Impulse);
-    EXPECT_FALSE(cannon->GetComponent<BoxCollider>()->enabled());
+    EXPECT_FALSE(cannon->GetComponent<BoxCollider>()->IsEnabled());
     RaycastHit hit;
     EXPECT_TRUE(Physics::Raycast({0, 1, -5}, {0, 0, 1}, hit, 10, Layers::GetMask({"Player"})));
     EXPECT_EQ(hit.sceneObject(), keeper);

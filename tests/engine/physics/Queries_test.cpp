@@ -199,7 +199,7 @@ TEST_F(PhysicsQueries, WithoutAutoSyncQueriesSeeTheLastStep) {
     box->transform().SetPosition({0, 0, 5});
     Steps(1);
     EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
-    Engine::Reset();
+    NewContext();
     EXPECT_TRUE(Physics::autoSyncTransforms()) << "the engine reset restores the default";
 }
 

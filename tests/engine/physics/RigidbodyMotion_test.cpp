@@ -282,7 +282,7 @@ TEST_F(PhysicsMotion, ChildCollidersFormOneBodyWithACentreOfMass) {
 
 TEST_F(PhysicsMotion, SameSceneSameSimulation) {
     auto run = [&] {
-        Engine::Reset();
+        NewContext();
         SceneManager::CreateScene("Physics Test");
         Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
         std::vector<SceneObject*> boxes;

@@ -222,8 +222,8 @@ TEST_F(PhysicsTriggers, DestroyingOrDeactivatingInsideACallbackIsSafe) {
     d->AddComponent<Journal>();
     cage->AddComponent<Journal>();
     Steps(2);
-    EXPECT_FALSE(c->activeInHierarchy());
-    EXPECT_FALSE(d->activeInHierarchy());
+    EXPECT_FALSE(c->IsActiveInHierarchy());
+    EXPECT_FALSE(d->IsActiveInHierarchy());
     EXPECT_THAT(What("Cage"), testing::ElementsAre("enter C", "enter D", "exit C", "exit D"));
 
     // A trigger that destroys itself in its own callback.

@@ -185,7 +185,7 @@ TEST_F(CameraScene, HeadlessFramesNotifyEachCameraOnceInDepthOrder) {
     int pre = 0, post = 0;
     Camera::onPreRender.AddListener(world, [&](Camera&) { ++pre; });
     Camera::onPostRender.AddListener(world, [&](Camera&) { ++post; });
-    ASSERT_FALSE(Engine::rendering());
+    ASSERT_FALSE(Engine::IsRendering());
     RunFrames(2);
     EXPECT_EQ(heard,
               (std::vector<std::string>{"before World", "after World", "before Overlay", "after Overlay",

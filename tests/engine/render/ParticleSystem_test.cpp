@@ -32,9 +32,9 @@ TEST_F(Particles, PlayOnAwakeStartsWhenEnabledAndBurstsFireOncePerCycle) {
     p->duration = 1;
     p->startLifetime = 0.5f;
     p->bursts = {{0.0f, 12, 1, 0}, {0.5f, 5, 2, 0.1f}};
-    EXPECT_FALSE(p->isPlaying());
+    EXPECT_FALSE(p->IsPlaying());
     o->SetActive(true);
-    EXPECT_TRUE(p->isPlaying());
+    EXPECT_TRUE(p->IsPlaying());
     RunFrames(1);
     EXPECT_EQ(p->particleCount(), 12);
     RunSeconds(0.55);
@@ -64,13 +64,13 @@ TEST_F(Particles, ANonLoopingSystemEndsWhenItsLastParticleDies) {
     p->startLifetime = 0.3f;
     p->Play();
     RunSeconds(0.45);
-    EXPECT_TRUE(p->isEmitting());
+    EXPECT_TRUE(p->IsEmitting());
     RunSeconds(0.1);
-    EXPECT_FALSE(p->isEmitting());
-    EXPECT_TRUE(p->isPlaying()) << "its particles are still alive";
+    EXPECT_FALSE(p->IsEmitting());
+    EXPECT_TRUE(p->IsPlaying()) << "its particles are still alive";
     RunSeconds(0.35);
     EXPECT_EQ(p->particleCount(), 0);
-    EXPECT_FALSE(p->isPlaying());
+    EXPECT_FALSE(p->IsPlaying());
 }
 
 TEST_F(Particles, StopLetsParticlesLiveOutAndClearRemovesThem) {
@@ -82,10 +82,10 @@ TEST_F(Particles, StopLetsParticlesLiveOutAndClearRemovesThem) {
     p->Stop();
     RunFrames(1);
     EXPECT_EQ(p->particleCount(), alive) << "no new ones, none dead yet";
-    EXPECT_TRUE(p->isPlaying());
+    EXPECT_TRUE(p->IsPlaying());
     p->Clear();
     EXPECT_EQ(p->particleCount(), 0);
-    EXPECT_FALSE(p->isPlaying());
+    EXPECT_FALSE(p->IsPlaying());
     p->Play();
     RunSeconds(0.2);
     EXPECT_GT(p->particleCount(), 5);
@@ -96,7 +96,7 @@ TEST_F(Particles, EmitWorksWithoutPlayingAndRespectsTheCap) {
     p->maxParticles = 25;
     p->Emit(10);
     EXPECT_EQ(p->particleCount(), 10);
-    EXPECT_FALSE(p->isPlaying());
+    EXPECT_FALSE(p->IsPlaying());
     p->Emit(100);
     EXPECT_EQ(p->particleCount(), 25);
     RunSeconds(1.1);

@@ -49,14 +49,16 @@ public:
     }
     Routine Physics() {
         co_await NextPhysicsStep{};
-        Mark(Time::inPhysicsStep() ? "in step" : "outside step");
+        Mark(Time::IsInPhysicsStep() ? "in step" : "outside step");
     }
     void Ping() { ++calls; }
 };
 
 } // namespace routine_test
 
-ENGINE_REFLECT(routine_test::Timer) { type.Operation("Ping", &routine_test::Timer::Ping); }
+ENGINE_REFLECT(routine_test::Timer) {
+    type.Operation("Ping", &routine_test::Timer::Ping);
+}
 
 namespace {
 using routine_test::Timer;
@@ -90,7 +92,8 @@ TEST_P(RoutineTimeScale, ScaledWaitsFollowTheTimeScale) {
     Time::SetTimeScale(c.scale);
     Timer* t = MakeTimer();
     t->StartRoutine(t->Waits(1.0f));
-    for (double real = 0; real < c.realSeconds; real += 1.0 / 60.0) RunFrames(1);
+    for (double real = 0; real < c.realSeconds; real += 1.0 / 60.0)
+        RunFrames(1);
     EXPECT_EQ(t->steps.size() == 2, c.resumed) << "scale " << c.scale;
     if (c.resumed) {
         EXPECT_NEAR(t->times[1] - t->times[0], 1.0, 1.0 / 60.0 * c.scale + 1e-6);

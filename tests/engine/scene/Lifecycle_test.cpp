@@ -250,11 +250,11 @@ TEST_F(Lifecycle, AdditiveLoadMergeAndUnload) {
     ASSERT_TRUE(SceneManager::LoadFirstScene("Lifecycle"));
     auto op = SceneManager::LoadSceneAsync("Singletons", LoadSceneMode::Additive);
     int frames = 0;
-    while (!op->isDone() && frames < 10) {
+    while (!op->IsDone() && frames < 10) {
         RunFrames(1);
         ++frames;
     }
-    ASSERT_TRUE(op->isDone());
+    ASSERT_TRUE(op->IsDone());
     EXPECT_TRUE(op->succeeded());
     EXPECT_GE(frames, 2) << "an additive load completes over frames";
     EXPECT_EQ(SceneManager::sceneCount(), 2);
@@ -264,10 +264,10 @@ TEST_F(Lifecycle, AdditiveLoadMergeAndUnload) {
     EXPECT_NE(World::Get().FindObjectOfType<lifecycle_test::Single>(), nullptr);
     auto op2 = SceneManager::LoadSceneAsync("Singletons", LoadSceneMode::Additive);
     RunFrames(3);
-    ASSERT_TRUE(op2->isDone());
+    ASSERT_TRUE(op2->IsDone());
     auto un = SceneManager::UnloadSceneAsync("Singletons");
     RunFrames(1);
-    EXPECT_TRUE(un->isDone());
+    EXPECT_TRUE(un->IsDone());
     EXPECT_EQ(SceneManager::sceneCount(), 1);
     EXPECT_EQ(SceneManager::GetSceneAt(0)->name(), "Lifecycle");
     auto scenes = rec.TraceOf("scene");
@@ -282,23 +282,99 @@ TEST_F(Lifecycle, AdditiveLoadMergeAndUnload) {
 TEST_F(Lifecycle, MissingSceneFailsTheOperationWithoutHanging) {
     auto op = SceneManager::LoadSceneAsync("No Such Scene");
     RunFrames(2);
-    EXPECT_TRUE(op->isDone());
+    EXPECT_TRUE(op->IsDone());
     EXPECT_FALSE(op->succeeded());
     EXPECT_TRUE(rec.Logged("No Such Scene"));
 }
 
-TEST_F(Lifecycle, HookExceptionIsLoggedWithTypeAndFrameGoesOn) {
+// A hook that throws, std::exception or anything else, is logged with the object's path and the
+// hook's name; the component goes on through the rest of its life cycle.
+TEST_F(Lifecycle, HookExceptionIsLoggedWithPathAndHookAndTheLifeCycleGoesOn) {
     struct Thrower : Component {
-        int updates = 0;
-        void OnUpdate() override {
-            ++updates;
+        std::string throwIn;
+        bool plain = false;
+        std::vector<std::string>* heard = nullptr; // outlives the component
+        void Hook(const char* name) {
+            heard->push_back(name);
+            if (throwIn != name) return;
+            if (plain) throw 42;
             throw std::runtime_error("boom");
         }
+        void OnCreate() override { Hook("OnCreate"); }
+        void OnEnable() override { Hook("OnEnable"); }
+        void OnStart() override { Hook("OnStart"); }
+        void OnUpdate() override { Hook("OnUpdate"); }
+        void OnDisable() override { Hook("OnDisable"); }
+        void OnDestroy() override { Hook("OnDestroy"); }
     };
-    auto* t = SceneObject::Create("T")->AddComponent<Thrower>();
-    RunFrames(3);
-    EXPECT_EQ(t->updates, 3);
-    EXPECT_TRUE(rec.Logged("Thrower.OnUpdate failed: boom"));
+    for (bool plain : {false, true})
+        for (const char* hook : {"OnCreate", "OnEnable", "OnStart", "OnUpdate", "OnDisable", "OnDestroy"}) {
+            SCOPED_TRACE(std::string(hook) + (plain ? " (not a std::exception)" : ""));
+            rec.logs.clear();
+            std::vector<std::string> heard;
+            SceneObject* parent = SceneObject::Create("Stand");
+            SceneObject* o = SceneObject::Create("T");
+            o->transform().SetParent(&parent->transform());
+            o->SetActive(false); // built, so the throwing hook is known before OnCreate
+            auto* t = o->AddComponent<Thrower>();
+            t->throwIn = hook;
+            t->plain = plain;
+            t->heard = &heard;
+            o->SetActive(true);
+            RunFrames(2);
+            Destroy(parent);
+            RunFrames(1);
+            EXPECT_THAT(heard, ElementsAre("OnCreate", "OnEnable", "OnStart", "OnUpdate", "OnUpdate",
+                                           "OnDisable", "OnDestroy"));
+            const std::string what = plain ? "failed with an unknown exception" : "failed: boom";
+            EXPECT_TRUE(rec.Logged("Thrower." + std::string(hook) + " " + what + " (object \"Stand/T\")"));
+            EXPECT_EQ(rec.CountLogs(LogLevel::Error), std::string(hook) == "OnUpdate" ? 2 : 1);
+        }
+}
+
+// The states a component passes through, and the hooks each move runs (once each).
+TEST_F(Lifecycle, TheStateMachineWalksBuiltToRemoved) {
+    SceneObject* o = SceneObject::Create("Walk");
+    o->SetActive(false);
+    auto* p = o->AddComponent<Probe>();
+    p->SetEnabled(false);
+    EXPECT_EQ(p->lifeState(), LifeState::Built);
+    o->SetActive(true);
+    EXPECT_EQ(p->lifeState(), LifeState::Created);
+    p->SetEnabled(true);
+    EXPECT_EQ(p->lifeState(), LifeState::Enabled);
+    p->SetEnabled(false); // disabled before it started: it starts on its next enable
+    EXPECT_EQ(p->lifeState(), LifeState::Created);
+    p->SetEnabled(true);
+    RunFrames(1);
+    EXPECT_EQ(p->lifeState(), LifeState::Started);
+    o->SetActive(false);
+    EXPECT_EQ(p->lifeState(), LifeState::Disabled);
+    o->SetActive(true);
+    EXPECT_EQ(p->lifeState(), LifeState::Started);
+    Destroy(p);
+    EXPECT_EQ(p->lifeState(), LifeState::Destroying);
+    p->SetEnabled(false);
+    p->SetEnabled(true); // nothing comes back to life
+    EXPECT_THAT(journal, ElementsAre("p:Create", "p:Enable", "p:Disable", "p:Enable", "p:Start", "p:Update",
+                                     "p:AfterUpdate", "p:Disable", "p:Enable"));
+    journal.clear();
+    Ref<Probe> ref(p);
+    RunFrames(1);
+    EXPECT_FALSE(ref);
+    EXPECT_THAT(journal, ElementsAre("p:Disable", "p:Destroy"));
+}
+
+// Removing a component at once, then its object in the same frame, runs its destroy hook once.
+TEST_F(Lifecycle, AComponentRemovedAtOnceIsNotDestroyedAgainWithItsObject) {
+    SceneObject* o = SceneObject::Create("Twice");
+    auto* p = o->AddComponent<Probe>();
+    RunFrames(1);
+    journal.clear();
+    DestroyImmediate(p);
+    Destroy(o);
+    RunFrames(1);
+    EXPECT_THAT(journal, ElementsAre("p:Disable", "p:Destroy"));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "support/EngineTest.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,8 @@ enum class Mood { Calm = 0, Angry = 3 };
 class Knobs : public Component {
 public:
     float speed = 1;
+    int count = 0;
+    std::uint8_t small = 0;
     Mood mood = Mood::Calm;
     Ref<Transform> target;
     std::vector<Vector3> points;
@@ -29,6 +32,8 @@ ENGINE_REFLECT(loading_test::Mood) {
 ENGINE_REFLECT(loading_test::Knobs) {
     using loading_test::Knobs;
     type.Field("speed", &Knobs::speed);
+    type.Field("count", &Knobs::count);
+    type.Field("small", &Knobs::small);
     type.Field("mood", &Knobs::mood);
     type.Field("target", &Knobs::target);
     type.Field("points", &Knobs::points);
@@ -56,7 +61,8 @@ protected:
 };
 
 TEST_F(SceneLoading, GoodFileBuildsFieldsEnumsReferencesAndLists) {
-    Write("Good", Scene(R"({"type": "loading_test::Knobs", "speed": 2.5, "mood": "Angry", "target": {"ref": 1},
+    Write("Good",
+          Scene(R"({"type": "loading_test::Knobs", "speed": 2.5, "mood": "Angry", "target": {"ref": 1},
                            "points": [[1,2,3],[4,5,6]]})"));
     ASSERT_TRUE(SceneManager::LoadFirstScene("Good"));
     auto* k = FindObjectOfType<loading_test::Knobs>();
@@ -92,12 +98,32 @@ TEST_P(BadScenes, ErrorNamesFileObjectAndFieldAndBuildsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadScenes,
-    testing::Values(BadCase{"unknown type", R"({"type": "loading_test::Nope"})", "unknown component type"},
-                    BadCase{"unknown field", R"({"type": "loading_test::Knobs", "sped": 1})", "field 'loading_test::Knobs.sped'"},
-                    BadCase{"wrong type", R"({"type": "loading_test::Knobs", "speed": "fast"})", "expected a number"},
-                    BadCase{"unknown enum", R"({"type": "loading_test::Knobs", "mood": "Sleepy"})", "\"Sleepy\" is not a value"},
-                    BadCase{"dangling ref", R"({"type": "loading_test::Knobs", "target": {"ref": 99}})", "unknown object id 99"},
-                    BadCase{"bad list", R"({"type": "loading_test::Knobs", "points": [[1,2]]})", "points[0]"}),
+    testing::Values(
+        BadCase{"unknown type", R"({"type": "loading_test::Nope"})", "unknown component type"},
+        BadCase{"unknown field", R"({"type": "loading_test::Knobs", "sped": 1})",
+                "field 'loading_test::Knobs.sped'"},
+        BadCase{"wrong type", R"({"type": "loading_test::Knobs", "speed": "fast"})", "expected a number"},
+        BadCase{"unknown enum", R"({"type": "loading_test::Knobs", "mood": "Sleepy"})",
+                "\"Sleepy\" is not a value"},
+        BadCase{"dangling ref", R"({"type": "loading_test::Knobs", "target": {"ref": 99}})",
+                "unknown object id 99"},
+        BadCase{"bad list", R"({"type": "loading_test::Knobs", "points": [[1,2]]})", "points[0]"},
+        // Numbers that do not fit their field's type are errors, not undefined conversions.
+        BadCase{"int from huge negative", R"({"type": "loading_test::Knobs", "count": -1e308})",
+                "field 'loading_test::Knobs.count': -1e+308 is out of range"},
+        BadCase{"int past its range", R"({"type": "loading_test::Knobs", "count": 3000000000})",
+                "3000000000 is out of range: an integer from -2147483648 to 2147483647"},
+        BadCase{"unsigned past its range", R"({"type": "loading_test::Knobs", "small": 256})",
+                "256 is out of range: an integer from 0 to 255"},
+        BadCase{"negative unsigned", R"({"type": "loading_test::Knobs", "small": -1})", "out of range"},
+        BadCase{"float past its range", R"({"type": "loading_test::Knobs", "speed": 1e300})",
+                "1e+300 is out of range for a float"},
+        BadCase{"vector past float", R"({"type": "loading_test::Knobs", "points": [[1e39, 0, 0]]})",
+                "points[0]"},
+        BadCase{"enum past int", R"({"type": "loading_test::Knobs", "mood": 99999999999})",
+                "out of range for an enum"},
+        BadCase{"reference id past int", R"({"type": "loading_test::Knobs", "target": {"ref": 99999999999}})",
+                "reference id 99999999999 is out of range"}),
     [](const testing::TestParamInfo<BadCase>& i) {
         std::string s = i.param.label;
         for (auto& ch : s)
@@ -111,7 +137,30 @@ TEST_F(SceneLoading, BrokenJsonAndMissingFilesAreErrorsNotCrashes) {
     EXPECT_TRUE(rec.Logged("not valid JSON"));
     EXPECT_FALSE(SceneManager::LoadFirstScene("Missing"));
     EXPECT_TRUE(rec.Logged("\"Missing\" does not exist"));
-    EXPECT_FALSE(SceneManager::LoadFirstScene("../etc/passwd")) << "scene names never leave the scenes folder";
+    EXPECT_FALSE(SceneManager::LoadFirstScene("../etc/passwd"))
+        << "scene names never leave the scenes folder";
+}
+
+// What used to abort the program: a number too large for a double, names too long for the file system.
+TEST_F(SceneLoading, OverflowsAndOverlongNamesAreLoadErrors) {
+    Write("Overflow", Scene(R"({"type": "loading_test::Knobs", "count": 1e999})"));
+    EXPECT_FALSE(SceneManager::LoadFirstScene("Overflow"));
+    EXPECT_TRUE(rec.Logged("Overflow.scene.json: not valid JSON"));
+
+    const std::string longName(300, 'x');
+    EXPECT_FALSE(SceneManager::LoadFirstScene(longName));
+    EXPECT_TRUE(rec.Logged("does not exist"));
+
+    Write("LongTemplate",
+          R"({"objects": [{"name": "T", "template": "templates/)" + longName + R"(.template.json"}]})");
+    EXPECT_FALSE(SceneManager::LoadFirstScene("LongTemplate"));
+    EXPECT_TRUE(rec.Logged("LongTemplate.scene.json: object 'T': field 'template': templates/xxx"));
+
+    Write("Layer", R"({"objects": [{"name": "L", "layer": 1e20}, {"name": "M", "id": 1e30}]})");
+    EXPECT_FALSE(SceneManager::LoadFirstScene("Layer"));
+    EXPECT_TRUE(rec.Logged("object 'L': field 'layer': 1e+20 is not a layer"));
+    EXPECT_TRUE(rec.Logged("object 'M': field 'id': \"id\" must be an integer"));
+    EXPECT_EQ(World::Get().ObjectCount(), 0u);
 }
 
 TEST_F(SceneLoading, TemplateThatContainsItselfIsAnError) {
@@ -130,7 +179,8 @@ TEST_F(SceneLoading, ProgramExitsNonZeroForABadStartScene) {
     int status = std::system(cmd.c_str());
     EXPECT_NE(status, 0);
     Write("Empty", R"({"objects": []})");
-    cmd = std::string(VANTORO_BINARY_DIR) + "/vantoro --headless --frames 5 --assets '" + dir + "' --scene Empty > /dev/null 2>&1";
+    cmd = std::string(VANTORO_BINARY_DIR) + "/vantoro --headless --frames 5 --assets '" + dir +
+          "' --scene Empty > /dev/null 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
 }
 

@@ -66,8 +66,8 @@ TEST_F(Transforms, DeactivatingParentHidesChildrenFromFinds) {
     c->transform().SetParent(&p->transform());
     EXPECT_EQ(World::Get().FindWithTag("Player"), c);
     p->SetActive(false);
-    EXPECT_FALSE(c->activeInHierarchy());
-    EXPECT_TRUE(c->activeSelf());
+    EXPECT_FALSE(c->IsActiveInHierarchy());
+    EXPECT_TRUE(c->IsActiveSelf());
     EXPECT_EQ(World::Get().FindWithTag("Player"), nullptr);
     p->SetActive(true);
     EXPECT_EQ(World::Get().FindObjectsWithTag("Player").size(), 1u);

@@ -191,7 +191,7 @@ TEST_F(LocalAds, DefaultClientIsLocalAndReinstatedAfterReset) {
     ASSERT_TRUE(local);
     EXPECT_EQ(local->mode(), AdMode::Ok); // the default command line
     local->SetRequestConfiguration({ChildDirectedTreatment::True});
-    Engine::Reset();
+    NewContext();
     EXPECT_EQ(AdClient::Get().requestConfiguration().tagForChildDirectedTreatment,
               ChildDirectedTreatment::Unspecified);
 }

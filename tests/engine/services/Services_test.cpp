@@ -60,7 +60,7 @@ TEST_F(Services, QueuedWorkRunsAtLaterFrameStartsInRealTime) {
     Time::SetTimeScale(0.0f);
     RunFrames(40); // frame 29 is the first to start at 0.5 s of real time
     EXPECT_THAT(ran, ElementsAre("first@0", "nested@1", "later@29"));
-    Engine::Reset();
+    NewContext();
     EXPECT_EQ(MainThreadQueue::pending(), 0u);
 }
 
@@ -83,7 +83,7 @@ TEST_F(Services, AnalyticsEventsAreAppendedAsJsonLines) {
     EXPECT_THAT(lines[3]["utc"].get<std::string>(), testing::MatchesRegex("....-..-..T..:..:..\\....Z"));
 
     // A new session appends.
-    Engine::Reset();
+    NewContext();
     AnalyticsClient::Initialize();
     AnalyticsClient::Flush();
     EXPECT_EQ(ReadLines(path).size(), 5u);
@@ -148,7 +148,7 @@ TEST_F(Services, GameServicesReportSuccessOnTheMainThread) {
     EXPECT_THAT(id, testing::MatchesRegex("[0-9a-f]{32}"));
 
     // The player id lasts across sessions.
-    Engine::Reset();
+    NewContext();
     calls = 0;
     GameServices::InitializeAsync(options, [&](const GameServices::RequestFailure*) { ++calls; });
     ASSERT_TRUE(RunUntil([&] { return calls == 1; }));
@@ -169,7 +169,7 @@ TEST_F(Services, GameServicesFailWithMessageAndCode) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.environment + " in " + c.dataDir);
-        Engine::Reset();
+        NewContext();
         Paths::SetPersistentDataPath(c.dataDir);
         std::optional<GameServices::RequestFailure> failure;
         bool done = false;

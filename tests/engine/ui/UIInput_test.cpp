@@ -125,14 +125,14 @@ TEST_F(UIButtons, ScriptedPressAndReleaseClicks) {
         script.Apply(Time::frameCount());
         Engine::Frame(1.0 / 60.0);
         if (Time::frameCount() == 5) {
-            EXPECT_TRUE(button->isPressed());
+            EXPECT_TRUE(button->IsPressed());
             EXPECT_TRUE(Input::IsPointerOverInterface());
             EXPECT_EQ(listener->clicks, 0) << "no click before the release";
         }
     }
     EXPECT_EQ(listener->clicks, 1);
     EXPECT_EQ(codeClicks, 1);
-    EXPECT_FALSE(button->isPressed());
+    EXPECT_FALSE(button->IsPressed());
 }
 
 TEST_F(UIButtons, ReleaseElsewhereOrDisabledDoesNotClick) {
@@ -276,7 +276,7 @@ TEST_F(UIScroll, DragScrollsWithoutClickingAndGlidesOn) {
     ui_test::Press(540, 700);
     for (int i = 1; i <= 10; ++i)
         ui_test::Move(540, 700 + i * 30.0f);
-    EXPECT_TRUE(scroll->isDragging());
+    EXPECT_TRUE(scroll->IsDragging());
     EXPECT_NEAR(content->anchoredPosition.y, 300, 1e-2f);
     ui_test::Release(540, 1000);
     EXPECT_EQ(rowClicks, 0) << "a drag is not a click";

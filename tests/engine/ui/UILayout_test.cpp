@@ -211,7 +211,7 @@ TEST_F(UILayout, ChildAddedLaterIsPlacedOnRebuild) {
 
         ui_test::Frame(); // the entry is added after the frame's first layout pass
         ASSERT_NE(adder->added, nullptr);
-        EXPECT_EQ(adder->added->laidOut(), mark) << "a marked canvas is laid out again after the updates";
+        EXPECT_EQ(adder->added->IsLaidOut(), mark) << "a marked canvas is laid out again after the updates";
         ui_test::Frame(); // every frame starts with a layout pass anyway
         ExpectRect(adder->added->canvasRect(), 0, 1920 - 50 - 10 - 70, 300, 70);
         EXPECT_NEAR(listRect->canvasRect().height, 130, 1e-3f);

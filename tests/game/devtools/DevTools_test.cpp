@@ -231,15 +231,15 @@ TEST_F(DevTool, RemoveComponentsStripsEveryLevelOfDetailGroupAndShowsAllLevels) 
     hidden->SetActive(false);
     hidden->AddComponent<LODGroup>();
     RunFrames(1);
-    EXPECT_FALSE(near->activeSelf()); // the camera is 30 away: the second level
-    EXPECT_TRUE(far->activeSelf());
+    EXPECT_FALSE(near->IsActiveSelf()); // the camera is 30 away: the second level
+    EXPECT_TRUE(far->IsActiveSelf());
 
     model->AddComponent<RemoveComponentName>()->RemoveComponents();
     EXPECT_EQ(model->GetComponent<LODGroup>(), nullptr);
     EXPECT_EQ(hidden->GetComponent<LODGroup>(), nullptr);
-    EXPECT_TRUE(near->activeSelf());
+    EXPECT_TRUE(near->IsActiveSelf());
     RunFrames(1);
-    EXPECT_TRUE(near->activeSelf());
+    EXPECT_TRUE(near->IsActiveSelf());
 }
 
 TEST(DevtoolsFlag, CommandLineSwitchesTheToolsOn) {

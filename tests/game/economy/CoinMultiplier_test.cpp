@@ -26,8 +26,6 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         Paths::SetPersistentDataPath(TempDir());
-        CommonUI::SaveSystem::ResetForTests();
-        ScoreSystem::ResetScore();
         GameEconomy::SetCoin(100);
         gm = testing_support::MakeMatchController();
         multiplier = SceneObject::Create("Coin Multiplier")->AddComponent<CoinMultiplier>();
@@ -38,10 +36,7 @@ protected:
             this, std::function<void(float, float)>([this](float m, float c) { inits.emplace_back(m, c); }));
         RunFrames(1);
     }
-    void TearDown() override {
-        EngineTest::TearDown();
-        CommonUI::SaveSystem::ResetForTests();
-    }
+    void TearDown() override { EngineTest::TearDown(); }
     void Score(int times, ScoreType type = ScoreType::Pass) {
         for (int i = 0; i < times; ++i)
             ScoreSystem::AddScore(ScoreData(type));

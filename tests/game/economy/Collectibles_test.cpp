@@ -97,8 +97,8 @@ TEST_F(Collectibles, ACoinCountsOnceWhateverEntersItAndHowOftenItIsListed) {
         EXPECT_EQ(gm->MatchCoinAmount, 1);
         EXPECT_EQ(ScoreSystem::Score(), 50);
         EXPECT_FALSE(coin->CoinActive());
-        EXPECT_FALSE(model->enabled()) << "the coin vanishes at once";
-        EXPECT_TRUE(vfx->activeSelf()) << "and its effect plays";
+        EXPECT_FALSE(model->IsEnabled()) << "the coin vanishes at once";
+        EXPECT_TRUE(vfx->IsActiveSelf()) << "and its effect plays";
         Ref<SceneObject> alive = &coin->sceneObject();
         RunSeconds(0.7);
         EXPECT_TRUE(alive) << "the effect plays for a second";
@@ -129,7 +129,7 @@ TEST_F(Collectibles, AGemPaysAGemAndNoScore) {
     EXPECT_EQ(gm->MatchGemAmount, 1);
     EXPECT_EQ(gm->MatchCoinAmount, 0);
     EXPECT_EQ(ScoreSystem::Score(), 0);
-    EXPECT_FALSE(model->activeSelf());
+    EXPECT_FALSE(model->IsActiveSelf());
     Ref<SceneObject> alive = &gem->sceneObject();
     RunSeconds(1.8);
     EXPECT_TRUE(alive);
@@ -153,13 +153,13 @@ TEST_F(Collectibles, TheFootballerPicksUpEachPickUpTemplateOnceAndItsEffectPlays
     for (SceneObject* o : {coin, gem, trophy})
         EXPECT_EQ(o->layer(), 2) << o->name() << " stays out of ray casts";
     Ref<SceneObject> effect = &coin->transform().Find("Pick Up Effect")->sceneObject();
-    EXPECT_FALSE(effect->activeSelf());
+    EXPECT_FALSE(effect->IsActiveSelf());
     RunFrames(1);
     for (float z = 0; z <= 22; z += 0.25f) { // a run at about 15 m/s
         footballer->transform().SetPosition({0, 0, z});
         RunFrames(1);
         if (effect) {
-            if (auto* sparks = effect->GetComponent<ParticleSystem>(); sparks && effect->activeSelf()) {
+            if (auto* sparks = effect->GetComponent<ParticleSystem>(); sparks && effect->IsActiveSelf()) {
                 EXPECT_GT(sparks->particleCount(), 0);
                 effect.Reset();
             }
@@ -252,7 +252,7 @@ TEST_F(TrophyScreen, TheThirdTrophyOpensTheChestAndItsRewardsPayWithinRange) {
     EXPECT_EQ(Slots(), (std::vector<bool>{true, true, false}));
     EXPECT_EQ(ui->chest->sprite, closed);
     ui->OnClick_Chest();
-    EXPECT_FALSE(ui->RewardChestsPanel->activeSelf()) << "two trophies do not open it";
+    EXPECT_FALSE(ui->RewardChestsPanel->IsActiveSelf()) << "two trophies do not open it";
 
     Take();
     Win();
@@ -262,16 +262,16 @@ TEST_F(TrophyScreen, TheThirdTrophyOpensTheChestAndItsRewardsPayWithinRange) {
     EXPECT_EQ(ui->SelectedRewards(), 0);
 
     ui->OnClick_Chest();
-    EXPECT_TRUE(ui->RewardChestsPanel->activeSelf());
+    EXPECT_TRUE(ui->RewardChestsPanel->IsActiveSelf());
     EXPECT_EQ(Trophy::CollectedTrophies(), 0);
     EXPECT_EQ(CommonUI::SaveSystem::GetInt("Trophy"), 0);
     EXPECT_EQ(Slots(), (std::vector<bool>{false, false, false}));
     for (auto& r : ui->RewardChests)
         EXPECT_EQ(r->sprite, closed);
 
-    EXPECT_FALSE(ui->closeRewardsButton->activeSelf());
+    EXPECT_FALSE(ui->closeRewardsButton->IsActiveSelf());
     ui->OnClick_CloseRewards();
-    EXPECT_TRUE(ui->RewardChestsPanel->activeSelf()) << "not closed before the three rewards are taken";
+    EXPECT_TRUE(ui->RewardChestsPanel->IsActiveSelf()) << "not closed before the three rewards are taken";
 
     GameEconomy::SetCoin(1000);
     int before = GameEconomy::Coin();
@@ -286,7 +286,7 @@ TEST_F(TrophyScreen, TheThirdTrophyOpensTheChestAndItsRewardsPayWithinRange) {
         EXPECT_EQ(ui->RewardChests[i]->sprite, open);
     }
     EXPECT_EQ(ui->SelectedRewards(), 3);
-    EXPECT_TRUE(ui->closeRewardsButton->activeSelf()) << "all three taken: the panel may close";
+    EXPECT_TRUE(ui->closeRewardsButton->IsActiveSelf()) << "all three taken: the panel may close";
     EXPECT_EQ(CommonUI::SaveSystem::GetInt("GameEconomy"), GameEconomy::Coin());
     ui->OnClick_Chest();
     EXPECT_EQ(GameEconomy::Coin(), before) << "the big chest is closed again";
@@ -297,7 +297,7 @@ TEST_F(TrophyScreen, TheThirdTrophyOpensTheChestAndItsRewardsPayWithinRange) {
     EXPECT_EQ(GameEconomy::Coin(), before) << "three rewards at most; a chest that is not there pays nothing";
     EXPECT_TRUE(rec.Logged("no reward chest 7"));
     ui->OnClick_CloseRewards();
-    EXPECT_FALSE(ui->RewardChestsPanel->activeSelf());
+    EXPECT_FALSE(ui->RewardChestsPanel->IsActiveSelf());
 }
 
 TEST_F(TrophyScreen, AGameClosedInFrontOfTheRewardChestsOffersTheRestAtTheNextStart) {
@@ -314,9 +314,9 @@ TEST_F(TrophyScreen, AGameClosedInFrontOfTheRewardChestsOffersTheRestAtTheNextSt
     Build(CommonUI::SaveSystem::GetInt("Trophy"));
     EXPECT_EQ(Trophy::CollectedTrophies(), 0) << "the trophies stay spent";
     EXPECT_FALSE(ui->isChestOpen);
-    EXPECT_TRUE(ui->RewardChestsPanel->activeSelf()) << "two rewards are still owed";
+    EXPECT_TRUE(ui->RewardChestsPanel->IsActiveSelf()) << "two rewards are still owed";
     EXPECT_EQ(ui->SelectedRewards(), 1);
-    EXPECT_FALSE(ui->closeRewardsButton->activeSelf());
+    EXPECT_FALSE(ui->closeRewardsButton->IsActiveSelf());
     int opened = 0;
     for (auto& r : ui->RewardChests)
         opened += r->sprite == open;
@@ -327,12 +327,12 @@ TEST_F(TrophyScreen, AGameClosedInFrontOfTheRewardChestsOffersTheRestAtTheNextSt
     EXPECT_GE(paid, 2 * 35);
     EXPECT_LE(paid, 2 * 75);
     ui->OnClick_CloseRewards();
-    EXPECT_FALSE(ui->RewardChestsPanel->activeSelf());
+    EXPECT_FALSE(ui->RewardChestsPanel->IsActiveSelf());
 
     Engine::Reset();
     CommonUI::SaveSystem::ResetForTests();
     Build(0);
-    EXPECT_FALSE(ui->RewardChestsPanel->activeSelf()) << "nothing owed any more";
+    EXPECT_FALSE(ui->RewardChestsPanel->IsActiveSelf()) << "nothing owed any more";
 }
 
 TEST_F(TrophyScreen, RewardsCoverTheWholeRangeAndNothingElse) {

@@ -23,16 +23,11 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         Paths::SetPersistentDataPath(TempDir());
-        CommonUI::SaveSystem::ResetForTests();
-        ScoreSystem::ResetScore();
         dir = TempDir();
         std::filesystem::create_directories(dir + "/scenes");
         Paths::SetAssetRoot(dir);
     }
-    void TearDown() override {
-        EngineTest::TearDown();
-        CommonUI::SaveSystem::ResetForTests();
-    }
+    void TearDown() override { EngineTest::TearDown(); }
     void Write(const std::string& name, const std::string& initCalls) {
         std::ofstream(dir + "/scenes/" + name + ".scene.json") << R"({"objects": [
           {"id": 1, "name": "Bar", "components": [

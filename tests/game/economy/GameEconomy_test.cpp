@@ -40,7 +40,6 @@ protected:
     void TearDown() override {
         CommonUI::EventManager::RemoveEventListener<CurrencyChanged>(&Hear);
         EngineTest::TearDown();
-        CommonUI::SaveSystem::ResetForTests();
     }
     /// What an earlier session left in the data folder; then the program starts again.
     void SavedBefore(int coins, int gems) {

@@ -14,12 +14,8 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         Paths::SetPersistentDataPath(TempDir());
-        ScoreSystem::ResetScore();
     }
-    void TearDown() override {
-        ScoreSystem::ResetScore();
-        EngineTest::TearDown();
-    }
+    void TearDown() override { EngineTest::TearDown(); }
 };
 
 TEST_F(PassScore, EachCatchAddsAPassRecordOfAHundredAndFifty) {

@@ -18,12 +18,10 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         current = this;
-        ScoreSystem::ResetScore();
         ScoreSystem::scoreChanged.Add(&Score::Record);
     }
     void TearDown() override {
         ScoreSystem::scoreChanged.Remove(&Score::Record);
-        ScoreSystem::ResetScore();
         EngineTest::TearDown();
     }
 };

@@ -31,8 +31,6 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         Paths::SetPersistentDataPath(TempDir());
-        CommonUI::SaveSystem::ResetForTests();
-        ScoreSystem::ResetScore();
         coins = SceneObject::Create("Coins")->AddComponent<Text>();
         factor = SceneObject::Create("Factor")->AddComponent<Text>();
         coins->text = factor->text = "-";
@@ -42,10 +40,7 @@ protected:
         board->coinLabel = coins;
         board->coinMultiplierLabel = factor;
     }
-    void TearDown() override {
-        EngineTest::TearDown();
-        CommonUI::SaveSystem::ResetForTests();
-    }
+    void TearDown() override { EngineTest::TearDown(); }
 };
 
 TEST_F(Board, ShowsTheMatchCoinsAndTheReachedFactorWhenShown) {

@@ -35,7 +35,7 @@ protected:
     static int Count(const std::vector<SceneObject*>& list) {
         int n = 0;
         for (auto* o : list)
-            n += o->activeSelf();
+            n += o->IsActiveSelf();
         return n;
     }
 };
@@ -58,7 +58,7 @@ TEST_F(Milestones, LitAndDimMarkersSwapAtTheQuarters) {
     EXPECT_EQ(litAt, (std::vector<int>{13, 25, 38, 50}));
     EXPECT_EQ(dimGoneAt, (std::vector<int>{13, 25, 38, 50}));
     for (size_t i = 0; i < 4; ++i)
-        EXPECT_NE(lit[i]->activeSelf(), dim[i]->activeSelf()) << "twin " << i;
+        EXPECT_NE(lit[i]->IsActiveSelf(), dim[i]->IsActiveSelf()) << "twin " << i;
 }
 
 TEST_F(Milestones, TheFirstChangeOnlySetsThresholdsAndAJumpLightsOnePerChange) {

@@ -187,7 +187,7 @@ TEST_F(EventManagerTest, ReloadedDisplaysEachHearOnce) {
         heard.clear();
         EventManager::Broadcast(Coins(run));
         EXPECT_THAT(heard, ElementsAre("display " + std::to_string(run)));
-        Engine::Reset();
+        NewContext();
     }
     EXPECT_TRUE(EventManager::GetListenersOfEvent<CurrencyChanged>()->empty());
 }

@@ -5,6 +5,7 @@
 #include "game/foundation/Logger.h"
 #include "game/foundation/SaveSystem.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -24,11 +25,9 @@ protected:
         dataDir = TempDir();
         bin = dataDir + "/bin/";
         engine::Paths::SetPersistentDataPath(dataDir);
-        CommonUI::SaveSystem::ResetForTests();
     }
     void TearDown() override {
         CommonUI::Logger::LOGGING_ON = false;
-        CommonUI::SaveSystem::ResetForTests();
         EngineTest::TearDown();
     }
 
@@ -44,6 +43,17 @@ protected:
         std::filesystem::create_directories(bin);
         std::ofstream file(bin + name, std::ios::binary | std::ios::trunc);
         file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    /// Names in the save folder that start with `prefix`, sorted.
+    std::vector<std::string> Named(const std::string& prefix) const {
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(bin, ec)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind(prefix, 0) == 0) names.push_back(name);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
     }
     std::vector<std::string> Lines() const {
         std::vector<std::string> lines;

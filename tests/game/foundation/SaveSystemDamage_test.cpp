@@ -1,12 +1,16 @@
 // The main file under damage: cut-off and corrupted files, and a process killed while saving.
 #include "tests/game/foundation/SaveStoreTest.h"
 
+#include "game/foundation/DurableFile.h"
 #include "game/foundation/nrbf/SaveDataCodec.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <random>
 #include <sys/wait.h>
 #include <thread>
@@ -57,10 +61,11 @@ protected:
         Nrbf::SaveTables written = expected;
         written.ints.Set("fresh", 1);
         EXPECT_EQ(Read("Prefs"), *Nrbf::EncodeSaveData(written));
-        EXPECT_EQ(Exists("Prefs.damaged"), !readable);
-        if (!readable) {
-            EXPECT_EQ(Read("Prefs.damaged"), file);
-            std::filesystem::remove(bin + "Prefs.damaged");
+        const auto kept = Named("Prefs.damaged");
+        EXPECT_EQ(kept.size(), readable ? 0u : 1u);
+        if (!readable && kept.size() == 1) {
+            EXPECT_EQ(Read(kept[0]), file);
+            std::filesystem::remove(bin + kept[0]);
         }
     }
 };
@@ -148,7 +153,133 @@ TEST_F(SaveSystemDamage, KilledWhileSavingLeavesAWholeFile) {
         EXPECT_GT(value, last);
         last = value;
     }
-    EXPECT_FALSE(Exists("Prefs.damaged"));
+    EXPECT_TRUE(Named("Prefs.damaged").empty());
+}
+
+} // namespace
+
+namespace {
+
+using namespace SaveStoreTesting;
+using CommonUI::SaveSystem;
+
+Bytes Garbage(std::uint8_t fill) {
+    return Bytes(40, fill);
+}
+
+// Runs `body` where a file of mode 000 cannot be opened: in this process, or, for root (who opens
+// anything), in a child that has become an ordinary user. True when `body` returned true.
+bool WithoutPrivileges(const std::string& folder, const std::function<bool()>& body) {
+    if (geteuid() != 0) return body();
+    std::filesystem::permissions(folder, std::filesystem::perms::all);
+    std::filesystem::permissions(folder + "/bin", std::filesystem::perms::all);
+    const pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+        _exit(body() ? 0 : 1);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+using SaveSystemFaults = SaveStoreTest;
+
+// A save file that exists but cannot be opened is not damaged: nothing may replace it, and the
+// game says once that it plays on without saving to it.
+TEST_F(SaveSystemFaults, UnreadableMainFileIsNeverReplaced) {
+    SaveSystem::SetInt("level", 5);
+    SaveSystem::SetInt("GameEconomy", 120);
+    const Bytes stored = Read("Prefs");
+    std::filesystem::permissions(bin + "Prefs", std::filesystem::perms::none);
+    Restart();
+    const std::string folder = dataDir;
+    const bool ok = WithoutPrivileges(folder, [this] {
+        rec.logs.clear();
+        const bool empty = SaveSystem::GetInt("level") == 0;
+        SaveSystem::SetInt("level", 1);
+        SaveSystem::SetInt("GameEconomy", 3);
+        SaveSystem::SetIntF("other", 7); // other files still save
+        const bool others = SaveSystem::GetIntF("other") == 7;
+        const bool once = rec.CountLogs(engine::LogLevel::Error) == 1;
+        const bool says = rec.Logged("Permission denied") && rec.Logged("is off until the game restarts");
+        return empty && others && once && says && SaveSystem::GetInt("level") == 1;
+    });
+    EXPECT_TRUE(ok);
+    std::filesystem::permissions(bin + "Prefs",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(Read("Prefs"), stored);
+    EXPECT_TRUE(Named("Prefs.damaged").empty());
+    EXPECT_TRUE(Named("Prefs.tmp").empty());
+    Restart();
+    EXPECT_EQ(SaveSystem::GetInt("level"), 5);
+    EXPECT_EQ(SaveSystem::GetInt("GameEconomy"), 120);
+}
+
+// Each damaged file found at a start is kept under a name of its own, with the reason logged.
+TEST_F(SaveSystemFaults, TwoDamagedFilesGiveTwoKeptCopies) {
+    for (std::uint8_t fill : {std::uint8_t{0xAB}, std::uint8_t{0xCD}}) {
+        Write("Prefs", Garbage(fill));
+        Restart();
+        rec.logs.clear();
+        SaveSystem::SetInt("level", fill);
+        EXPECT_TRUE(rec.Logged("could not be read (at byte 0: "))
+            << (rec.logs.empty() ? "" : rec.logs[0].second);
+    }
+    const auto kept = Named("Prefs.damaged");
+    ASSERT_EQ(kept.size(), 2u);
+    std::vector<Bytes> contents{Read(kept[0]), Read(kept[1])};
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents, (std::vector<Bytes>{Garbage(0xAB), Garbage(0xCD)}));
+    Restart();
+    EXPECT_EQ(SaveSystem::GetInt("level"), 0xCD);
+}
+
+// A crash in the middle of a save leaves its scratch file; the next start clears the old ones and
+// leaves alone a young one, which may be another writer's save under way.
+TEST_F(SaveSystemFaults, ScratchFilesOfCutWritesAreClearedAtStart) {
+    Write("Prefs.tmp-a1B2c3", Garbage(1));
+    Write("SData.tmp-zzzzzz", Garbage(2));
+    Write("Prefs.tmp-young1", Garbage(3));
+    Write("notes.tmp-kept", Garbage(4)); // not a scratch name of ours
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const char* name : {"Prefs.tmp-a1B2c3", "SData.tmp-zzzzzz", "notes.tmp-kept"})
+        std::filesystem::last_write_time(bin + name, old);
+    Restart();
+    SaveSystem::GetInt("level");
+    EXPECT_EQ(Named("Prefs.tmp"), std::vector<std::string>{"Prefs.tmp-young1"});
+    EXPECT_TRUE(Named("SData.tmp").empty());
+    EXPECT_TRUE(Exists("notes.tmp-kept"));
+}
+
+// Two writers of one file at once: every read sees one whole version, never an empty or mixed one.
+TEST_F(SaveSystemFaults, TwoWritersNeverTearTheFile) {
+    const Bytes a(20000, 'a'), b(30000, 'b');
+    std::filesystem::create_directories(bin);
+    CommonUI::DurableFile::Replace(bin, "Prefs", a);
+    std::atomic<bool> stop = false;
+    std::atomic<int> failures = 0;
+    auto writer = [&](const Bytes& content) {
+        for (int i = 0; i < 200; ++i)
+            if (CommonUI::DurableFile::Replace(bin, "Prefs", content)) ++failures;
+    };
+    int torn = 0, reads = 0;
+    std::thread first(writer, a), second(writer, b);
+    std::thread reader([&] {
+        while (!stop) {
+            const Bytes now = Read("Prefs");
+            ++reads;
+            if (now != a && now != b) ++torn;
+        }
+    });
+    first.join();
+    second.join();
+    stop = true;
+    reader.join();
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(torn, 0) << "of " << reads << " reads";
+    EXPECT_TRUE(Named("Prefs.tmp").empty());
 }
 
 } // namespace

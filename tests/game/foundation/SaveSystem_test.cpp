@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
 #include <optional>
+#include <sys/resource.h>
 
 // A record whose layout breaks its own declaration, so that writing it is a serialization error.
 struct BrokenRecord {};
@@ -116,25 +118,27 @@ TEST_F(SaveSystemTest, MainFileAtStart) {
         EXPECT_EQ(rec.logs.size(), c.loadFailed ? 2u : 1u);
         // Nothing is written at start.
         EXPECT_EQ(Exists("Prefs"), c.file.has_value());
-        EXPECT_FALSE(Exists("Prefs.damaged"));
+        EXPECT_TRUE(Named("Prefs.damaged").empty());
 
         CommonUI::Logger::LOGGING_ON = false;
         SaveSystem::SetInt("after", 1);
         Nrbf::SaveTables expected = c.tables;
         expected.ints.Set("after", 1);
         EXPECT_EQ(Read("Prefs"), Encoded(expected));
-        EXPECT_EQ(Exists("Prefs.damaged"), c.keptAside);
+        const auto kept = Named("Prefs.damaged");
+        ASSERT_EQ(kept.size(), c.keptAside ? 1u : 0u);
         if (c.keptAside) {
-            EXPECT_EQ(Read("Prefs.damaged"), *c.file);
-            EXPECT_TRUE(rec.Logged("kept in " + bin + "Prefs.damaged"));
+            EXPECT_EQ(Read(kept[0]), *c.file);
+            EXPECT_TRUE(rec.Logged("kept in " + bin + kept[0]));
         }
         EXPECT_EQ(rec.CountLogs(engine::LogLevel::Error), c.keptAside ? 1 : 0);
         // Kept once: a later set leaves the kept copy alone.
         SaveSystem::SetInt("after", 2);
+        EXPECT_EQ(Named("Prefs.damaged"), kept);
         if (c.keptAside) {
-            EXPECT_EQ(Read("Prefs.damaged"), *c.file);
+            EXPECT_EQ(Read(kept[0]), *c.file);
         }
-        EXPECT_FALSE(Exists("Prefs.tmp"));
+        EXPECT_TRUE(Named("Prefs.tmp").empty());
     }
 }
 
@@ -313,20 +317,44 @@ TEST_F(SaveSystemTest, SerializationErrorsLeaveTheFileAndAreLogged) {
     EXPECT_EQ(Read("broken"), before);
 }
 
+// Writes past `bytes` fail as on a full disk (EFBIG instead of the signal), while it lives.
+class FullDisk {
+public:
+    explicit FullDisk(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &_old);
+        _handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = _old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+    ~FullDisk() {
+        setrlimit(RLIMIT_FSIZE, &_old);
+        std::signal(SIGXFSZ, _handler);
+    }
+
+private:
+    rlimit _old{};
+    void (*_handler)(int) = nullptr;
+};
+
 TEST_F(SaveSystemTest, WriteErrorsKeepTheValueInMemoryAndTheOldFile) {
     SaveSystem::SetInt("level", 1);
     const Bytes before = Read("Prefs");
-    // A folder where the scratch file belongs makes every write of the main file fail.
-    std::filesystem::create_directory(bin + "Prefs.tmp");
-    SaveSystem::SetInt("level", 2);
-    SaveSystem::SetString("name", "Ana");
+    {
+        // A full disk: every write of the main file fails part-way, and takes its scratch file with it.
+        const FullDisk full(8);
+        SaveSystem::SetInt("level", 2);
+        SaveSystem::SetString("name", "Ana");
+    }
     EXPECT_EQ(SaveSystem::GetInt("level"), 2);
     EXPECT_EQ(SaveSystem::GetString("name"), "Ana");
     EXPECT_EQ(Read("Prefs"), before);
     EXPECT_EQ(rec.CountLogs(engine::LogLevel::Error), 2);
-    EXPECT_TRUE(rec.Logged("SaveSystem: cannot create " + bin + "Prefs.tmp"));
+    EXPECT_TRUE(rec.Logged("SaveSystem: cannot write " + bin + "Prefs.tmp-"));
+    EXPECT_EQ(Named("Prefs"), std::vector<std::string>{"Prefs"});
 
-    std::filesystem::remove(bin + "Prefs.tmp");
     SaveSystem::SetInt("coins", 5);
     Restart();
     EXPECT_EQ(SaveSystem::GetInt("level"), 2);

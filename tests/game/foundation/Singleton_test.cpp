@@ -113,7 +113,7 @@ TEST_F(SingletonTest, SceneReloadKeepsExactlyOneInstance) {
     for (const Case& c :
          {Case{"instance dies with its scene", false}, Case{"instance survives scene loads", true}}) {
         SCOPED_TRACE(c.name);
-        Engine::Reset();
+        NewContext();
         UseKeepersScene(c.survivesLoads);
         ASSERT_TRUE(SceneManager::LoadFirstScene("Keepers"));
         RunFrames(1);

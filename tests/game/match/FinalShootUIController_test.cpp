@@ -47,14 +47,14 @@ TEST_F(FinalShootHint, StaysWhileSlowedAndGoesWithTheShotOrNormalSpeed) {
         RunFrames(3);
         if (c.shot) Ball::onBallShot.Invoke();
         RunFrames(1);
-        EXPECT_EQ(hint->activeSelf(), c.visible);
+        EXPECT_EQ(hint->IsActiveSelf(), c.visible);
         EXPECT_EQ(Subscribed(), c.visible) << "listens only while shown";
     }
 }
 
 TEST_F(FinalShootHint, ShownAgainItListensAgain) {
     Ball::onBallShot.Invoke();
-    EXPECT_FALSE(hint->activeSelf());
+    EXPECT_FALSE(hint->IsActiveSelf());
     Time::SetTimeScale(0.18f);
     hint->SetActive(true);
     EXPECT_TRUE(Subscribed());

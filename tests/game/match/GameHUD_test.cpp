@@ -56,10 +56,10 @@ TEST_F(GameOverPanel, ShowsItsTitleOneSecondLaterAndStopsTime) {
         hud->OnGameOver(c.didWon);
         EXPECT_EQ(title->text, c.title);
         RunFrames(57); // 0.95 s
-        EXPECT_FALSE(panel->activeSelf());
+        EXPECT_FALSE(panel->IsActiveSelf());
         EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
         RunFrames(6);
-        EXPECT_TRUE(panel->activeSelf());
+        EXPECT_TRUE(panel->IsActiveSelf());
         EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
         EXPECT_EQ(TimeScaleWrites().back(), 0.0f);
     }

@@ -33,15 +33,11 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         Paths::SetPersistentDataPath(TempDir());
-        CommonUI::SaveSystem::ResetForTests();
-        LeagueSystem::ResetStatics();
         GameLevelListSettings::ResetInstance();
         Assets::ClearCache();
     }
     void TearDown() override {
-        LeagueSystem::ResetStatics();
         GameLevelListSettings::ResetInstance();
-        CommonUI::SaveSystem::ResetForTests();
         Assets::ClearCache();
         EngineTest::TearDown();
     }
@@ -149,17 +145,17 @@ TEST_F(LeagueAssets, LevelPickerOpensFromItsButtonAndListsTheFortyFiveLevels) {
     ASSERT_NE(picker, nullptr);
     RunFrames(1);
     SceneObject& panel = picker->transform().Find("Panel")->sceneObject();
-    EXPECT_FALSE(panel.activeSelf());
+    EXPECT_FALSE(panel.IsActiveSelf());
     EXPECT_EQ(picker->transform().Find("Level Name")->sceneObject().GetComponent<Text>()->text, "Level 4");
     picker->transform().Find("Open Button")->sceneObject().GetComponent<Button>()->Click();
-    EXPECT_TRUE(panel.activeSelf());
+    EXPECT_TRUE(panel.IsActiveSelf());
     Transform* content = panel.GetComponent<CustomLevelLoader>()->parent.Get();
     // The picker also lists the prototype modes; the level buttons come after them.
     const auto levels = content->sceneObject().GetComponentsInChildren<DebuglevelItem>(true);
     ASSERT_EQ(levels.size(), 45u);
     EXPECT_EQ(levels.back()->sceneObject().GetComponentInChildren<Text>()->text, "Level 45");
     panel.transform().Find("Close Button")->sceneObject().GetComponent<Button>()->Click();
-    EXPECT_FALSE(panel.activeSelf());
+    EXPECT_FALSE(panel.IsActiveSelf());
     EXPECT_EQ(rec.CountLogs(LogLevel::Error), 0);
 }
 

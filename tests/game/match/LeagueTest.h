@@ -42,8 +42,6 @@ public: // helpers for the tables of cases too
         const std::string data = TempDir();
         bin = data + "/bin/";
         engine::Paths::SetPersistentDataPath(data);
-        CommonUI::SaveSystem::ResetForTests();
-        Vantoro::LeagueSystem::ResetStatics();
         Vantoro::GameLevelListSettings::ResetInstance();
         engine::Assets::ClearCache();
         engine::Random::InitState(11);
@@ -62,11 +60,9 @@ public: // helpers for the tables of cases too
 
     /// A new save folder and fresh static state, as on a new device; the league files are rewritten.
     void FreshRun(const LeagueFiles& files = {}) {
-        engine::Engine::Reset();
+        NewContext();
         engine::Paths::SetPersistentDataPath(TempDir());
         bin = engine::Paths::PersistentDataPath() + "/bin/";
-        CommonUI::SaveSystem::ResetForTests();
-        Vantoro::LeagueSystem::ResetStatics();
         Vantoro::GameLevelListSettings::ResetInstance();
         engine::Assets::ClearCache();
         WriteLeague(files);
@@ -75,9 +71,7 @@ public: // helpers for the tables of cases too
     }
 
     void TearDown() override {
-        Vantoro::LeagueSystem::ResetStatics();
         Vantoro::GameLevelListSettings::ResetInstance();
-        CommonUI::SaveSystem::ResetForTests();
         engine::Assets::ClearCache();
         EngineTest::TearDown();
     }

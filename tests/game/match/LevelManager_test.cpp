@@ -45,7 +45,7 @@ protected:
                     return !o;
                 },
                 true);
-            out += o ? (o->activeSelf() ? "+" : "-") : ".";
+            out += o ? (o->IsActiveSelf() ? "+" : "-") : ".";
         }
         return out;
     }

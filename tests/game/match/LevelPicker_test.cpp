@@ -61,7 +61,7 @@ TEST_F(LevelPicker, ListsEveryLevelTheListCanNameAndHidesItself) {
         else
             std::filesystem::remove(root + "/resources/GameLevelListSettings.asset.json");
         SceneObject* panel = MakePicker();
-        EXPECT_FALSE(panel->activeSelf());
+        EXPECT_FALSE(panel->IsActiveSelf());
         const auto buttons = Buttons(panel);
         ASSERT_EQ(static_cast<int>(buttons.size()), c.buttons);
         for (int i = 1; i <= c.buttons; ++i) {

@@ -60,12 +60,12 @@ protected:
 TEST_F(LevelLoading, WithoutCoreSceneTakesAPauseTheLoadAndOneSecond) {
     MakeLoader(false);
     loader->LoadLevelAsync(1);
-    EXPECT_TRUE(loader->loadingPanel->activeSelf());
+    EXPECT_TRUE(loader->loadingPanel->IsActiveSelf());
     RunSeconds(1.25);
     EXPECT_EQ(announced, 0);
     RunSeconds(0.15);
     EXPECT_EQ(announced, 1);
-    EXPECT_FALSE(loader->loadingPanel->activeSelf());
+    EXPECT_FALSE(loader->loadingPanel->IsActiveSelf());
     EXPECT_EQ(SceneManager::sceneCount(), 2);
     EXPECT_NE(World::Get().Find("Cones of level 1"), nullptr);
     EXPECT_EQ(rec.TraceOf("SceneLoadedAsync").size(), 1u);
@@ -94,7 +94,7 @@ TEST_F(LevelLoading, MissingSceneTakesThePanelDownAndAnnouncesNothing) {
     loader->LoadLevelAsync(7);
     RunSeconds(2.0);
     EXPECT_EQ(announced, 0);
-    EXPECT_FALSE(loader->loadingPanel->activeSelf());
+    EXPECT_FALSE(loader->loadingPanel->IsActiveSelf());
     EXPECT_TRUE(rec.Logged("Level 007"));
 }
 

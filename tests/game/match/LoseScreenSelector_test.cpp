@@ -36,7 +36,7 @@ protected:
     std::string Visible() const {
         std::string s;
         for (auto* o : {hit, out, noOwner})
-            if (o->activeSelf()) s += (s.empty() ? "" : ",") + o->name();
+            if (o->IsActiveSelf()) s += (s.empty() ? "" : ",") + o->name();
         return s;
     }
 };

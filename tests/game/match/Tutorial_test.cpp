@@ -87,7 +87,7 @@ protected:
             out.push_back(e["state"]);
         return out;
     }
-    std::vector<bool> Shown() const { return {dodge->activeSelf(), pass->activeSelf(), goal->activeSelf()}; }
+    std::vector<bool> Shown() const { return {dodge->IsActiveSelf(), pass->IsActiveSelf(), goal->IsActiveSelf()}; }
 };
 
 TEST_F(Tutorial, VolumesShowTheHintsInOrderAndAnInactiveOneHidesThem) {

@@ -52,7 +52,7 @@ protected:
     std::vector<std::string> Shown() const {
         std::vector<std::string> out;
         for (auto* p : panels)
-            if (p->activeSelf()) out.push_back(p->name());
+            if (p->IsActiveSelf()) out.push_back(p->name());
         return out;
     }
 
@@ -194,8 +194,8 @@ TEST_F(ScreenFlow, APanelInactiveAtStartIsNeverShown) {
     spare->SetActive(false);
     StartScreens();
     gm->StartGame();
-    EXPECT_TRUE(panels[1]->activeSelf());
-    EXPECT_FALSE(spare->activeSelf());
+    EXPECT_TRUE(panels[1]->IsActiveSelf());
+    EXPECT_FALSE(spare->IsActiveSelf());
 }
 
 TEST_F(ScreenFlow, DisablingWithdrawsEveryListener) {

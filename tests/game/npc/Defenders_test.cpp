@@ -69,7 +69,7 @@ protected:
 };
 
 TEST_F(Defender, HeWaitsUntilTheCarrierIsNearThenCutsHimOffTacklesAndGoes) {
-    EXPECT_FALSE(chase->enabled()) << "asleep until the carried ball comes";
+    EXPECT_FALSE(chase->IsEnabled()) << "asleep until the carried ball comes";
     EXPECT_EQ(defender->transform().Find("Body")->sceneObject().tag(), "Enemy");
     PlaceCarrier({0, 0, 20}); // outside his look-out (8 deep)
     RunFrames(5);
@@ -78,7 +78,7 @@ TEST_F(Defender, HeWaitsUntilTheCarrierIsNearThenCutsHimOffTacklesAndGoes) {
 
     PlaceCarrier({2, 0, 24});
     RunFrames(4); // the ball's entry wakes him, a later physics step shows him the carrier
-    EXPECT_TRUE(chase->enabled());
+    EXPECT_TRUE(chase->IsEnabled());
     EXPECT_EQ(chase->CurrentState(), St::RunningToPlayer);
     EXPECT_EQ(chase->PlayerTransform(), &carrier->transform());
     RunFrames(10);
@@ -121,13 +121,13 @@ TEST_F(Defender, AShotBallFlyingThroughDoesNotWakeHim) {
     ball.ball->sceneObject().SetTag("ShotBall");
     ball.ball->SetPosition({0, 1, 25});
     RunFrames(4);
-    EXPECT_FALSE(chase->enabled());
+    EXPECT_FALSE(chase->IsEnabled());
     ball.ball->SetPosition({0, 1, 60});
     RunFrames(4);
     ball.ball->sceneObject().SetTag("Ball");
     ball.ball->SetPosition({0, 1, 26});
     RunFrames(4);
-    EXPECT_TRUE(chase->enabled());
+    EXPECT_TRUE(chase->IsEnabled());
     EXPECT_EQ(chase->CurrentState(), St::Waiting) << "awake, but no carrier in sight";
 }
 

@@ -52,14 +52,14 @@ protected:
             if (out.empty() || out.back() != h.state) out.push_back(h.state);
         return out;
     }
-    bool CatchReady() const { return mate.catchTrigger->sceneObject().activeSelf(); }
+    bool CatchReady() const { return mate.catchTrigger->sceneObject().IsActiveSelf(); }
 };
 
 TEST_F(TeamMate, EnabledHeWaitsTurnedToThePasserWithHisSensorsOn) {
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0].state, S::WaitingForBall);
     EXPECT_EQ(Yaw(), 180);
-    EXPECT_TRUE(mate.detector->sceneObject().activeSelf());
+    EXPECT_TRUE(mate.detector->sceneObject().IsActiveSelf());
     EXPECT_TRUE(CatchReady());
 }
 
@@ -152,10 +152,10 @@ TEST_F(TeamMate, TheCatchHappensOnceAndMakesHimTheCarrier) {
     EXPECT_EQ(ball.ball->transform().localPosition(), Vector3(0, 0, 0)) << "the catch move has ended";
     EXPECT_THAT(States(), ElementsAre(S::WaitingForBall, S::ChestBumping));
     EXPECT_TRUE(mate.root->CompareTag("Player"));
-    EXPECT_FALSE(mate.catcher->enabled());
+    EXPECT_FALSE(mate.catcher->IsEnabled());
     EXPECT_FALSE(CatchReady());
     EXPECT_EQ(mate.detector->OnBallDetector.Count(), 0u) << "the sensors no longer report to him";
-    EXPECT_FALSE(mate.detector->GetComponent<BoxCollider>()->enabled()) << "a detector once off stays off";
+    EXPECT_FALSE(mate.detector->GetComponent<BoxCollider>()->IsEnabled()) << "a detector once off stays off";
 }
 
 TEST_F(TeamMate, ABallOutOfThePlayZoneStopsHimIdleFacingThePasser) {

@@ -192,10 +192,10 @@ TEST_F(BallTest, SteeredBallWaitsForTheMatchThenFliesAndCountsRings) {
     EXPECT_GT(ball->Position().z, start.z);
     EXPECT_TRUE(body->isKinematic);
     for (int ring = 1; ring <= 3; ++ring) {
-        EXPECT_FALSE(trail->activeSelf()) << ring;
+        EXPECT_FALSE(trail->IsActiveSelf()) << ring;
         mover->HitARing();
     }
-    EXPECT_TRUE(trail->activeSelf());
+    EXPECT_TRUE(trail->IsActiveSelf());
     gm->PlayerGoaled();
     const float z = ball->Position().z;
     body->isKinematic = true; // hold it so only the mover could move it

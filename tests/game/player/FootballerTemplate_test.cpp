@@ -25,12 +25,8 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         Paths::SetPersistentDataPath(TempDir());
-        ScoreSystem::ResetScore();
     }
-    void TearDown() override {
-        ScoreSystem::ResetScore();
-        EngineTest::TearDown();
-    }
+    void TearDown() override { EngineTest::TearDown(); }
     SceneObject* Spawn(const std::string& name, Vector3 at, const char* tag = nullptr) {
         std::string error;
         auto t = Assets::Load<Template>("templates/" + name + ".template.json", &error);
@@ -73,7 +69,7 @@ TEST_F(Templates, TheFootballerLoadsWithTheLayoutTheGameExpects) {
     for (Component* c : std::vector<Component*>{movement, f->GetComponent<NpcBallCatcher>(),
                                                 f->GetComponent<PlayerCollisionDetector>()}) {
         ASSERT_TRUE(c);
-        EXPECT_FALSE(c->enabled()) << c->TypeName() << " waits for its role";
+        EXPECT_FALSE(c->IsEnabled()) << c->TypeName() << " waits for its role";
     }
     ASSERT_TRUE(f->GetComponent<PlayerStatesManager>());
     ASSERT_TRUE(f->GetComponent<PlayerAnimationController>());
@@ -88,7 +84,7 @@ TEST_F(Templates, TheFootballerLoadsWithTheLayoutTheGameExpects) {
         ASSERT_TRUE(s) << sensor;
         EXPECT_EQ(s->sceneObject().tag(), "Scanner");
         EXPECT_EQ(s->sceneObject().layer(), Layers::NameToLayer("Scanner"));
-        EXPECT_FALSE(s->sceneObject().activeSelf()) << "the receiver control switches it on";
+        EXPECT_FALSE(s->sceneObject().IsActiveSelf()) << "the receiver control switches it on";
         EXPECT_TRUE(s->sceneObject().GetComponent<BoxCollider>()->isTrigger);
     }
     EXPECT_TRUE(f->transform().Find("Ball Detector")->sceneObject().GetComponent<BallDetector>());
@@ -130,7 +126,7 @@ TEST_F(Templates, TheBallLoadsKinematicWithItsSpinningModel) {
     EXPECT_EQ(Ball::Instance(), b->GetComponent<Ball>());
     EXPECT_TRUE(b->GetComponent<BallPhysics>());
     ASSERT_TRUE(b->GetComponent<BallInputMover>());
-    EXPECT_FALSE(b->GetComponent<BallInputMover>()->enabled());
+    EXPECT_FALSE(b->GetComponent<BallInputMover>()->IsEnabled());
     ASSERT_TRUE(b->GetComponent<BallAnimationController>());
     EXPECT_TRUE(b->GetComponent<BallAnimationController>()->Animator()) << "the spin of the Ball Model";
 }
@@ -147,7 +143,7 @@ TEST_F(Templates, APassFromTheCarrierIsCaughtByTheTeamMateWhoBecomesTheCarrier) 
     LevelSystem::SceneLoadedAsync.Invoke();
     RunSeconds(1.2);
     ASSERT_TRUE(carrier->CompareTag("Player"));
-    ASSERT_TRUE(mate->GetComponent<NpcBallCatcher>()->enabled());
+    ASSERT_TRUE(mate->GetComponent<NpcBallCatcher>()->IsEnabled());
     ASSERT_EQ(ball->transform().parent(), &carrier->transform().Find("Ball Holder")->transform());
 
     // The aim's work: a launch velocity that carries the ball to the team-mate's line, then the kick.
@@ -191,7 +187,7 @@ TEST_F(Templates, ARunningCarrierHittingAnObstacleFallsAsARagdollAndStaysPut) {
     RunSeconds(1.5);
     EXPECT_LT(Vector3::Distance(carrier->transform().position(), at), 0.01f);
     EXPECT_FALSE(
-        carrier->transform().Find("Footballer Model")->sceneObject().GetComponent<Animator>()->enabled());
+        carrier->transform().Find("Footballer Model")->sceneObject().GetComponent<Animator>()->IsEnabled());
     Rigidbody* shin = BodyOf(carrier, "LeftUpperLeg/LeftLowerLeg");
     ASSERT_TRUE(shin);
     EXPECT_FALSE(shin->isKinematic);

@@ -74,16 +74,16 @@ TEST_F(LevelTriggers, TheNetTriggerCallsItsWiringOnceAndSwitchesItselfOff) {
     net->OnCollidedWithBall.listeners.AddListener(
         this, std::function<void(const Value&)>([&](const Value&) { ++calls; }));
     Pass("Ball", {0, 1, 102});
-    EXPECT_TRUE(net->sceneObject().activeSelf());
+    EXPECT_TRUE(net->sceneObject().IsActiveSelf());
     Pass("ShotBall", {0, 1, 102});
     EXPECT_EQ(calls, 1);
-    EXPECT_FALSE(net->sceneObject().activeSelf());
+    EXPECT_FALSE(net->sceneObject().IsActiveSelf());
     Pass("ShotBall", {0, 1, 102});
     EXPECT_EQ(calls, 1);
 
     auto* unwired = Trigger<GoalTrigger>("Bare Net", {20, 1, 102});
     Pass("ShotBall", {20, 1, 102});
-    EXPECT_FALSE(unwired->sceneObject().activeSelf()) << "without wiring it still switches off";
+    EXPECT_FALSE(unwired->sceneObject().IsActiveSelf()) << "without wiring it still switches off";
 }
 
 TEST_F(LevelTriggers, TheShootingPointSwitchesToTheGoalCameraForAShotBall) {
@@ -125,7 +125,7 @@ TEST_F(LevelTriggers, TheSteeredBallGateTakesTheBallOnlyFromItsCarrier) {
     runner.root->transform().SetPosition({0, 0, 30});
     RunFrames(2);
     EXPECT_FALSE(gm->BallIsPlayer);
-    EXPECT_FALSE(mover->enabled());
+    EXPECT_FALSE(mover->IsEnabled());
 
     runner.root->transform().SetPosition({0, 0, 20});
     ball.ball->transform().SetParent(&runner.holder->transform(), false);
@@ -135,7 +135,7 @@ TEST_F(LevelTriggers, TheSteeredBallGateTakesTheBallOnlyFromItsCarrier) {
     runner.root->transform().SetPosition({0, 0, 30});
     RunFrames(2);
     ASSERT_TRUE(gm->BallIsPlayer);
-    EXPECT_TRUE(mover->enabled());
+    EXPECT_TRUE(mover->IsEnabled());
     Transform& b = ball.ball->transform();
     const float x = b.position().x;
     RunFrames(30);

@@ -115,7 +115,7 @@ TEST_F(AnimationRequests, WithoutAModelNothingBreaksAndALaterModelIsFoundByItsTa
     controller->SetAnimationSpeed(0.5f);
     EXPECT_FLOAT_EQ(animator->speed, 0.5f);
     controller->StopAnimator();
-    EXPECT_FALSE(animator->enabled());
+    EXPECT_FALSE(animator->IsEnabled());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/SceneLoader.h"
+#include "game/player/PlayerAnimationController.h"
 #include "game/player/PlayerAnimationEvents.h"
 #include "game/player/support/TestFootballers.h"
 #include "game/presentation/SoundManager.h"
@@ -75,6 +76,41 @@ TEST_F(ClipEvents, TheKickClipReleasesTheBallOnceAtItsRelease) {
     RunSeconds(1.5);
     EXPECT_EQ(kicks, 1);
     EXPECT_TRUE(ball.ball->sceneObject().CompareTag("ShotBall"));
+}
+
+// Whatever cuts a started kick short, the ball leaves as the kick is left: a kicker never keeps it.
+TEST_F(ClipEvents, AKickCutShortStillLaunchesTheBall) {
+    animator()->SetTrigger("Shoot");
+    RunSeconds(0.2);
+    ASSERT_TRUE(animator()->GetCurrentAnimatorStateInfo(0).IsName("Kick"));
+    ASSERT_EQ(kicks, 0);
+    animator()->SetTrigger("Chest Bump"); // any state may follow at once
+    RunSeconds(1.0);
+    EXPECT_EQ(kicks, 1);
+    EXPECT_TRUE(ball.ball->sceneObject().CompareTag("ShotBall"));
+    EXPECT_TRUE(rec.Logged("the kick was cut short before its release"));
+    EXPECT_TRUE(events->OnPlayerHasShotTheBall.Empty());
+}
+
+// A kick ordered a few frames after a catch, while the animator still blends and the catch's chest
+// bump waits for its turn: the kick plays whole and releases the ball itself.
+TEST_F(ClipEvents, AKickRightAfterACatchIsNotCutByTheCatchsChestBump) {
+    auto* footballer = SceneObject::Create("Footballer");
+    model->transform().SetParent(&footballer->transform(), false);
+    auto* controller = footballer->AddComponent<PlayerAnimationController>();
+    controller->SetAnimationState(PlayerAnimationState::WaitingForBall);
+    RunSeconds(0.05); // blending towards the waiting pose
+    controller->SetAnimationState(PlayerAnimationState::ChestBumping);
+    RunSeconds(3.0 / 60.0);
+    controller->SetAnimationState(PlayerAnimationState::Shooting);
+    bool kicked = false;
+    for (int frame = 0; frame < 90 && kicks == 0; ++frame) {
+        RunSeconds(1.0 / 60.0);
+        kicked |= animator()->GetCurrentAnimatorStateInfo(0).IsName("Kick");
+    }
+    EXPECT_TRUE(kicked);
+    EXPECT_EQ(kicks, 1);
+    EXPECT_FALSE(rec.Logged("the kick was cut short")) << "released by the kick's own event";
 }
 
 TEST_F(ClipEvents, FootstepsPickTheirSoundFromTheSharedRandomGenerator) {

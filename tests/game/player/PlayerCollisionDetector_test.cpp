@@ -93,7 +93,7 @@ TEST_F(HitSensor, OnlyTheCarrierIsHitAndOnlyByEnemiesAndObstacles) {
         EXPECT_EQ(journal, c.expected);
         const bool hit = !c.expected.empty();
         EXPECT_EQ(carrier.hits->TriggerDetectionIsActive(), !hit);
-        EXPECT_EQ(animator->enabled(), !hit);
+        EXPECT_EQ(animator->IsEnabled(), !hit);
         EXPECT_EQ(carrier.root->GetComponent<Rigidbody>()->isKinematic, !hit);
         EXPECT_EQ(shin->isKinematic, !hit);
         EXPECT_EQ(gm->isGameOver, hit);

@@ -105,7 +105,7 @@ protected:
     int VisibleDots() const {
         int n = 0;
         for (auto& d : pm->dots)
-            n += d && d->activeSelf() ? 1 : 0;
+            n += d && d->IsActiveSelf() ? 1 : 0;
         return n;
     }
 };
@@ -401,7 +401,7 @@ TEST_F(CarrierControl, DotsAreHiddenKinematicChildrenShrunkNearTheKicker) {
         SceneObject* dot = pm->dots[i].Get();
         ASSERT_NE(dot, nullptr);
         EXPECT_EQ(dot->transform().parent(), &footballer->transform());
-        EXPECT_FALSE(dot->activeSelf());
+        EXPECT_FALSE(dot->IsActiveSelf());
         ASSERT_NE(dot->GetComponent<Rigidbody>(), nullptr);
         EXPECT_TRUE(dot->GetComponent<Rigidbody>()->isKinematic);
         if (i < 4) {
@@ -410,7 +410,7 @@ TEST_F(CarrierControl, DotsAreHiddenKinematicChildrenShrunkNearTheKicker) {
     }
     ASSERT_NE(pm->Indicator(), nullptr);
     EXPECT_EQ(pm->Indicator()->transform().parent(), nullptr);
-    EXPECT_FALSE(pm->Indicator()->activeSelf());
+    EXPECT_FALSE(pm->Indicator()->IsActiveSelf());
 }
 
 TEST_F(CarrierControl, ArcFollowsTheFlightAndStopsAtACollider) {
@@ -428,27 +428,27 @@ TEST_F(CarrierControl, ArcFollowsTheFlightAndStopsAtACollider) {
         ExpectVec(pm->dotPoints[i], s + Vector3{0, 8 * tau - 0.5f * 9.81f * tau * tau, 5 * tau});
     }
     EXPECT_EQ(VisibleDots(), 10);
-    EXPECT_FALSE(pm->Indicator()->activeSelf());
+    EXPECT_FALSE(pm->Indicator()->IsActiveSelf());
 
     // A trigger volume (a sensor, an area slice) is invisible: the arc goes through it.
     wall->SetActive(true);
     wall->GetComponent<BoxCollider>()->isTrigger = true;
     pm->DrawTrejectory({0, 8, 5});
     EXPECT_EQ(VisibleDots(), 10);
-    EXPECT_FALSE(pm->Indicator()->activeSelf());
+    EXPECT_FALSE(pm->Indicator()->IsActiveSelf());
     wall->GetComponent<BoxCollider>()->isTrigger = false;
 
     // The step from dot 4 (z 3.26) to dot 5 (z 4.08) crosses the wall's face at z 3.9.
     pm->DrawTrejectory({0, 8, 5});
     ASSERT_EQ(pm->dotPoints.size(), 6u);
     for (size_t i = 0; i < 10; ++i)
-        EXPECT_EQ(pm->dots[i]->activeSelf(), i < 5) << "dot " << i;
-    EXPECT_TRUE(pm->Indicator()->activeSelf());
+        EXPECT_EQ(pm->dots[i]->IsActiveSelf(), i < 5) << "dot " << i;
+    EXPECT_TRUE(pm->Indicator()->IsActiveSelf());
     ExpectVec(pm->Indicator()->transform().position(), pm->dotPoints[5]);
 
     pm->HideTrajectory();
     EXPECT_EQ(VisibleDots(), 0);
-    EXPECT_FALSE(pm->Indicator()->activeSelf());
+    EXPECT_FALSE(pm->Indicator()->IsActiveSelf());
 }
 
 TEST_F(CarrierControl, ShootForceFromARawDrag) {

@@ -27,19 +27,19 @@ protected:
         RunFrames(1);
     }
     static bool IsCarrier(const TestFootballer& f) {
-        return f.root->CompareTag("Player") && f.movement->enabled() && f.hits->enabled() &&
-               !f.catcher->enabled();
+        return f.root->CompareTag("Player") && f.movement->IsEnabled() && f.hits->IsEnabled() &&
+               !f.catcher->IsEnabled();
     }
     static bool IsReceiver(const TestFootballer& f) {
-        return f.root->CompareTag("NPC") && f.catcher->enabled() && !f.movement->enabled();
+        return f.root->CompareTag("NPC") && f.catcher->IsEnabled() && !f.movement->IsEnabled();
     }
 };
 
 TEST_F(Roles, EveryControlStartsOffAndTheHolderIsHandedToTheReceiverControl) {
     for (const TestFootballer* f : {&carrier, &mateA, &mateB}) {
-        EXPECT_FALSE(f->movement->enabled());
-        EXPECT_FALSE(f->catcher->enabled());
-        EXPECT_FALSE(f->hits->enabled());
+        EXPECT_FALSE(f->movement->IsEnabled());
+        EXPECT_FALSE(f->catcher->IsEnabled());
+        EXPECT_FALSE(f->hits->IsEnabled());
         EXPECT_EQ(f->catcher->GetBallHolder(), f->holder);
     }
     EXPECT_EQ(carrier.root->transform().eulerAngles().y, 0.0f) << "no receiver turn before the role";
@@ -50,11 +50,11 @@ TEST_F(Roles, AtLevelStartTheTaggedPlayerCarriesAtOnceAndTheOthersReceiveASecond
     EXPECT_TRUE(IsCarrier(carrier));
     EXPECT_EQ(ball.ball->transform().parent(), &carrier.holder->transform());
     RunSeconds(0.95);
-    EXPECT_FALSE(mateA.catcher->enabled());
+    EXPECT_FALSE(mateA.catcher->IsEnabled());
     RunSeconds(0.1);
     for (const TestFootballer* f : {&mateA, &mateB}) {
         EXPECT_TRUE(IsReceiver(*f)) << f->root->name();
-        EXPECT_TRUE(f->detector->sceneObject().activeSelf());
+        EXPECT_TRUE(f->detector->sceneObject().IsActiveSelf());
         EXPECT_NEAR(f->root->transform().eulerAngles().y, 180.0f, 1e-3f) << "turned to face the passer";
     }
     EXPECT_TRUE(IsCarrier(carrier)) << "the owner is never made a receiver by his own hand-out";
@@ -83,10 +83,10 @@ TEST_F(Roles, TheKickerIsRemovedThreeSecondsAfterTheKickAndOnlyTheStartingCarrie
         ball.ball->OnBallShoot();
         EXPECT_TRUE(kicker.root->CompareTag("Player")) << "only the carrier control retags at its release";
         RunSeconds(0.95);
-        EXPECT_FALSE(kicker.catcher->enabled());
+        EXPECT_FALSE(kicker.catcher->IsEnabled());
         RunSeconds(0.1);
-        EXPECT_EQ(kicker.catcher->enabled(), c.receivesAfterASecond);
-        EXPECT_EQ(kicker.movement->enabled(), !c.receivesAfterASecond) << "only MakeNpc switches it off";
+        EXPECT_EQ(kicker.catcher->IsEnabled(), c.receivesAfterASecond);
+        EXPECT_EQ(kicker.movement->IsEnabled(), !c.receivesAfterASecond) << "only MakeNpc switches it off";
         RunSeconds(1.85);
         EXPECT_TRUE(kickerObject);
         RunSeconds(0.15);
@@ -105,9 +105,9 @@ TEST_F(Roles, ACatchMakesTheReceiverTheCarrierAndShowsHisObjects) {
     mateA.catcher->CatchingTheBall(ball.ball);
     EXPECT_TRUE(IsCarrier(mateA));
     EXPECT_TRUE(mateA.roles->HasPossessedBall());
-    EXPECT_TRUE(arrow->activeSelf());
-    EXPECT_FALSE(mateA.detector->sceneObject().activeSelf()) << "the receiver's sensors go with the role";
-    EXPECT_FALSE(mateA.catchTrigger->sceneObject().activeSelf());
+    EXPECT_TRUE(arrow->IsActiveSelf());
+    EXPECT_FALSE(mateA.detector->sceneObject().IsActiveSelf()) << "the receiver's sensors go with the role";
+    EXPECT_FALSE(mateA.catchTrigger->sceneObject().IsActiveSelf());
 }
 
 } // namespace

@@ -184,9 +184,9 @@ TEST_F(AmbientEffects, StepDustPlaysItsOwnParticles) {
     auto* step = model->AddComponent<PlayerStepVFXPlayer>();
     model->SetActive(true);
     RunFrames(1);
-    ASSERT_FALSE(particles->isPlaying());
+    ASSERT_FALSE(particles->IsPlaying());
     step->playVFX();
-    EXPECT_TRUE(particles->isPlaying());
+    EXPECT_TRUE(particles->IsPlaying());
     auto* bare = SceneObject::Create("Bare")->AddComponent<PlayerStepVFXPlayer>();
     bare->playVFX(); // nothing to play: nothing happens
 }
@@ -198,9 +198,9 @@ TEST_F(AmbientEffects, DisableAfterActivationWaitsAtLeastAFrameAndRestartsOnEach
     auto* d = o->AddComponent<DisableAfterActivation>();
     d->timeToDisable = 0;
     o->SetActive(true);
-    EXPECT_TRUE(o->activeSelf()) << "not at once";
+    EXPECT_TRUE(o->IsActiveSelf()) << "not at once";
     RunFrames(1);
-    EXPECT_FALSE(o->activeSelf()) << "on the next frame";
+    EXPECT_FALSE(o->IsActiveSelf()) << "on the next frame";
 
     d->timeToDisable = 2;
     o->SetActive(true);
@@ -208,9 +208,9 @@ TEST_F(AmbientEffects, DisableAfterActivationWaitsAtLeastAFrameAndRestartsOnEach
     o->SetActive(false);
     o->SetActive(true); // a fresh countdown
     RunSeconds(1.9);
-    EXPECT_TRUE(o->activeSelf());
+    EXPECT_TRUE(o->IsActiveSelf());
     RunSeconds(0.2);
-    EXPECT_FALSE(o->activeSelf());
+    EXPECT_FALSE(o->IsActiveSelf());
 }
 
 TEST_F(AmbientEffects, UIPositionSetterPlacesOnceAndMayHide) {
@@ -228,7 +228,7 @@ TEST_F(AmbientEffects, UIPositionSetterPlacesOnceAndMayHide) {
         setter->positionToSet = {120, -40, 99};
         RunFrames(1);
         EXPECT_EQ(rect->anchoredPosition, c.expected);
-        EXPECT_EQ(o->activeSelf(), !c.hide);
+        EXPECT_EQ(o->IsActiveSelf(), !c.hide);
     }
 }
 

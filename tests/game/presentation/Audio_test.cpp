@@ -96,12 +96,12 @@ TEST_F(AudioPlayers, FadeOutFromFullVolumeIsSilentAfterOneFrameAndStoppedOnTheNe
     src->loop = true;
     auto* p = o->AddComponent<AmbienceAudioPlayer>();
     p->StartPlaying();
-    EXPECT_TRUE(src->isPlaying());
+    EXPECT_TRUE(src->IsPlaying());
     p->StopPlaying();
     EXPECT_FLOAT_EQ(src->volume, 0.0f);
-    EXPECT_TRUE(src->isPlaying());
+    EXPECT_TRUE(src->IsPlaying());
     RunFrames(1);
-    EXPECT_FALSE(src->isPlaying());
+    EXPECT_FALSE(src->IsPlaying());
 }
 
 TEST_F(AudioPlayers, FadeFromHalfVolumeHalvesEveryFrame) {
@@ -115,9 +115,9 @@ TEST_F(AudioPlayers, FadeFromHalfVolumeHalvesEveryFrame) {
     p->StopPlaying();
     EXPECT_FLOAT_EQ(src->volume, 0.25f);
     RunFrames(8);
-    EXPECT_TRUE(src->isPlaying());
+    EXPECT_TRUE(src->IsPlaying());
     RunFrames(1);
-    EXPECT_FALSE(src->isPlaying()) << "stopped on the tenth check, nine frames after the start";
+    EXPECT_FALSE(src->IsPlaying()) << "stopped on the tenth check, nine frames after the start";
 }
 
 TEST_F(AudioPlayers, OldBoardKeysAreCaseSensitive) {

@@ -38,7 +38,7 @@ protected:
 TEST_F(Rig, KeepsTheStartOffsetAfterTheFocusMovesAndPinsXWhenLocked) {
     for (bool lock : {false, true}) {
         SCOPED_TRACE(lock);
-        Engine::Reset();
+        NewContext();
         Make(lock);
         EXPECT_EQ(rig->cameraOffset, Vector3(0.5f, 4, -6));
         RunFrames(20);
@@ -53,7 +53,7 @@ TEST_F(Rig, KeepsTheStartOffsetAfterTheFocusMovesAndPinsXWhenLocked) {
 TEST_F(Rig, ATurnIsTwentyFiveStepsAndFortyFiveDegreesAgainstTheDirection) {
     for (int direction : {1, -1}) {
         SCOPED_TRACE(direction);
-        Engine::Reset();
+        NewContext();
         Make(false);
         rig->direction = direction;
         rig->RotateCamera();

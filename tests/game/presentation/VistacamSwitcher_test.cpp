@@ -77,7 +77,7 @@ TEST_F(CameraViews, EachViewWritesItsRowOfPrioritiesInOrder) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(static_cast<int>(row.to));
-        Engine::Reset();
+        NewContext();
         Build();
         Start();
         ASSERT_EQ(sw->CurrentState(), State::IntroCamera);
@@ -109,7 +109,7 @@ TEST_F(CameraViews, EachIntroCameraOpensAboutAThirdOfTheTimeAndTheOthersKeepThei
     const int trials = 300;
     Random::InitState(12345);
     for (int t = 0; t < trials; ++t) {
-        Engine::Reset();
+        NewContext();
         Build();
         Start();
         ASSERT_EQ(sw->IntroCameras().size(), 3u);

@@ -133,11 +133,11 @@ TEST_F(Sandbox, SwipeLineFollowsTheSamplesUntilTheSwipeEnds) {
     Frame([] { Input::PointerDown(540, 300); });
     Frame([] { Input::PointerMove(560, 500); });
     Frame([] { Input::PointerMove(600, 700); });
-    EXPECT_TRUE(line->enabled());
+    EXPECT_TRUE(line->IsEnabled());
     ASSERT_EQ(line->positionCount(), 3);
     EXPECT_NEAR(Vector3::Distance(line->GetPosition(2), cam->ScreenToWorldPoint({600, 700, 1})), 0, 1e-4f);
     Frame([] { Input::PointerUp(600, 800); });
-    EXPECT_FALSE(line->enabled());
+    EXPECT_FALSE(line->IsEnabled());
 
     // A drawer that is gone is off the swipe events, which outlive scenes.
     const size_t handlers = ExplosiveShoot::OnSwipe.Count();
@@ -186,11 +186,11 @@ TEST_F(Sandbox, TrajectoryPreviewShowsItsDotsOnlyWhilePressedAlongTheParabola) {
     preview->_shootingPowerX = preview->_shootingPowerY = 0.1f;
     Frame();
     ASSERT_EQ(preview->dots().size(), 40u);
-    EXPECT_FALSE(parent->activeSelf());
+    EXPECT_FALSE(parent->IsActiveSelf());
 
     Frame([] { Input::PointerDown(540, 900); });
     Frame([] { Input::PointerMove(440, 700); }); // pulled 100 left and 200 down
-    EXPECT_TRUE(parent->activeSelf());
+    EXPECT_TRUE(parent->IsActiveSelf());
     const Vector3 force{10, 20, 100};
     for (int i : {0, 7, 39}) {
         const Vector3 want = preview->DotPosition(i, {0, 0.5f, 0}, force, 0.02f, -9.81f);
@@ -204,7 +204,7 @@ TEST_F(Sandbox, TrajectoryPreviewShowsItsDotsOnlyWhilePressedAlongTheParabola) {
     EXPECT_NEAR(d1.y, 8 - 0.5f * 9.81f * 0.16f, 1e-4f);
     EXPECT_NEAR(d1.z, 2, 1e-4f);
     Frame([] { Input::PointerUp(440, 700); });
-    EXPECT_FALSE(parent->activeSelf());
+    EXPECT_FALSE(parent->IsActiveSelf());
 }
 
 TEST_F(Sandbox, TrajectoryTurnsGreenOnlyWhileATeamMateIsInside) {

@@ -130,10 +130,10 @@ TEST_F(ExplosiveControls, TimeRunsAtAQuarterWhileDraggingAndTheShotFliesAlongThe
     Move(580, 900);
     ASSERT_EQ(drag->DotPoints().size(), 30u);
     const std::vector<Vector3> preview = drag->DotPoints();
-    EXPECT_TRUE(drag->Dots()[5]->activeSelf());
+    EXPECT_TRUE(drag->Dots()[5]->IsActiveSelf());
     Up(580, 900);
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
-    EXPECT_FALSE(drag->Dots()[5]->activeSelf()) << "the preview goes with the shot";
+    EXPECT_FALSE(drag->Dots()[5]->IsActiveSelf()) << "the preview goes with the shot";
     ASSERT_EQ(Balls().size(), 1u);
     SceneObject* ball = Balls()[0];
 
@@ -179,14 +179,14 @@ TEST_F(ExplosiveControls, ThePreviewStopsAtTheFirstObstacleAndMarksItThreeDotsBa
         ASSERT_GE(hit, 1) << c.what;
         EXPECT_GT(points[static_cast<size_t>(hit)].z, c.wallZ - 0.25f) << c.what;
         ASSERT_NE(drag->HitIndicator(), nullptr);
-        EXPECT_TRUE(drag->HitIndicator()->activeSelf()) << c.what;
+        EXPECT_TRUE(drag->HitIndicator()->IsActiveSelf()) << c.what;
         const int back = hit >= 3 ? hit - 3 : 0;
         EXPECT_EQ(drag->HitIndicator()->transform().position(), points[static_cast<size_t>(back)]) << c.what;
         for (int k = 0; k < 30; ++k)
-            EXPECT_EQ(drag->Dots()[static_cast<size_t>(k)]->activeSelf(), k < hit - 3)
+            EXPECT_EQ(drag->Dots()[static_cast<size_t>(k)]->IsActiveSelf(), k < hit - 3)
                 << c.what << ": dot " << k;
         drag->HideTrajectory();
-        EXPECT_FALSE(drag->HitIndicator()->activeSelf());
+        EXPECT_FALSE(drag->HitIndicator()->IsActiveSelf());
     }
 }
 
@@ -195,7 +195,7 @@ TEST_F(ExplosiveControls, ATriggerVolumeIsNoObstacleForThePreview) {
     Box("Zone", "Untagged", {0, 1, 4}, {10, 10, 0.5f})->GetComponent<BoxCollider>()->isTrigger = true;
     drag->DrawTrejectory({0, 300, 0});
     EXPECT_EQ(drag->DotPoints().size(), 30u);
-    EXPECT_FALSE(drag->HitIndicator()->activeSelf());
+    EXPECT_FALSE(drag->HitIndicator()->IsActiveSelf());
 }
 
 TEST_F(ExplosiveControls, TheCannonTurnsToThePointerAndFiresAlongItsAimOnAPress) {

@@ -118,11 +118,11 @@ TEST_F(ExplosiveShoot, TheLastBallIsNotCountedAndTheOutOfBallsScreenFollowsFiveS
     EXPECT_EQ(gm->CurrentBallCount, 1);
     EXPECT_TRUE(gm->PlayerOutOfBalls);
     RunSeconds(4.9);
-    EXPECT_FALSE(outOfBalls->activeSelf());
+    EXPECT_FALSE(outOfBalls->IsActiveSelf());
     EXPECT_TRUE(gm->PlayerCanMove);
     RunSeconds(0.2);
-    EXPECT_TRUE(outOfBalls->activeSelf());
-    EXPECT_FALSE(hud->activeSelf());
+    EXPECT_TRUE(outOfBalls->IsActiveSelf());
+    EXPECT_FALSE(hud->IsActiveSelf());
     EXPECT_FALSE(gm->PlayerCanMove);
 }
 
@@ -134,9 +134,9 @@ TEST_F(ExplosiveShoot, ARunWonOrLostDuringTheOutOfBallsWaitKeepsItsOwnScreen) {
         RunSeconds(2);
         win ? gm->PlayerWon() : gm->PlayerHitTheWall();
         RunSeconds(4);
-        EXPECT_EQ(won->activeSelf(), win);
-        EXPECT_EQ(lost->activeSelf(), !win);
-        EXPECT_FALSE(outOfBalls->activeSelf()) << (win ? "won" : "lost");
+        EXPECT_EQ(won->IsActiveSelf(), win);
+        EXPECT_EQ(lost->IsActiveSelf(), !win);
+        EXPECT_FALSE(outOfBalls->IsActiveSelf()) << (win ? "won" : "lost");
     }
 }
 
@@ -147,15 +147,15 @@ TEST_F(ExplosiveShoot, EveryPanelHidesTheOthersAndTheEndOfTheRunStopsTheRig) {
     RunSeconds(1);
     EXPECT_NEAR(rig->transform().position().z, 6.0f, 0.15f);
     gm->PlayerHitTheWall();
-    EXPECT_TRUE(lost->activeSelf());
-    EXPECT_FALSE(hud->activeSelf());
+    EXPECT_TRUE(lost->IsActiveSelf());
+    EXPECT_FALSE(hud->IsActiveSelf());
     EXPECT_TRUE(gm->PlayerOutOfBalls) << "no further shots count";
     const float z = rig->transform().position().z;
     RunSeconds(1);
     EXPECT_FLOAT_EQ(rig->transform().position().z, z);
     gm->PlayerWon();
-    EXPECT_TRUE(won->activeSelf());
-    EXPECT_FALSE(lost->activeSelf());
+    EXPECT_TRUE(won->IsActiveSelf());
+    EXPECT_FALSE(lost->IsActiveSelf());
 }
 
 TEST_F(ExplosiveShoot, ASecondManagerRemovesItsWholeObject) {
@@ -184,9 +184,9 @@ TEST_F(ExplosiveShoot, ReachingTheEndMarkerFillsTheBarAndWins) {
     EXPECT_NEAR(bar->Value, 50.0f, 2.0f);
     EXPECT_NEAR(fill->fillAmount, bar->Value / 100.0f, 0.02f);
     EXPECT_EQ(bar->ValueText->text, fmt::format("{:.0f}%", fill->fillAmount * 100));
-    EXPECT_FALSE(won->activeSelf());
+    EXPECT_FALSE(won->IsActiveSelf());
     RunSeconds(1.2);
-    EXPECT_TRUE(won->activeSelf());
+    EXPECT_TRUE(won->IsActiveSelf());
     EXPECT_GE(rig->transform().position().z, 10.0f);
     bar->MaxValue = 0;
     RunFrames(1);
@@ -199,7 +199,7 @@ TEST_F(ExplosiveShoot, ACourseWithoutAnEndMarkerIsLoggedAndDoesNotWin) {
     rig->AddComponent<DistancePercentageCalculator>();
     RunFrames(5);
     EXPECT_TRUE(rec.Logged("no object tagged \"EndMarker\""));
-    EXPECT_FALSE(won->activeSelf());
+    EXPECT_FALSE(won->IsActiveSelf());
 }
 
 TEST_F(ExplosiveShoot, OnlyAHitFasterThanTheThresholdSetsABarrelOff) {
@@ -229,7 +229,7 @@ TEST_F(ExplosiveShoot, ABarrelHitHardGoesWithAFlashAndTheFastHitOfAnUntaggedObje
     RunSeconds(0.25);
     ASSERT_TRUE(live->HasExploded());
     EXPECT_NE(camera->transform().localPosition(), Vector3(0, 3, -2)) << "the blast shakes the camera";
-    EXPECT_FALSE(live->GetComponent<MeshRenderer>()->enabled()) << "the barrel is hidden at once";
+    EXPECT_FALSE(live->GetComponent<MeshRenderer>()->IsEnabled()) << "the barrel is hidden at once";
     EXPECT_NE(World::Get().Find("Explosion"), nullptr) << "the blast effect";
     EXPECT_EQ(rec.TraceOf("vibrate").size(), 1u);
     RunSeconds(0.5);
@@ -270,9 +270,9 @@ TEST_F(ExplosiveShoot, ALooseBrickFallsThroughAfterFiveSecondsAndGoesThreeLater)
     WallBrick* brick = Brick({1, 0.3f, 0});
     brick->OnExplosion({0, 0, 0}, 10, 5);
     RunSeconds(4.9);
-    EXPECT_TRUE(brick->GetComponent<BoxCollider>()->enabled());
+    EXPECT_TRUE(brick->GetComponent<BoxCollider>()->IsEnabled());
     RunSeconds(0.2);
-    EXPECT_FALSE(brick->GetComponent<BoxCollider>()->enabled());
+    EXPECT_FALSE(brick->GetComponent<BoxCollider>()->IsEnabled());
     EXPECT_NE(World::Get().Find("Brick"), nullptr);
     RunSeconds(3);
     EXPECT_EQ(World::Get().Find("Brick"), nullptr);
@@ -307,7 +307,7 @@ TEST_F(ExplosiveShoot, TheRigDiesOnAWallBrickOrABarrelButNotOnALooseBrick) {
         rig->AddComponent<DeathCollider>();
         rig->AddComponent<PlayerMover>()->movementSpeed = 5;
         RunSeconds(1.5);
-        EXPECT_EQ(lost->activeSelf(), c.dies) << c.what;
+        EXPECT_EQ(lost->IsActiveSelf(), c.dies) << c.what;
         EXPECT_EQ(gm->PlayerCanMove, !c.dies) << c.what;
     }
 }
@@ -318,7 +318,7 @@ TEST_F(ExplosiveShoot, ABallEndsItsLifeAndTheCleanUpVolumeSparesExcludedTags) {
     life->ballLifetime = 1;
     life->Destroyer();
     RunSeconds(1.05);
-    EXPECT_FALSE(ball->GetComponent<SphereCollider>()->enabled());
+    EXPECT_FALSE(ball->GetComponent<SphereCollider>()->IsEnabled());
     RunSeconds(3);
     EXPECT_EQ(World::Get().Find("Ball"), nullptr);
 

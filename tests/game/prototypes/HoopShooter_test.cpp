@@ -214,7 +214,7 @@ TEST_F(HoopShooter, TheScoreVolumeCountsEachShooterBallOnce) {
     };
     drop(true);
     EXPECT_EQ(area->score(), 1) << "one pass, one point";
-    EXPECT_TRUE(stars->isPlaying());
+    EXPECT_TRUE(stars->IsPlaying());
     drop(false);
     EXPECT_EQ(area->score(), 1) << "only shooter balls score";
     drop(true);
@@ -316,7 +316,7 @@ TEST_F(CameraTurns, FewerClipsMakeAShorterRoundAndNoneIsReported) {
 TEST_F(CameraTurns, TheClipMovesTheCameraToTheNextView) {
     Turns(6, 1);
     RunSeconds(1.5);
-    EXPECT_FALSE(player->isPlaying());
+    EXPECT_FALSE(player->IsPlaying());
     EXPECT_LT(Vector3::Distance(player->transform().localPosition(), {1.1f, 1.9f, -1.6f}), 1e-3f);
 }
 

@@ -298,10 +298,10 @@ TEST_F(TopDownShoot, RedLineReachingTheLoseDetectorLosesAndStopsTheLevel) {
     line("Untagged", 2); // passes the detector first and loses nothing
     line("RedLine", 5);
     RunSeconds(1.0);
-    EXPECT_FALSE(lostPanel->activeSelf());
+    EXPECT_FALSE(lostPanel->IsActiveSelf());
     EXPECT_TRUE(gm->PlayerCanMove);
     RunSeconds(0.6);
-    EXPECT_TRUE(lostPanel->activeSelf());
+    EXPECT_TRUE(lostPanel->IsActiveSelf());
     EXPECT_FALSE(gm->PlayerCanMove);
     const float stopped = level->transform().position().z;
     RunSeconds(0.5);

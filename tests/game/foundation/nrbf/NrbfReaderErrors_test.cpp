@@ -218,7 +218,7 @@ TEST(NrbfReaderErrors, NestedArraysShareOneElementBudget) {
     s.Header();
     const int levels = 200;
     for (int i = 0; i < levels; ++i)
-        s.U8(16).I32(i + 1).I32(4000);
+        s.U8(16).I32(i + 1).I32(1 << 16);
     const auto result = Decode(s.End().bytes);
     ASSERT_FALSE(result);
     EXPECT_NE(result.GetError().message.find("more than the stream can hold"), std::string::npos);

@@ -29,6 +29,39 @@ TEST(NrbfWriter, NullRunsAreFolded) {
     EXPECT_EQ(*Encode(graph), small.bytes);
 }
 
+// Arrays that are all nulls, or end in a long run of them, take a few bytes for many elements: the
+// reader must take them as written, whatever their length against the bytes left.
+TEST(NrbfWriter, NullRunArraysReadBack) {
+    struct Case {
+        const char* label;
+        std::size_t length;
+        int stringAt; // -1: nulls only
+    };
+    for (const Case& c : {Case{"16 nulls", 16, -1}, Case{"one null", 1, -1}, Case{"255 nulls", 255, -1},
+                          Case{"300 nulls", 300, -1}, Case{"a string, then 5000 nulls", 5001, 0}}) {
+        SCOPED_TRACE(c.label);
+        Graph graph;
+        std::vector<Value> elements(c.length);
+        if (c.stringAt >= 0) elements[static_cast<std::size_t>(c.stringAt)] = graph.AddString("x");
+        graph.root = graph.AddArray(ArrayObject::Single(TypeInfo::Object(), elements));
+        const auto bytes = Encode(graph);
+        ASSERT_TRUE(bytes) << bytes.GetError().message;
+        const auto read = Decode(*bytes);
+        ASSERT_TRUE(read) << read.GetError().message;
+        EXPECT_TRUE(NrbfTest::SameGraph(graph, *read));
+    }
+    // The runtime's own form of 16 nulls: one ObjectNullMultiple256 record.
+    StreamBuilder runtime;
+    runtime.Header().U8(16).I32(1).I32(16).U8(13).U8(16).End();
+    const auto read = Decode(runtime.bytes);
+    ASSERT_TRUE(read) << read.GetError().message;
+    const ArrayObject* array = read->Array(read->root);
+    ASSERT_NE(array, nullptr);
+    EXPECT_EQ(array->elements.size(), 16u);
+    for (const Value& v : array->elements)
+        EXPECT_TRUE(v.IsNull());
+}
+
 // Reference types may point at each other and at the root; such a graph reads back the same.
 TEST(NrbfWriter, ReferenceCyclesAreFine) {
     Graph graph;

@@ -5,7 +5,7 @@
 
 namespace engine {
 
-/// The windowed loop (registered with Application::SetWindowRunner when the program starts).
+/// The windowed loop on the current context.
 ///
 /// An SDL2 window (portrait 540 x 960 unless --window says otherwise, resizable, high-DPI aware)
 /// with an OpenGL 3.3 core context and vsync. engine::Screen follows the drawable size in pixels;

@@ -1,4 +1,4 @@
-#include "engine/render/WindowRunner.h"
+#include "engine/app/WindowRunner.h"
 
 #include "engine/app/Application.h"
 #include "engine/app/Engine.h"
@@ -168,11 +168,6 @@ std::string DisplayDrivers() {
     return out;
 }
 
-[[maybe_unused]] const bool g_registered = [] {
-    Application::SetWindowRunner(&WindowRunner::Run);
-    return true;
-}();
-
 } // namespace
 
 KeyCode WindowRunner::KeyFromSdl(int k) {
@@ -210,13 +205,7 @@ KeyCode WindowRunner::KeyFromSdl(int k) {
 
 int WindowRunner::Run(const Options& o) {
     InputScript script;
-    if (!o.input.empty()) {
-        std::string error;
-        if (!script.Load(o.input, error)) {
-            std::fprintf(stderr, "error: %s\n", error.c_str());
-            return 2;
-        }
-    }
+    if (!Application::LoadInputScript(o, script)) return 2;
     const bool screenshot = !o.screenshot.empty();
     if (screenshot && o.frames == 0) {
         std::fprintf(stderr, "error: --screenshot needs at least one frame\n");
@@ -289,7 +278,7 @@ int WindowRunner::Run(const Options& o) {
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     double elapsed = 0;
-    for (int64_t f = 0; (frames < 0 || f < frames) && !Application::quitRequested(); ++f) {
+    for (int64_t f = 0; (frames < 0 || f < frames) && !Application::IsQuitRequested(); ++f) {
         Input::BeginFrame();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {

@@ -1,0 +1,38 @@
+#include "game/foundation/GameStatics.h"
+
+#include "engine/app/Context.h"
+#include "game/economy/GameEconomy.h"
+#include "game/economy/ScoreSystem.h"
+#include "game/economy/Trophy.h"
+#include "game/foundation/SaveSystem.h"
+#include "game/match/LeagueSystem.h"
+#include "game/npc/GoalKeeperStateMachine.h"
+#include "game/presentation/CameraShake.h"
+#include "game/prototypes/explosive/GameManager.h"
+#include "game/prototypes/explosive/UIManager.h"
+#include "game/prototypes/realistic/GameManager.h"
+#include "game/prototypes/sandbox/ExplosiveShoot.h"
+
+namespace Vantoro {
+
+void ResetGameStatics() {
+    CommonUI::SaveSystem::ResetForTests();
+    ScoreSystem::ResetScore();
+    LeagueSystem::ResetStatics();
+    CameraShake::ResetStatics();
+    GameEconomy::ResetStatics();
+    Trophy::ResetStatics();
+    GoalKeeper::GoalKeeperStateMachine::ResetInstance();
+    ExplosiveShootBall::GameManager::instance = {};
+    ExplosiveShootBall::UIManager::instance = {};
+    RealisticShootBall::GameManager::instance = {};
+    ExplosiveShoot::ResetEvents();
+}
+
+namespace {
+// The game hands the engine its reset once, before main: every context made from then on starts
+// the game from scratch.
+[[maybe_unused]] const bool g_installed = (engine::Context::SetGameReset(&ResetGameStatics), true);
+} // namespace
+
+} // namespace Vantoro
