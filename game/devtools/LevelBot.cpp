@@ -72,6 +72,12 @@ void LevelBot::Release(float x, float y) {
     engine::Input::PointerUp(x, y);
 }
 
+void LevelBot::LiftFinger() {
+    // At once, not at the next Step: whoever plays on after the result (the next level of a long
+    // run) must not inherit a finger still down from steering.
+    if (_held) Release(_x, _y);
+}
+
 void LevelBot::Watch() {
     if (!_subscribed) {
         LevelSystem::SceneLoadedAsync.AddListener(this,
@@ -87,6 +93,7 @@ void LevelBot::Watch() {
             if (_outcome != Outcome::Playing) return;
             _outcome = Outcome::Lost;
             _reason = why;
+            LiftFinger();
         });
     };
     gm->onPlayerHitAnEnemy.AddListener(this, lose("PlayerHitEnemy"));
@@ -97,6 +104,7 @@ void LevelBot::Watch() {
                                           if (_outcome != Outcome::Playing) return;
                                           _outcome = Outcome::Won;
                                           _reason = "goal";
+                                          LiftFinger();
                                       }));
 }
 

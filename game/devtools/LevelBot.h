@@ -68,6 +68,7 @@ private:
     enum class Phase { WaitLevel, Start, Released, Aim, Drag, Kicked };
 
     void Watch();
+    void LiftFinger();
     void Press(float x, float y);
     void Move(float x, float y);
     void Release(float x, float y);
