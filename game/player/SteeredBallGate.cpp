@@ -18,7 +18,9 @@ void SteeredBallGate::OnTriggerEnter(engine::Collider& other) {
     GameManager* gm = GameManager::Instance();
     if (!ball || !gm || gm->isGameOver) return;
     if (!opens) {
-        if (other.sceneObject().CompareTag("PlayerBall")) other.sceneObject().SetTag("ShotBall");
+        if (!other.sceneObject().CompareTag("PlayerBall")) return;
+        other.sceneObject().SetTag("ShotBall");
+        _missIn = missTime;
         return;
     }
     if (!other.sceneObject().CompareTag("Player") || gm->BallIsPlayer) return;
@@ -37,9 +39,18 @@ void SteeredBallGate::OnTriggerEnter(engine::Collider& other) {
 }
 
 void SteeredBallGate::OnUpdate() {
+    GameManager* gm = GameManager::Instance();
+    if (_missIn >= 0) {
+        _missIn -= engine::Time::deltaTime();
+        if (!gm || gm->isGameOver) {
+            _missIn = -1;
+        } else if (_missIn < 0) {
+            engine::Log::Info("SteeredBallGate: the steered ball did not go in");
+            gm->GameConditionHandler(GameStates::BallOutOfPlayZone);
+        }
+    }
     engine::Transform* ball = _climbing.Get();
     if (!ball) return;
-    const GameManager* gm = GameManager::Instance();
     if (!gm || gm->isGameOver) {
         _climbing = {};
         return;
@@ -59,4 +70,5 @@ ENGINE_REFLECT(Vantoro::SteeredBallGate) {
     type.Field("opens", &Vantoro::SteeredBallGate::opens);
     type.Field("flightHeight", &Vantoro::SteeredBallGate::flightHeight);
     type.Field("climbSpeed", &Vantoro::SteeredBallGate::climbSpeed);
+    type.Field("missTime", &Vantoro::SteeredBallGate::missTime);
 }

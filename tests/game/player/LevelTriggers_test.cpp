@@ -156,6 +156,29 @@ TEST_F(LevelTriggers, TheFinishGateMakesOnlyTheSteeredBallAShot) {
     EXPECT_FALSE(gm->BallIsPlayer) << "the finish never starts a stretch";
 }
 
+TEST_F(LevelTriggers, ASteeredBallThatDoesNotGoInLosesTheRun) {
+    int lost = 0;
+    gm->onBallOutOfPlayZone.AddListener(this, std::function<void()>([&] { ++lost; }));
+    auto* finish = Trigger<SteeredBallGate>("Steered Ball Finish", {0, 1, 60});
+    finish->opens = false;
+    MakeBall({5, 0.11f, 0});
+    // In: the goal comes in time and nothing is lost afterwards.
+    Pass("PlayerBall", {0, 1, 60});
+    gm->PlayerGoaled();
+    RunFrames(150);
+    EXPECT_EQ(lost, 0);
+    // Wide: no goal within the time, the run is lost once.
+    gm->isGameOver = false;
+    Pass("PlayerBall", {0, 1, 60});
+    RunFrames(static_cast<int>(finish->missTime * 60) - 10);
+    EXPECT_EQ(lost, 0);
+    RunFrames(20);
+    EXPECT_EQ(lost, 1);
+    EXPECT_TRUE(gm->isGameOver);
+    RunFrames(150);
+    EXPECT_EQ(lost, 1);
+}
+
 TEST_F(LevelTriggers, TheTagTriggerRunsItsCallsForItsTagOnly) {
     auto* t = Trigger<TagTriggerEvent>("Slow Zone", {0, 1, 30});
     t->targetTag = "Player";
