@@ -75,6 +75,24 @@ TEST(LevelCheck, TheSteeredBallFliesThroughEveryRingIntoTheGoal) {
     EXPECT_GT(goal, released);
 }
 
+TEST(LevelCheck, TheLeaguePlayedBackToBackInOneProcessIsWonThroughout) {
+    // As a player goes on: each level after the last one's Next button, nothing left over between them
+    // (a finger still down from a steered ball once started the next level by itself).
+    int status = 0;
+    const std::string command =
+        std::string(VANTORO_BINARY_DIR) + "/vantoro-soak --levels 50 --warmup 50 2>&1";
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[512];
+        while (fgets(buf, sizeof buf, p))
+            out += buf;
+        status = pclose(p);
+    }
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("won: goal                    50"), std::string::npos) << out;
+    EXPECT_NE(out.find("frozen levels (no end in 120 s): 0"), std::string::npos) << out;
+}
+
 TEST(LevelCheck, RefusesABadCommandLine) {
     for (const char* args : {"", "0", "--all 3", "nine", "100000"}) {
         int status = 0;
