@@ -417,7 +417,7 @@ def tutorial(add):
                    ((-170, 0), (170, 0), True)),
         hint_panel(canvas + 20, "Pass Hint", "PASS THE BALL",
                    "Press on your footballer, pull down to aim at your team-mate, let go. Touch again to run on", ((0, 0), (0, -170), False)),
-        hint_panel(canvas + 30, "Goal Hint", "SCORE A GOAL", "Press on your footballer, pull down to aim at the goal, let go",
+        hint_panel(canvas + 30, "Goal Hint", "SCORE A GOAL", "Press on your footballer, pull down, slide aside to aim past the keeper, let go",
                    ((0, 0), (0, -170), False)),
     ]
     objects_id = add({"name": "Tutorial", "components": [

@@ -456,10 +456,8 @@ bool Animator::HasParameter(const std::string& name) const {
 
 void Animator::Play(const std::string& stateName, int layer, float normalizedTime) {
     Runtime& rt = Rt();
-    if (!rt.controller) {
-        Log::Warningf("Animator on {}: no controller to play \"{}\" on", sceneObject().name(), stateName);
-        return;
-    }
+    ENGINE_REQUIRE(rt.controller, Warning, "Animator on {}: no controller to play \"{}\" on",
+                   sceneObject().name(), stateName);
     int hash = StringToHash(stateName);
     int li = -1, si = -1;
     const int layers = static_cast<int>(rt.layers.size());
@@ -468,10 +466,7 @@ void Animator::Play(const std::string& stateName, int layer, float normalizedTim
             li = l;
             break;
         }
-    if (si < 0) {
-        Log::Warningf("Animator on {}: no state \"{}\"", sceneObject().name(), stateName);
-        return;
-    }
+    ENGINE_REQUIRE(si >= 0, Warning, "Animator on {}: no state \"{}\"", sceneObject().name(), stateName);
     using P = Runtime::Pending::Kind;
     auto& L = rt.layers[static_cast<size_t>(li)];
     Runtime::Playing now{si, normalizedTime, normalizedTime, true};
@@ -1057,21 +1052,9 @@ void Animator::OnDisable() {
 
 } // namespace engine
 
-ENGINE_REFLECT(engine::AvatarIKGoal) {
-    using engine::AvatarIKGoal;
-    type.Value("LeftFoot", AvatarIKGoal::LeftFoot);
-    type.Value("RightFoot", AvatarIKGoal::RightFoot);
-    type.Value("LeftHand", AvatarIKGoal::LeftHand);
-    type.Value("RightHand", AvatarIKGoal::RightHand);
-}
+ENGINE_REFLECT_ENUM(engine::AvatarIKGoal);
 
-ENGINE_REFLECT(engine::AvatarIKHint) {
-    using engine::AvatarIKHint;
-    type.Value("LeftKnee", AvatarIKHint::LeftKnee);
-    type.Value("RightKnee", AvatarIKHint::RightKnee);
-    type.Value("LeftElbow", AvatarIKHint::LeftElbow);
-    type.Value("RightElbow", AvatarIKHint::RightElbow);
-}
+ENGINE_REFLECT_ENUM(engine::AvatarIKHint);
 
 ENGINE_REFLECT(engine::Animator) {
     using engine::Animator;

@@ -10,10 +10,7 @@ namespace engine {
 void AnimatorDemoScript::OnStart() {
     Animator* a = GetComponent<Animator>();
     if (!a) a = GetComponentInChildren<Animator>();
-    if (!a) {
-        Log::Warningf("AnimatorDemoScript on {}: no animator to drive", sceneObject().name());
-        return;
-    }
+    ENGINE_REQUIRE(a, Warning, "AnimatorDemoScript on {}: no animator to drive", sceneObject().name());
     _animator = a;
     _homePosition = a->transform().localPosition();
     _homeRotation = a->transform().localRotation();

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "engine/core/EnumNames.h"
+
 namespace engine {
 
 /// The ends of the four limbs that inverse kinematics can place.
-enum class AvatarIKGoal { LeftFoot, RightFoot, LeftHand, RightHand };
+ENGINE_ENUM(AvatarIKGoal, LeftFoot, RightFoot, LeftHand, RightHand);
 
 } // namespace engine

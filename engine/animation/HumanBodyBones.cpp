@@ -5,20 +5,12 @@
 namespace engine {
 
 std::string_view HumanBoneName(HumanBodyBones bone) {
-    static constexpr std::string_view names[] = {
-        "Hips",         "Spine",    "Chest",         "Neck",          "Head",      "LeftUpperArm",
-        "LeftLowerArm", "LeftHand", "RightUpperArm", "RightLowerArm", "RightHand", "LeftUpperLeg",
-        "LeftLowerLeg", "LeftFoot", "RightUpperLeg", "RightLowerLeg", "RightFoot"};
-    int i = static_cast<int>(bone);
-    if (i < 0 || i >= static_cast<int>(HumanBodyBones::LastBone)) return {};
-    return names[i];
+    return bone == HumanBodyBones::LastBone ? std::string_view() : EnumName(bone);
 }
 
 } // namespace engine
 
+// LastBone counts the bones; data files cannot name it.
 ENGINE_REFLECT(engine::HumanBodyBones) {
-    for (int i = 0; i < static_cast<int>(engine::HumanBodyBones::LastBone); ++i) {
-        auto b = static_cast<engine::HumanBodyBones>(i);
-        type.Value(std::string(engine::HumanBoneName(b)).c_str(), b);
-    }
+    engine::AddEnumValues(type, {engine::HumanBodyBones::LastBone});
 }

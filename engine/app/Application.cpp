@@ -60,10 +60,14 @@ bool Application::Start(const Options& o) {
 }
 
 bool Application::LoadInputScript(const Options& o, InputScript& script) {
-    std::string error;
-    if (o.input.empty() || script.Load(o.input, error)) return true;
-    std::fprintf(stderr, "error: %s\n", error.c_str());
-    return false;
+    if (o.input.empty()) return true;
+    auto loaded = InputScript::Load(o.input);
+    if (!loaded) {
+        std::fprintf(stderr, "error: %s\n", loaded.GetError().message.c_str());
+        return false;
+    }
+    script = std::move(*loaded);
+    return true;
 }
 
 void Application::Shutdown() {
@@ -94,13 +98,13 @@ int Application::RunHeadless(const Options& o) {
 
 int Application::Run(int argc, char** argv) {
     Paths::SetProgramPath(argc > 0 ? argv[0] : "vantoro");
-    Options o;
-    std::string error;
-    if (!o.Parse(argc, argv, error)) {
-        std::fprintf(stderr, "vantoro: %s (vantoro --help lists the options)\n", error.c_str());
+    auto parsed = Options::Parse(argc, argv);
+    if (!parsed) {
+        std::fprintf(stderr, "vantoro: %s (vantoro --help lists the options)\n", parsed.GetError().message.c_str());
         return 2;
     }
-    if (!o.help && !o.version && !o.listScenes && !o.Check(error)) {
+    Options& o = *parsed;
+    if (std::string error; !o.help && !o.version && !o.listScenes && !o.Check(error)) {
         std::fprintf(stderr, "vantoro: %s\n", error.c_str());
         return 2;
     }

@@ -51,13 +51,21 @@ const char* Options::Usage() {
            "  --window WxH              window size (default 540x960)\n"
            "  --screenshot FILE         write the last frame as PNG and exit (with --frames N)\n"
            "  --ads MODE                local ads: ok, instant, fail-load, fail-show\n"
-           "  --assets DIR              assets folder (default: the one built with the program)\n"
+           "  --assets DIR              assets folder (default: found from the program's folder)\n"
            "  --list-scenes             scene names, one per line, in build order\n"
            "  --devtools                free-fly camera and frame counter in every scene\n"
-           "  --help, --version\n";
+            "  --dev                     the developer's level and mode picker on the main menu\n"
+           "  --help, -h, --version\n";
 }
 
-bool Options::Parse(int argc, char** argv, std::string& error) {
+Result<Options> Options::Parse(int argc, char** argv) {
+    Options options;
+    std::string error;
+    if (!options.ParseInto(argc, argv, error)) return Error{error};
+    return options;
+}
+
+bool Options::ParseInto(int argc, char** argv, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& out) {
@@ -80,6 +88,8 @@ bool Options::Parse(int argc, char** argv, std::string& error) {
             listScenes = true;
         else if (a == "--devtools")
             devtools = true;
+        else if (a == "--dev")
+            dev = true;
         else if (a == "--scene") {
             if (!value(scene)) return false;
         } else if (a == "--frames") {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Result.h"
+
 #include <cstdint>
 #include <string>
 
@@ -25,16 +27,21 @@ struct Options {
     bool listScenes = false, help = false, version = false;
     /// Developer tools (free-fly camera, frame counter) in every scene.
     bool devtools = false;
+    /// The developer's level and mode picker ("DEV") on the main menu.
+    bool dev = false;
 
     /// The longest --seconds: a thousand frames a second of it still counts in 64 bits.
     static constexpr double kMaxSeconds = 1e9;
 
-    /// Parses argv; false with `error` on a bad option.
-    bool Parse(int argc, char** argv, std::string& error);
+    /// The options of argv, or what is wrong with them.
+    static Result<Options> Parse(int argc, char** argv);
     /// Checks what the options name before anything runs (the data folder can hold files, the trace
     /// can be written); false with a one-line `error`.
     bool Check(std::string& error) const;
     static const char* Usage();
+
+private:
+    bool ParseInto(int argc, char** argv, std::string& error);
 };
 
 } // namespace engine

@@ -4,12 +4,19 @@
 #include "engine/app/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputScript.h"
+#include "engine/input/WindowFocus.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenCapture.h"
 
+#include "engine/render/Gl.h"
 #include <SDL.h>
-#include <epoxy/gl.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#endif
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -63,17 +70,33 @@ int MouseButton(Uint8 b) {
 }
 
 bool CreateWindow(Window& w, const Options& o, bool multisample) {
+#ifdef __EMSCRIPTEN__
+    // WebGL2, sized to the page's canvas (its CSS pixels; SDL scales it to the device's).
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    Options sized = o;
+    double cssW = 0, cssH = 0;
+    if (emscripten_get_element_css_size("#canvas", &cssW, &cssH) == EMSCRIPTEN_RESULT_SUCCESS && cssW >= 1 &&
+        cssH >= 1) {
+        sized.windowW = static_cast<int>(cssW);
+        sized.windowH = static_cast<int>(cssH);
+    }
+    const Options& size = sized;
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    const Options& size = o;
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisample ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisample ? 4 : 0);
     w.window =
-        SDL_CreateWindow("Vantoro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.windowW, o.windowH,
-                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        SDL_CreateWindow("Vantoro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.windowW,
+                         size.windowH, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w.window) return false;
     w.context = SDL_GL_CreateContext(w.window);
     if (!w.context) {
@@ -85,6 +108,19 @@ bool CreateWindow(Window& w, const Options& o, bool multisample) {
 }
 
 bool IsSoftwareRenderer() {
+#ifdef __EMSCRIPTEN__
+    // WebGL names the real renderer only through an extension, asked of a throwaway canvas since
+    // the game's canvas keeps the settings of its first context.
+    // clang-format off
+    const bool software = EM_ASM_INT({
+        var gl = document.createElement("canvas").getContext("webgl2");
+        var info = gl && gl.getExtension("WEBGL_debug_renderer_info");
+        var name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
+        return /SwiftShader|llvmpipe|softpipe/.test(name) ? 1 : 0;
+    });
+    // clang-format on
+    return software;
+#endif
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     std::string r = name ? name : "";
     return r.find("llvmpipe") != std::string::npos || r.find("softpipe") != std::string::npos ||
@@ -99,6 +135,10 @@ void HandleEvent(const SDL_Event& e, PointerMapping& map, SDL_FingerID& finger, 
         break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) Application::Quit();
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+            WindowFocus::Set(false);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+            WindowFocus::Set(true);
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -112,7 +152,8 @@ void HandleEvent(const SDL_Event& e, PointerMapping& map, SDL_FingerID& finger, 
         break;
     }
     case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID && !fingerDown)
+        // The mouse plays as a finger: with no button down it is off the glass and moves nothing.
+        if (e.motion.which != SDL_TOUCH_MOUSEID && !fingerDown && e.motion.state != 0)
             Input::PointerMove(map.X(e.motion.x), map.Y(e.motion.y));
         break;
     case SDL_FINGERDOWN:
@@ -167,6 +208,59 @@ std::string DisplayDrivers() {
     }
     return out;
 }
+
+#ifdef __EMSCRIPTEN__
+/// The browser owns the loop: one frame per animation frame. Run's stack is gone once the loop is
+/// set, so what the frames need lives on the heap for as long as the page does.
+struct BrowserLoop {
+    SDL_Window* window = nullptr;
+    PointerMapping map;
+    SDL_FingerID finger = 0;
+    bool fingerDown = false;
+    Uint64 last = 0;
+    bool fixedStep = false;
+};
+
+void BrowserFrame(void* arg) {
+    auto& l = *static_cast<BrowserLoop*>(arg);
+    if (Application::IsQuitRequested()) {
+        emscripten_cancel_main_loop();
+        return;
+    }
+    // A test of the page may hold the game before a frame while it hands in touches, so that they
+    // land on the frame it means (touches wait in SDL's queue meanwhile).
+    // clang-format off
+    const double holdAt = EM_ASM_DOUBLE({ return Module.vantoroHoldAt === undefined ? -1 : Module.vantoroHoldAt; });
+    // clang-format on
+    if (holdAt >= 0 && static_cast<double>(Time::frameCount()) >= holdAt) {
+        l.last = SDL_GetPerformanceCounter();
+        return;
+    }
+    Input::BeginFrame();
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        HandleEvent(e, l.map, l.finger, l.fingerDown);
+    l.map.Update(l.window);
+    const Uint64 now = SDL_GetPerformanceCounter();
+    // A tab in the background gets no frames; coming back is one ordinary step, not a leap. Tests
+    // of the page ask for fixed steps, so that a frame means the same game time on any machine.
+    double dt =
+        std::min(static_cast<double>(now - l.last) / static_cast<double>(SDL_GetPerformanceFrequency()), 0.1);
+    if (l.fixedStep) dt = 1.0 / 60.0;
+    l.last = now;
+    Engine::Frame(dt);
+}
+
+void RunBrowserLoop(Window& w, const PointerMapping& map) {
+    auto* loop = new BrowserLoop{
+        w.window, map, 0, false, SDL_GetPerformanceCounter(), SDL_getenv("VANTORO_FIXED_STEP") != nullptr};
+    // The page keeps the window and its context: nothing tears them down.
+    w.window = nullptr;
+    w.context = nullptr;
+    w.videoStarted = false;
+    emscripten_set_main_loop_arg(&BrowserFrame, loop, 0, 1);
+}
+#endif
 
 } // namespace
 
@@ -232,6 +326,10 @@ int WindowRunner::Run(const Options& o) {
     // Smooth edges where the GPU has samples to spare; a software rasteriser pays for every sample
     // (4x costs it a third of the frame rate), so there the window is made again without, unless
     // the run only takes a picture and need not keep up with real time.
+#ifdef __EMSCRIPTEN__
+    // A WebGL canvas keeps the settings of its first context: the choice is made before it.
+    bool multisample = !IsSoftwareRenderer() && CreateWindow(w, o, true);
+#else
     bool multisample = CreateWindow(w, o, true);
     if (multisample && !screenshot && IsSoftwareRenderer()) {
         SDL_GL_DeleteContext(w.context);
@@ -240,6 +338,7 @@ int WindowRunner::Run(const Options& o) {
         w.window = nullptr;
         multisample = false;
     }
+#endif
     if (!multisample && !CreateWindow(w, o, false)) {
         std::fprintf(stderr, "no display: %s; try --headless\n", SDL_GetError());
         return 1;
@@ -265,6 +364,10 @@ int WindowRunner::Run(const Options& o) {
     }
     Engine::SetRendering(true);
 
+#ifdef __EMSCRIPTEN__
+    RunBrowserLoop(w, map);
+    return 0;
+#endif
     const double fixedDt = 1.0 / o.fps;
     int64_t frames = o.frames;
     if (frames < 0 && screenshot)

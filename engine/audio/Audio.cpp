@@ -12,6 +12,8 @@
 #include "engine/core/Trace.h"
 #include "engine/scene/Assets.h"
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 struct AudioState {

@@ -7,8 +7,9 @@ namespace engine {
 std::unique_ptr<AudioBackend> AudioBackendFactory::Create(bool headless, std::string& error) {
     error.clear();
     if (!headless) {
-        if (auto mixer = SdlMixerBackend::Open(error)) return mixer;
-        error += "; sound is off for this run";
+        auto mixer = SdlMixerBackend::Open();
+        if (mixer) return std::move(*mixer);
+        error = mixer.GetError().message + "; sound is off for this run";
     }
     return std::make_unique<NullAudioBackend>();
 }

@@ -1,5 +1,7 @@
 #include "engine/audio/AudioSettings.h"
 
+#include "engine/platform/BrowserPage.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -63,6 +65,7 @@ std::string AudioSettings::Save(const std::filesystem::path& folder) const {
     }
     std::filesystem::rename(temporary, file, ec);
     if (ec) return "cannot replace " + file.string() + " (" + ec.message() + ")";
+    BrowserPage::PersistData();
     return {};
 }
 } // namespace engine

@@ -7,10 +7,7 @@
 namespace engine {
 
 void AudioSource::Play() {
-    if (!clip) {
-        Log::Warningf("{} on {}: no clip to play", TypeName(), sceneObject().name());
-        return;
-    }
+    ENGINE_REQUIRE(clip, Warning, "{} on {}: no clip to play", TypeName(), sceneObject().name());
     Audio::TraceRequest("engine::AudioSource", clip->name, false);
     Audio::Backend().Play(instanceId(), clip, volume, loop);
 }
@@ -25,10 +22,8 @@ bool AudioSource::IsPlaying() const {
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale,
                               std::string_view requester, std::string_view label) {
-    if (!oneShot) {
-        Log::Warningf("{} on {}: PlayOneShot without a clip", TypeName(), sceneObject().name());
-        return;
-    }
+    ENGINE_REQUIRE(oneShot, Warning, "{} on {}: PlayOneShot without a clip", TypeName(),
+                   sceneObject().name());
     Audio::TraceRequest(requester.empty() ? std::string("engine::AudioSource") : std::string(requester),
                         label.empty() ? oneShot->name : std::string(label), !label.empty());
     Audio::Backend().PlayOneShot(instanceId(), oneShot, volume * volumeScale);

@@ -16,28 +16,28 @@ int ToMixVolume(float volume) {
 }
 } // namespace
 
-std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open(std::string& error, int frequency, int bufferFrames) {
+Result<std::unique_ptr<SdlMixerBackend>> SdlMixerBackend::Open(int frequency, int bufferFrames) {
     if (gOpen) {
-        error = "audio: the mixer is already open";
-        return nullptr;
+        Error error{"audio: the mixer is already open"};
+        return error;
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error = std::string("audio: no audio system (") + SDL_GetError() + ")";
-        return nullptr;
+        Error error{std::string("audio: no audio system (") + SDL_GetError() + ")"};
+        return error;
     }
     if (Mix_OpenAudio(frequency, MIX_DEFAULT_FORMAT, 2, bufferFrames) != 0) {
-        error = std::string("audio: no output device (") + Mix_GetError() + ")";
+        Error error{std::string("audio: no output device (") + Mix_GetError() + ")"};
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
+        return error;
     }
     int actualFrequency = 0;
     Uint16 format = 0;
     int channels = 0;
     if (Mix_QuerySpec(&actualFrequency, &format, &channels) == 0) {
-        error = std::string("audio: the device gave no format (") + Mix_GetError() + ")";
+        Error error{std::string("audio: the device gave no format (") + Mix_GetError() + ")"};
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
+        return error;
     }
     gOpen = true;
     return std::unique_ptr<SdlMixerBackend>(new SdlMixerBackend(actualFrequency, format, channels));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/core/Result.h"
 
 #include <unordered_map>
 #include <vector>
@@ -16,10 +17,9 @@ public:
     static constexpr int kInitialChannels = 16;
     static constexpr int kMaxChannels = 256;
 
-    /// Opens the default output device. Without one (or with the mixer already open) returns
-    /// nullptr and says why in error; the caller then plays silently through the null back end.
-    static std::unique_ptr<SdlMixerBackend> Open(std::string& error, int frequency = 44100,
-                                                 int bufferFrames = 1024);
+    /// Opens the default output device. Without one (or with the mixer already open) the error says
+    /// why; the caller then plays silently through the null back end.
+    static Result<std::unique_ptr<SdlMixerBackend>> Open(int frequency = 44100, int bufferFrames = 1024);
     ~SdlMixerBackend() override;
     SdlMixerBackend(const SdlMixerBackend&) = delete;
     SdlMixerBackend& operator=(const SdlMixerBackend&) = delete;

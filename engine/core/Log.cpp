@@ -3,6 +3,8 @@
 #include "engine/core/Color.h"
 #include "engine/core/Trace.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdio>
 #include <map>
 #include <unistd.h>

@@ -43,3 +43,22 @@ public:
 };
 
 } // namespace engine
+
+/// A precondition of an operation: when `condition` does not hold, logs the message (a format
+/// string and its arguments) at `level` (Error or Warning) and returns from the caller.
+///   ENGINE_REQUIRE(clip, Warning, "{} on {}: no clip to play", TypeName(), sceneObject().name());
+#define ENGINE_REQUIRE(condition, level, ...)                                                                \
+    do {                                                                                                     \
+        if (!(condition)) {                                                                                  \
+            ::engine::Log::level##f(__VA_ARGS__);                                                            \
+            return;                                                                                          \
+        }                                                                                                    \
+    } while (false)
+/// The same for an operation that returns `result` when the precondition fails.
+#define ENGINE_REQUIRE_OR(condition, result, level, ...)                                                     \
+    do {                                                                                                     \
+        if (!(condition)) {                                                                                  \
+            ::engine::Log::level##f(__VA_ARGS__);                                                            \
+            return result;                                                                                   \
+        }                                                                                                    \
+    } while (false)

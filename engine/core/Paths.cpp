@@ -21,6 +21,14 @@ std::string g_dataPath;
 std::string g_programDir;
 } // namespace
 
+std::string Paths::InstalledAssetRoot(const std::string& programDir) {
+    if (programDir.empty()) return {};
+    std::error_code ec;
+    const fs::path root = fs::path(programDir).parent_path() / "share" / "vantoro";
+    if (!fs::is_regular_file(root / "scenes" / "index.json", ec)) return {};
+    return fs::weakly_canonical(root, ec).string();
+}
+
 void Paths::SetProgramPath(const std::string& argv0) {
     std::error_code ec;
     auto p = fs::canonical("/proc/self/exe", ec);
@@ -35,6 +43,8 @@ const std::string& Paths::AssetRoot() {
         else if (std::error_code ec;
                  !g_programDir.empty() && fs::exists(fs::path(g_programDir) / "assets" / "scenes", ec))
             g_assetRoot = (fs::path(g_programDir) / "assets").string();
+        else if (auto installed = InstalledAssetRoot(g_programDir); !installed.empty())
+            g_assetRoot = installed;
         else
             g_assetRoot = VANTORO_ASSET_DIR;
     }

@@ -8,7 +8,8 @@ namespace engine {
 /// Where the game reads its assets and keeps its persistent data.
 class Paths {
 public:
-    /// The assets folder: --assets, $VANTORO_ASSETS, "assets" beside the program, or the source tree's.
+    /// The assets folder: --assets, $VANTORO_ASSETS, "assets" beside the program, the installed
+    /// "../share/vantoro" beside the program's bin folder, or the source tree's.
     static const std::string& AssetRoot();
     static void SetAssetRoot(std::string dir);
     /// Absolute path of a file under the assets folder.
@@ -25,6 +26,9 @@ public:
     static bool ReadRegularFile(const std::string& path, std::string& out, std::size_t maxBytes,
                                 std::string& error);
     static void SetProgramPath(const std::string& argv0);
+    /// The installed assets of a program in `programDir` (PREFIX/bin -> PREFIX/share/vantoro); empty when
+    /// that folder holds no scene list.
+    static std::string InstalledAssetRoot(const std::string& programDir);
 };
 
 } // namespace engine

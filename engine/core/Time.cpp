@@ -2,6 +2,8 @@
 
 #include "engine/core/Trace.h"
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 void Time::SetTimeScale(float value) {
@@ -12,14 +14,23 @@ void Time::SetTimeScale(float value) {
     Trace::Emit("timescale", {{"value", value}});
 }
 
+void Time::SetPaused(bool paused) {
+    TimeState& s = S();
+    if (paused == s.paused) return;
+    s.paused = paused;
+    if (paused) s.deltaTime = 0;
+    Trace::Emit("pause", {{"paused", paused}});
+}
+
 void Time::BeginFrame(double realDelta) {
     TimeState& s = S();
     s.inFrame = true;
     double capped = realDelta > MaximumDeltaTime ? MaximumDeltaTime : (realDelta < 0 ? 0 : realDelta);
     s.unscaledDeltaTime = static_cast<float>(capped);
-    s.deltaTime = static_cast<float>(capped * s.timeScale);
+    const double scale = s.paused ? 0.0 : s.timeScale;
+    s.deltaTime = static_cast<float>(capped * scale);
     s.unscaledTime += capped;
-    s.time += capped * s.timeScale;
+    s.time += capped * scale;
 }
 
 void Time::Reset() {

@@ -13,6 +13,7 @@ struct TimeState {
     int64_t frameCount = 0;
     bool inPhysicsStep = false;
     bool inFrame = false;
+    bool paused = false;
 };
 
 /// Frame clock of the running game. Frame times are capped at 1/3 s; scaled values follow the global
@@ -36,6 +37,10 @@ public:
     static float timeScale() { return S().timeScale; }
     /// Changes the global time scale (0 stops scaled waits and physics steps); reported to the trace.
     static void SetTimeScale(float value);
+    /// A paused game: scaled frame time reads 0, game time and physics stand still, and routines wait
+    /// (real-time waits aside). Independent of the time scale, so slow motion survives a pause.
+    static bool IsPaused() { return S().paused; }
+    static void SetPaused(bool paused);
     static int64_t frameCount() { return S().frameCount; }
     static bool IsInPhysicsStep() { return S().inPhysicsStep; }
     /// True between the start and the end of a frame.

@@ -2,6 +2,8 @@
 
 #include "engine/core/Time.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdio>
 
 namespace engine {
@@ -30,6 +32,10 @@ bool Trace::IsOpen() {
 void Trace::SetListener(Listener listener, void* user) {
     g_listener = listener;
     g_listenerUser = user;
+}
+
+void Trace::Emit(const std::string& type) {
+    Emit(type, nlohmann::ordered_json());
 }
 
 void Trace::Emit(const std::string& type, const nlohmann::ordered_json& fields) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <string>
 
@@ -13,7 +13,8 @@ public:
     static void Close();
     static bool IsOpen();
     /// Records an event; a no-op while no trace file is open (unless a test listener is set).
-    static void Emit(const std::string& type, const nlohmann::ordered_json& fields = {});
+    static void Emit(const std::string& type);
+    static void Emit(const std::string& type, const nlohmann::ordered_json& fields);
     /// Tests observe trace events without a file.
     using Listener = void (*)(const nlohmann::ordered_json& event, void* user);
     static void SetListener(Listener listener, void* user);

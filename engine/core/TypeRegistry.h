@@ -3,7 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Value.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <functional>
 #include <map>
@@ -25,7 +25,7 @@ struct FieldInfo {
     std::string name;
     std::string typeName;
     std::function<void(void* self, const nlohmann::json& value, LoadContext& ctx)> read;
-    std::function<nlohmann::json(const void* self)> write;
+    std::function<void(const void* self, nlohmann::json& out)> write;
     std::function<void(void* dst, const void* src, CloneContext& ctx)> copy;
 };
 

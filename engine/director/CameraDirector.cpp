@@ -123,12 +123,7 @@ void CameraDirector::OnDisable() {
 
 } // namespace engine
 
-ENGINE_REFLECT(engine::CameraBlendStyle) {
-    using engine::CameraBlendStyle;
-    type.Value("EaseInOut", CameraBlendStyle::EaseInOut);
-    type.Value("Linear", CameraBlendStyle::Linear);
-    type.Value("Cut", CameraBlendStyle::Cut);
-}
+ENGINE_REFLECT_ENUM(engine::CameraBlendStyle);
 
 ENGINE_REFLECT(engine::CameraDirector) {
     using engine::CameraDirector;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/EnumNames.h"
 #include "engine/director/VirtualCamera.h"
 #include "engine/scene/Component.h"
 
@@ -7,7 +8,7 @@
 
 namespace engine {
 
-enum class CameraBlendStyle { EaseInOut, Linear, Cut };
+ENGINE_ENUM(CameraBlendStyle, EaseInOut, Linear, Cut);
 
 /// Films the scene through virtual cameras: put it on the main camera's object. Once per frame, at
 /// the late update (after the after-update hooks, with or without a window), it picks the live

@@ -109,11 +109,7 @@ void VirtualCamera::OnDisable() {
 
 } // namespace engine
 
-ENGINE_REFLECT(engine::FollowSpace) {
-    using engine::FollowSpace;
-    type.Value("World", FollowSpace::World);
-    type.Value("Target", FollowSpace::Target);
-}
+ENGINE_REFLECT_ENUM(engine::FollowSpace);
 
 ENGINE_REFLECT(engine::VirtualCamera) {
     using engine::VirtualCamera;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/EnumNames.h"
 #include "engine/core/Quaternion.h"
 #include "engine/director/CameraNoise.h"
 #include "engine/scene/Component.h"
@@ -11,7 +12,7 @@
 namespace engine {
 
 /// Axes the follow offset is measured in: the world's, or the followed object's own.
-enum class FollowSpace { World, Target };
+ENGINE_ENUM(FollowSpace, World, Target);
 
 /// A description of a view for the CameraDirector: where it sits (following a target at an offset,
 /// with damping), where it looks (at a target, with damping) and how it shakes (its noise channel).

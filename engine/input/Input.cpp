@@ -1,5 +1,7 @@
 #include "engine/input/Input.h"
 
+#include "engine/input/WindowFocus.h"
+
 #include <cstring>
 
 namespace engine {
@@ -94,6 +96,7 @@ void Input::Reset() {
     std::memset(S().keyHeld, 0, sizeof(S().keyHeld));
     S().position = {};
     S().overInterface = false;
+    WindowFocus::Reset();
 }
 
 } // namespace engine

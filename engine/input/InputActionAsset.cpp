@@ -3,6 +3,7 @@
 #include "engine/core/Paths.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include <set>
 #include <stdexcept>

@@ -4,7 +4,7 @@
 #include "engine/input/InputBinding.h"
 #include "engine/input/InputControlScheme.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <memory>
 #include <optional>

@@ -25,21 +25,23 @@ void InputScript::RegisterKind(const std::string& key, Validator validate, Handl
     Kinds()[key] = {std::move(validate), std::move(apply)};
 }
 
-bool InputScript::Load(const std::string& path, std::string& error) {
+Result<InputScript> InputScript::Load(const std::string& path) {
     std::string text, why;
-    if (!Paths::ReadRegularFile(path, text, kMaxBytes, why)) {
-        error = path + ": cannot read the input script (" + why + ")";
-        return false;
-    }
+    if (!Paths::ReadRegularFile(path, text, kMaxBytes, why))
+        return Error{path + ": cannot read the input script (" + why + ")"};
     auto j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        error = path + ": not valid JSON";
-        return false;
-    }
-    return Parse(j, path, error);
+    if (j.is_discarded()) return Error{path + ": not valid JSON"};
+    return Parse(j, path);
 }
 
-bool InputScript::Parse(const nlohmann::json& j, const std::string& source, std::string& error) {
+Result<InputScript> InputScript::Parse(const nlohmann::json& j, const std::string& source) {
+    InputScript script;
+    std::string error;
+    if (!script.ParseInto(j, source, error)) return Error{error};
+    return script;
+}
+
+bool InputScript::ParseInto(const nlohmann::json& j, const std::string& source, std::string& error) {
     _events.clear();
     if (!j.is_object() || !j.contains("events") || !j["events"].is_array()) {
         error = source + ": expected {\"events\": [...]}";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Result.h"
+
 #include <nlohmann/json.hpp>
 
 #include <functional>
@@ -20,10 +22,10 @@ public:
     /// Scripts are hand-written or recorded touches: far below this; anything larger is refused unread.
     static constexpr size_t kMaxBytes = 16u * 1024u * 1024u;
 
-    /// Reads a script (a regular file of at most kMaxBytes); false with `error` (naming the event) when
-    /// it is malformed.
-    bool Load(const std::string& path, std::string& error);
-    bool Parse(const nlohmann::json& j, const std::string& source, std::string& error);
+    /// Reads a script; the error names the file and the event when it is malformed.
+    static Result<InputScript> Load(const std::string& path);
+    /// `source` names the script in errors.
+    static Result<InputScript> Parse(const nlohmann::json& j, const std::string& source);
     /// Applies the events of `frame` to the input state.
     void Apply(int64_t frame) const;
     size_t size() const { return _events.size(); }
@@ -43,6 +45,8 @@ public:
     static void RegisterKind(const std::string& key, Validator validate, Handler apply);
 
 private:
+    bool ParseInto(const nlohmann::json& j, const std::string& source, std::string& error);
+
     std::vector<Event> _events;
 };
 

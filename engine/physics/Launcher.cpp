@@ -16,10 +16,8 @@ void Launcher::OnStart() {
 
 void Launcher::Launch() {
     auto* body = GetComponent<Rigidbody>();
-    if (!body) {
-        Log::Errorf("Launcher on \"{}\" needs a Rigidbody on the same object", sceneObject().name());
-        return;
-    }
+    ENGINE_REQUIRE(body, Error, "Launcher on \"{}\" needs a Rigidbody on the same object",
+                   sceneObject().name());
     if (detach) {
         transform().SetParent(nullptr);
         body->isKinematic = false;

@@ -257,8 +257,4 @@ void Physics::SyncTransforms() {
 
 } // namespace engine
 
-ENGINE_REFLECT(engine::QueryTriggerInteraction) {
-    type.Value("UseGlobal", engine::QueryTriggerInteraction::UseGlobal);
-    type.Value("Ignore", engine::QueryTriggerInteraction::Ignore);
-    type.Value("Collide", engine::QueryTriggerInteraction::Collide);
-}
+ENGINE_REFLECT_ENUM(engine::QueryTriggerInteraction);

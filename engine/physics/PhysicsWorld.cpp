@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/ShapeOverlap.h"
 #include "engine/scene/SceneObject.h"
 
@@ -225,10 +226,8 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     if (rb._state) return;
     EnsureWorld();
     SceneObject& o = rb.sceneObject();
-    if (_bodyByObject.count(&o)) {
-        Log::Warningf("\"{}\" has more than one Rigidbody; only the first one simulates", o.name());
-        return;
-    }
+    ENGINE_REQUIRE(!_bodyByObject.count(&o), Warning,
+                   "\"{}\" has more than one Rigidbody; only the first one simulates", o.name());
     auto b = std::make_unique<PhysicsBody>();
     b->rigidbody = &rb;
     b->transform = &rb.transform();
@@ -257,6 +256,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
 void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     PhysicsBody* b = rb._state;
     if (!b) return;
+    Joint::BodyLeaving(*b->body); // its joints let go while both bodies still exist
     for (auto& s : _shapes)
         if (s->owner == b) {
             if (s->asPart) {
@@ -700,6 +700,7 @@ void PhysicsWorld::Step(float dt) {
 }
 
 void PhysicsWorld::WriteBack() {
+    std::vector<const Transform*> written;
     for (size_t i = 0; i < _bodies.size(); ++i) {
         PhysicsBody& b = *_bodies[i];
         Transform& t = *b.transform;
@@ -719,6 +720,20 @@ void PhysicsWorld::WriteBack() {
         b.derived = pose;
         t.SetPositionAndRotation(pose.position, pose.rotation);
         b.written = WorldPose(t);
+        written.push_back(&t);
+    }
+    // A body below one that was just written (a ragdoll's limb below its hips) moved with it in the
+    // scene: put it back where the simulation has it, or the next sync would take that for a teleport.
+    if (written.empty()) return;
+    for (auto& body : _bodies) {
+        PhysicsBody& b = *body;
+        if (b.kinematic) continue;
+        for (const Transform* p = b.transform->parent(); p; p = p->parent()) {
+            if (std::find(written.begin(), written.end(), p) == written.end()) continue;
+            b.transform->SetPositionAndRotation(b.derived.position, b.derived.rotation);
+            b.written = WorldPose(*b.transform);
+            break;
+        }
     }
 }
 
@@ -810,6 +825,7 @@ void PhysicsWorld::Collect() {
 // ---------------------------------------------------------------- reset
 
 void PhysicsWorld::ClearWorld() {
+    Joint::WorldLeaving();
     for (auto& s : _shapes)
         s->collider->_state = nullptr;
     for (auto& b : _bodies)

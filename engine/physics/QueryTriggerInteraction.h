@@ -1,8 +1,10 @@
 #pragma once
 
+#include "engine/core/EnumNames.h"
+
 namespace engine {
 
 /// Whether a query hits trigger colliders: as Physics::queriesHitTriggers says, never, or always.
-enum class QueryTriggerInteraction { UseGlobal = 0, Ignore = 1, Collide = 2 };
+ENGINE_ENUM(QueryTriggerInteraction, UseGlobal = 0, Ignore = 1, Collide = 2);
 
 } // namespace engine

@@ -172,26 +172,9 @@ bool Rigidbody::IsSleeping() const {
 
 } // namespace engine
 
-ENGINE_REFLECT(engine::ForceMode) {
-    type.Value("Force", engine::ForceMode::Force);
-    type.Value("Impulse", engine::ForceMode::Impulse);
-    type.Value("VelocityChange", engine::ForceMode::VelocityChange);
-    type.Value("Acceleration", engine::ForceMode::Acceleration);
-}
+ENGINE_REFLECT_ENUM(engine::ForceMode);
 
-ENGINE_REFLECT(engine::RigidbodyConstraints) {
-    using C = engine::RigidbodyConstraints;
-    type.Value("None", C::None);
-    type.Value("FreezePositionX", C::FreezePositionX);
-    type.Value("FreezePositionY", C::FreezePositionY);
-    type.Value("FreezePositionZ", C::FreezePositionZ);
-    type.Value("FreezeRotationX", C::FreezeRotationX);
-    type.Value("FreezeRotationY", C::FreezeRotationY);
-    type.Value("FreezeRotationZ", C::FreezeRotationZ);
-    type.Value("FreezePosition", C::FreezePosition);
-    type.Value("FreezeRotation", C::FreezeRotation);
-    type.Value("FreezeAll", C::FreezeAll);
-}
+ENGINE_REFLECT_ENUM(engine::RigidbodyConstraints);
 
 ENGINE_REFLECT(engine::Rigidbody) {
     using R = engine::Rigidbody;

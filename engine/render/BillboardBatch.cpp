@@ -2,7 +2,7 @@
 
 #include "engine/render/ColorSpace.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -140,13 +140,7 @@ void Camera::OnDisable() {
 
 } // namespace engine
 
-ENGINE_REFLECT(engine::CameraClearFlags) {
-    using engine::CameraClearFlags;
-    type.Value("Sky", CameraClearFlags::Sky);
-    type.Value("SolidColor", CameraClearFlags::SolidColor);
-    type.Value("Depth", CameraClearFlags::Depth);
-    type.Value("Nothing", CameraClearFlags::Nothing);
-}
+ENGINE_REFLECT_ENUM(engine::CameraClearFlags);
 
 ENGINE_REFLECT(engine::Camera) {
     using engine::Camera;

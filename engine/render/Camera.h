@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Color.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Event.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Matrix4x4.h"
@@ -12,7 +13,7 @@
 namespace engine {
 
 /// What a camera fills its picture with before drawing.
-enum class CameraClearFlags { Sky, SolidColor, Depth, Nothing };
+ENGINE_ENUM(CameraClearFlags, Sky, SolidColor, Depth, Nothing);
 
 /// A view into the scene: its object's position and rotation (scale ignored), looking along +z.
 ///

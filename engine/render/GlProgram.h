@@ -16,6 +16,8 @@ public:
     bool Build(const std::string& name, const char* vertex, const char* fragment, GlslDialect dialect,
                std::string& error, const char* defines = "");
     void Destroy();
+    /// Drops the program without deleting it (its context is gone).
+    void Forget() { _id = 0; }
     void Use() const;
     unsigned id() const { return _id; }
     /// Location of a uniform; -1 when the program has none of that name (GL ignores -1).

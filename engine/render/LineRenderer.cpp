@@ -4,6 +4,8 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -95,11 +97,7 @@ void LineRenderer::OnDisable() {
 
 } // namespace engine
 
-ENGINE_REFLECT(engine::LineStyle) {
-    using engine::LineStyle;
-    type.Value("Solid", LineStyle::Solid);
-    type.Value("Dots", LineStyle::Dots);
-}
+ENGINE_REFLECT_ENUM(engine::LineStyle);
 
 ENGINE_REFLECT(engine::LineRenderer) {
     using engine::LineRenderer;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Color.h"
+#include "engine/core/EnumNames.h"
 #include "engine/render/BillboardVertex.h"
 #include "engine/scene/Component.h"
 
@@ -9,7 +10,7 @@
 namespace engine {
 
 /// Solid: one strip through the points. Dots: a soft round dot at each point (an aiming arc).
-enum class LineStyle { Solid, Dots };
+ENGINE_ENUM(LineStyle, Solid, Dots);
 
 /// A line through a list of points, drawn as a camera-facing strip whose width and colour run from
 /// the first point to the last.

@@ -11,13 +11,4 @@ ENGINE_REFLECT(engine::MeshPart) {
     type.Field("slot", &MeshPart::slot);
 }
 
-ENGINE_REFLECT(engine::PrimitiveShape) {
-    using engine::PrimitiveShape;
-    type.Value("Box", PrimitiveShape::Box);
-    type.Value("Sphere", PrimitiveShape::Sphere);
-    type.Value("Capsule", PrimitiveShape::Capsule);
-    type.Value("Cylinder", PrimitiveShape::Cylinder);
-    type.Value("Plane", PrimitiveShape::Plane);
-    type.Value("Cone", PrimitiveShape::Cone);
-    type.Value("Ring", PrimitiveShape::Ring);
-}
+ENGINE_REFLECT_ENUM(engine::PrimitiveShape);

@@ -203,11 +203,7 @@ void ParticleSystem::OnUpdate() {
 
 } // namespace engine
 
-ENGINE_REFLECT(engine::ParticleSimulationSpace) {
-    using engine::ParticleSimulationSpace;
-    type.Value("Local", ParticleSimulationSpace::Local);
-    type.Value("World", ParticleSimulationSpace::World);
-}
+ENGINE_REFLECT_ENUM(engine::ParticleSimulationSpace);
 
 ENGINE_REFLECT(engine::ParticleBurst) {
     using engine::ParticleBurst;

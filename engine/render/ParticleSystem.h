@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Color.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Quaternion.h"
 #include "engine/render/BillboardVertex.h"
 #include "engine/render/ParticleBurst.h"
@@ -11,7 +12,7 @@
 
 namespace engine {
 
-enum class ParticleSimulationSpace { Local, World };
+ENGINE_ENUM(ParticleSimulationSpace, Local, World);
 
 /// Small coloured dots thrown out of the object's position: bursts and a steady rate, a lifetime,
 /// a start speed inside a cone around `direction`, gravity, colour and size from birth to death.

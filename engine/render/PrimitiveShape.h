@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/EnumNames.h"
+
 namespace engine {
 
 /// The procedural meshes a MeshRenderer draws. Unit sized, centred on the object's origin, scaled
@@ -11,7 +13,7 @@ namespace engine {
 ///   Plane     10 x 10 on xz, facing +y (one-sided, as ground planes are)
 ///   Cone      base diameter 1 at y = -0.5, tip at y = +0.5
 ///   Ring      a torus lying on xz: outer diameter 1, tube diameter 0.1
-enum class PrimitiveShape { Box, Sphere, Capsule, Cylinder, Plane, Cone, Ring };
+ENGINE_ENUM(PrimitiveShape, Box, Sphere, Capsule, Cylinder, Plane, Cone, Ring);
 
 constexpr int PrimitiveShapeCount = 7;
 

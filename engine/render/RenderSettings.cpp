@@ -26,12 +26,7 @@ void RenderSettings::OnDisable() {
 
 } // namespace engine
 
-ENGINE_REFLECT(engine::FogMode) {
-    using engine::FogMode;
-    type.Value("Linear", FogMode::Linear);
-    type.Value("Exponential", FogMode::Exponential);
-    type.Value("ExponentialSquared", FogMode::ExponentialSquared);
-}
+ENGINE_REFLECT_ENUM(engine::FogMode);
 
 ENGINE_REFLECT(engine::RenderSettings) {
     using engine::RenderSettings;

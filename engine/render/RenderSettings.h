@@ -1,13 +1,14 @@
 #pragma once
 
 #include "engine/core/Color.h"
+#include "engine/core/EnumNames.h"
 #include "engine/scene/Component.h"
 
 #include <vector>
 
 namespace engine {
 
-enum class FogMode { Linear, Exponential, ExponentialSquared };
+ENGINE_ENUM(FogMode, Linear, Exponential, ExponentialSquared);
 
 /// The look of a scene's air and sky: ambient light, fog and the sky gradient behind everything.
 /// The renderer uses the first enabled one; without any it draws the defaults below with no fog.

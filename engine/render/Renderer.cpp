@@ -18,7 +18,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/SceneObject.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 #include <algorithm>
 #include <array>
@@ -498,8 +498,14 @@ void Renderer::NotifyCamerasHeadless() {
 bool Renderer::Initialize() {
     auto& s = S();
     if (s.initialized) return true;
+#ifdef __EMSCRIPTEN__
+    // The page only ever creates a WebGL2 context, which is OpenGL ES 3.0.
+    const bool desktop = false;
+    const int version = 30;
+#else
     const bool desktop = epoxy_is_desktop_gl();
     const int version = epoxy_gl_version();
+#endif
     if ((desktop && version < 33) || (!desktop && version < 30)) {
         Log::Errorf("The renderer needs OpenGL 3.3 or OpenGL ES 3.0; this context offers {} {}.{}",
                     desktop ? "OpenGL" : "OpenGL ES", version / 10, version % 10);

@@ -6,7 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 #include <stb_image_write.h>
 
 namespace engine {

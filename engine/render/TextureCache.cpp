@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 #include <stb_image.h>
 
 #include <unordered_map>

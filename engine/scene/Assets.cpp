@@ -5,10 +5,15 @@
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Template.h"
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <map>
 
 namespace engine {
+
+Template::Template() : _root(std::make_unique<nlohmann::json>()) {}
+Template::~Template() = default;
 
 namespace {
 struct LoaderEntry {
@@ -41,12 +46,12 @@ const bool g_templateLoader = [] {
             }
             auto t = std::make_shared<Template>();
             t->path = abs;
-            t->root = json::parse(text, nullptr, false);
-            if (t->root.is_discarded()) {
+            t->root() = json::parse(text, nullptr, false);
+            if (t->root().is_discarded()) {
                 error = abs + ": not valid JSON";
                 return nullptr;
             }
-            if (!t->root.is_object() || !t->root.contains("object") || !t->root["object"].is_object()) {
+            if (!t->root().is_object() || !t->root().contains("object") || !t->root()["object"].is_object()) {
                 error = abs + ": a template holds one \"object\"";
                 return nullptr;
             }

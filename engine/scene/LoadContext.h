@@ -2,8 +2,6 @@
 
 #include "engine/core/Object.h"
 
-#include <nlohmann/json.hpp>
-
 #include <functional>
 #include <map>
 #include <string>

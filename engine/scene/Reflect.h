@@ -7,9 +7,10 @@
 //       type.Field("speed", &Ball::speed);
 //       type.Operation("Kick", &Ball::Kick);
 //   }
-//   ENGINE_REFLECT(Vantoro::GameStates) { type.Value("NotStarted", GameStates::NotStarted); ... }
+//   ENGINE_REFLECT_ENUM(Vantoro::GameStates); // an enum declared with ENGINE_ENUM
 
 #include "engine/core/Color.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/TypeRegistry.h"
@@ -21,9 +22,9 @@
 #include "engine/scene/SceneEvent.h"
 #include "engine/scene/SceneObject.h"
 
-#include <fmt/format.h>
+#include <nlohmann/json_fwd.hpp>
 
-#include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -57,105 +58,81 @@ void ReadFields(const TypeInfo& type, void* self, const json& j, LoadContext& ct
                 std::initializer_list<const char*> skip = {});
 void CopyFields(const TypeInfo& type, void* dst, const void* src, CloneContext& ctx);
 json WriteFields(const TypeInfo& type, const void* self);
+void WriteFields(const TypeInfo& type, const void* self, json& out);
+
+// The plain field types are read and written by functions compiled once, so a file that reflects a
+// type needs only the JSON declarations, not the whole library.
+void ReadField(bool& out, const json& j, LoadContext& ctx);
+void ReadField(float& out, const json& j, LoadContext& ctx);
+void ReadField(double& out, const json& j, LoadContext& ctx);
+void ReadField(std::string& out, const json& j, LoadContext& ctx);
+void ReadField(Vector2& out, const json& j, LoadContext& ctx);
+void ReadField(Vector3& out, const json& j, LoadContext& ctx);
+void ReadField(Vector4& out, const json& j, LoadContext& ctx);
+void ReadField(Quaternion& out, const json& j, LoadContext& ctx);
+void ReadField(Color& out, const json& j, LoadContext& ctx);
+void ReadField(LayerMask& out, const json& j, LoadContext& ctx);
+/// False (with an error) when `j` is not a whole number.
+/// An integer within [lo, hi]; otherwise a load error naming the range.
+bool ReadInteger(int64_t& out, const json& j, LoadContext& ctx, int64_t lo, int64_t hi);
+/// False when `j` names no value of the enum (the error is logged) or is not one.
+bool ReadEnum(int& out, const TypeInfo* type, const json& j, LoadContext& ctx);
+/// The asset path of `{"asset": "path"}`; false with `isNull` for null, false with an error otherwise.
+bool ReadAssetRef(std::string& path, bool& isNull, const json& j, LoadContext& ctx);
+/// The length of a list, or -1 (with an error) when `j` is not one.
+int64_t ReadListSize(const json& j, LoadContext& ctx);
+const json& JsonElement(const json& list, size_t i);
+/// Checks that `j` is an object of a reflected struct type before its fields are read.
+bool ReadStructStart(const TypeInfo* type, const char* cppName, const json& j, LoadContext& ctx);
+std::string ElementField(const std::string& base, size_t i);
+std::string MissingComponentError(const SceneObject& o, const std::string& component);
+
+void WriteField(bool v, json& out);
+void WriteField(int64_t v, json& out);
+void WriteField(uint64_t v, json& out);
+void WriteField(float v, json& out);
+void WriteField(double v, json& out);
+void WriteField(const std::string& v, json& out);
+void WriteField(Vector2 v, json& out);
+void WriteField(Vector3 v, json& out);
+void WriteField(Vector4 v, json& out);
+void WriteField(const Quaternion& v, json& out);
+void WriteField(const Color& v, json& out);
+void WriteField(LayerMask v, json& out);
+void WriteField(const SceneEvent& v, json& out);
+void WriteEnum(const TypeInfo* type, int v, json& out);
+void WriteNull(json& out);
+void WriteObjectName(const std::string& name, json& out);
+/// `{"asset": path}`, or `{"asset": true}` for an asset that has no path.
+void WriteAssetRef(const std::string* path, json& out);
+/// Makes `out` an empty list; AppendElement adds a null to it and returns that element.
+void WriteEmptyList(json& out);
+json& AppendElement(json& list);
+
+template <class F> struct IsPlainField {
+    static constexpr bool value =
+        std::is_same_v<F, bool> || std::is_floating_point_v<F> || std::is_same_v<F, std::string> ||
+        std::is_same_v<F, Vector2> || std::is_same_v<F, Vector3> || std::is_same_v<F, Vector4> ||
+        std::is_same_v<F, Quaternion> || std::is_same_v<F, Color> || std::is_same_v<F, LayerMask>;
+};
 
 /// How one field type is read, written and copied.
 template <class F> struct FieldCodec {
     static void Read(F& out, const json& j, LoadContext& ctx) {
-        if constexpr (std::is_same_v<F, bool>) {
-            if (!j.is_boolean())
-                return ctx.Error(fmt::format("expected true or false, found {}", JsonTypeName(j)));
-            out = j.get<bool>();
+        if constexpr (IsPlainField<F>::value) {
+            ReadField(out, j, ctx);
         } else if constexpr (std::is_enum_v<F>) {
-            const TypeInfo* t = TypeRegistry::Find<F>();
-            if (j.is_number_integer()) {
-                int64_t v = 0;
-                if (!JsonToInteger(j, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), v))
-                    return ctx.Error(fmt::format("{} is out of range for an enum", j.dump()));
-                out = static_cast<F>(static_cast<int>(v));
-            } else if (j.is_string() && t) {
-                std::string name = j.get<std::string>();
-                for (auto& [n, v] : t->enumValues)
-                    if (n == name) {
-                        out = static_cast<F>(v);
-                        return;
-                    }
-                ctx.Error(fmt::format("\"{}\" is not a value of {}", name, t->name));
-            } else {
-                ctx.Error(fmt::format("expected an enum name or number, found {}", JsonTypeName(j)));
-            }
+            int v = 0;
+            if (ReadEnum(v, TypeRegistry::Find<F>(), j, ctx)) out = static_cast<F>(v);
         } else if constexpr (std::is_integral_v<F>) {
-            if (!j.is_number() || (j.is_number_float() && !std::isfinite(j.get<double>())) ||
-                (j.is_number_float() && j.get<double>() != std::floor(j.get<double>())))
-                return ctx.Error(fmt::format("expected an integer, found {}", JsonTypeName(j)));
-            constexpr int64_t lo =
-                std::is_signed_v<F> ? static_cast<int64_t>(std::numeric_limits<F>::min()) : 0;
+            // The field's own range: a number it cannot hold is a load error, never a wrapped value.
+            constexpr int64_t lo = std::is_signed_v<F> ? static_cast<int64_t>(std::numeric_limits<F>::min()) : 0;
             constexpr int64_t hi = static_cast<uint64_t>(std::numeric_limits<F>::max()) >
                                            static_cast<uint64_t>(std::numeric_limits<int64_t>::max())
                                        ? std::numeric_limits<int64_t>::max()
                                        : static_cast<int64_t>(std::numeric_limits<F>::max());
             int64_t v = 0;
-            if (!JsonToInteger(j, lo, hi, v))
-                return ctx.Error(
-                    fmt::format("{} is out of range: an integer from {} to {}", j.dump(), lo, hi));
-            out = static_cast<F>(v);
-        } else if constexpr (std::is_floating_point_v<F>) {
-            if (!j.is_number()) return ctx.Error(fmt::format("expected a number, found {}", JsonTypeName(j)));
-            if constexpr (std::is_same_v<F, float>) {
-                if (!JsonToFloat(j, out))
-                    return ctx.Error(fmt::format("{} is out of range for a float", j.dump()));
-            } else {
-                if (!std::isfinite(j.get<double>())) return ctx.Error("expected a finite number");
-                out = static_cast<F>(j.get<double>());
-            }
-        } else if constexpr (std::is_same_v<F, std::string>) {
-            if (!j.is_string()) return ctx.Error(fmt::format("expected a string, found {}", JsonTypeName(j)));
-            out = j.get<std::string>();
-        } else if constexpr (std::is_same_v<F, Vector2>) {
-            float v[2];
-            if (ReadFloats(j, v, 2, ctx)) out = {v[0], v[1]};
-        } else if constexpr (std::is_same_v<F, Vector3>) {
-            float v[3];
-            if (ReadFloats(j, v, 3, ctx)) out = {v[0], v[1], v[2]};
-        } else if constexpr (std::is_same_v<F, Vector4>) {
-            float v[4];
-            if (ReadFloats(j, v, 4, ctx)) out = {v[0], v[1], v[2], v[3]};
-        } else if constexpr (std::is_same_v<F, Quaternion>) {
-            float v[3];
-            if (ReadFloats(j, v, 3, ctx)) out = Quaternion::Euler(v[0], v[1], v[2]);
-        } else if constexpr (std::is_same_v<F, Color>) {
-            if (j.is_string()) {
-                auto s = j.get<std::string>();
-                auto c = s.size() && s[0] == '#' ? Color::FromHex(s) : Color::FromName(s);
-                if (!c) return ctx.Error(fmt::format("\"{}\" is not a colour", s));
-                out = *c;
-                return;
-            }
-            float v[4] = {0, 0, 0, 1};
-            if (j.is_array() && j.size() == 3) {
-                if (ReadFloats(j, v, 3, ctx)) out = {v[0], v[1], v[2], 1.0f};
-            } else if (ReadFloats(j, v, 4, ctx)) {
-                out = {v[0], v[1], v[2], v[3]};
-            }
-        } else if constexpr (std::is_same_v<F, LayerMask>) {
-            if (j.is_number_integer()) {
-                int64_t v = 0;
-                if (!JsonToInteger(j, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), v))
-                    return ctx.Error(fmt::format("{} is out of range for a layer mask", j.dump()));
-                out.value = static_cast<int>(v);
-            } else if (j.is_array()) {
-                out.value = 0;
-                for (auto& n : j) {
-                    int64_t number = -1;
-                    int l = n.is_string() ? Layers::NameToLayer(n.get<std::string>())
-                                          : (n.is_number_integer() && JsonToInteger(n, 0, 31, number)
-                                                 ? static_cast<int>(number)
-                                                 : -1);
-                    if (l < 0 || l > 31) return ctx.Error(fmt::format("{} is not a layer", n.dump()));
-                    out.value |= 1 << l;
-                }
-            } else {
-                ctx.Error("expected a layer mask (number or list of layer names)");
-            }
+            if (ReadInteger(v, j, ctx, lo, hi)) out = static_cast<F>(v);
         } else if constexpr (std::is_same_v<F, SceneEvent>) {
             ReadSceneEvent(out, j, ctx);
         } else if constexpr (IsRef<F>::value) {
@@ -167,112 +144,103 @@ template <class F> struct FieldCodec {
             if (!ok) return;
             out.Reset();
             if (isNull) return;
-            ctx.AddRef(
-                id, path, component, [&out](SceneObject* o, const std::string& comp, std::string& err) {
-                    if constexpr (std::is_same_v<T, SceneObject> || std::is_same_v<T, Object>) {
-                        out = Ref<T>(o);
-                        return true;
-                    } else if constexpr (std::is_same_v<T, Transform>) {
-                        out = Ref<T>(&o->transform());
-                        return true;
-                    } else {
-                        T* c = nullptr;
-                        if (comp.empty())
-                            c = o->GetComponent<T>();
-                        else
-                            c = dynamic_cast<T*>(o->GetComponent(comp));
-                        if (!c) {
-                            err = fmt::format("object \"{}\" has no component {}", o->name(),
-                                              comp.empty() ? std::string("of the field's type") : comp);
-                            return false;
-                        }
-                        out = Ref<T>(c);
-                        return true;
-                    }
-                });
+            ctx.AddRef(id, path, component,
+                       [&out](SceneObject* o, const std::string& comp, std::string& err) {
+                           if constexpr (std::is_same_v<T, SceneObject> || std::is_same_v<T, Object>) {
+                               out = Ref<T>(o);
+                               return true;
+                           } else if constexpr (std::is_same_v<T, Transform>) {
+                               out = Ref<T>(&o->transform());
+                               return true;
+                           } else {
+                               T* c = nullptr;
+                               if (comp.empty())
+                                   c = o->GetComponent<T>();
+                               else
+                                   c = dynamic_cast<T*>(o->GetComponent(comp));
+                               if (!c) {
+                                   err = MissingComponentError(*o, comp);
+                                   return false;
+                               }
+                               out = Ref<T>(c);
+                               return true;
+                           }
+                       });
         } else if constexpr (IsSharedPtr<F>::value) {
             using T = typename F::element_type;
-            if (j.is_null()) {
-                out.reset();
+            std::string path;
+            bool isNull = false;
+            if (!ReadAssetRef(path, isNull, j, ctx)) {
+                if (isNull) out.reset();
                 return;
             }
-            if (!j.is_object() || !j.contains("asset") || !j["asset"].is_string())
-                return ctx.Error("expected {\"asset\": \"path\"} or null");
             std::string err;
-            out = Assets::Load<T>(j["asset"].get<std::string>(), &err);
+            out = Assets::Load<T>(path, &err);
             if (!out) ctx.Error(err.empty() ? "asset could not be loaded" : err);
         } else if constexpr (IsVector<F>::value) {
             using E = typename F::value_type;
-            if (!j.is_array()) return ctx.Error(fmt::format("expected a list, found {}", JsonTypeName(j)));
+            const int64_t n = ReadListSize(j, ctx);
+            if (n < 0) return;
             out.clear();
-            out.resize(j.size()); // sized first so references into it stay put
+            out.resize(static_cast<size_t>(n)); // sized first so references into it stay put
             std::string base = ctx.field;
-            for (size_t i = 0; i < j.size(); ++i) {
-                ctx.field = fmt::format("{}[{}]", base, i);
+            for (size_t i = 0; i < static_cast<size_t>(n); ++i) {
+                ctx.field = ElementField(base, i);
                 if constexpr (std::is_same_v<E, bool>) {
                     bool b = false;
-                    FieldCodec<bool>::Read(b, j[i], ctx);
+                    FieldCodec<bool>::Read(b, JsonElement(j, i), ctx);
                     out[i] = b;
                 } else {
-                    FieldCodec<E>::Read(out[i], j[i], ctx);
+                    FieldCodec<E>::Read(out[i], JsonElement(j, i), ctx);
                 }
             }
             ctx.field = base;
         } else {
             const TypeInfo* t = TypeRegistry::Find<F>();
-            if (!t) return ctx.Error(fmt::format("field type {} is not reflected", typeid(F).name()));
-            if (!j.is_object()) return ctx.Error(fmt::format("expected an object of {}", t->name));
+            if (!ReadStructStart(t, typeid(F).name(), j, ctx)) return;
             std::string base = ctx.field;
             ReadFields(*t, &out, j, ctx);
             ctx.field = base;
         }
     }
 
-    static json Write(const F& v) {
-        if constexpr (std::is_same_v<F, bool> || std::is_integral_v<F> || std::is_floating_point_v<F> ||
-                      std::is_same_v<F, std::string>) {
-            return v;
+    static void Write(const F& v, json& out) {
+        if constexpr (IsPlainField<F>::value) {
+            WriteField(v, out);
         } else if constexpr (std::is_enum_v<F>) {
-            if (const TypeInfo* t = TypeRegistry::Find<F>())
-                for (auto& [n, x] : t->enumValues)
-                    if (x == static_cast<int>(v)) return n;
-            return static_cast<int>(v);
-        } else if constexpr (std::is_same_v<F, Vector2>) {
-            return json::array({v.x, v.y});
-        } else if constexpr (std::is_same_v<F, Vector3>) {
-            return json::array({v.x, v.y, v.z});
-        } else if constexpr (std::is_same_v<F, Vector4>) {
-            return json::array({v.x, v.y, v.z, v.w});
-        } else if constexpr (std::is_same_v<F, Quaternion>) {
-            Vector3 e = v.EulerAngles();
-            return json::array({e.x, e.y, e.z});
-        } else if constexpr (std::is_same_v<F, Color>) {
-            return json::array({v.r, v.g, v.b, v.a});
-        } else if constexpr (std::is_same_v<F, LayerMask>) {
-            return v.value;
-        } else if constexpr (std::is_same_v<F, SceneEvent>) {
-            return WriteSceneEvent(v);
-        } else if constexpr (IsRef<F>::value) {
-            if (!v) return nullptr;
-            return json{{"object", v->name()}};
-        } else if constexpr (IsSharedPtr<F>::value) {
-            if (!v) return nullptr;
-            if constexpr (std::is_base_of_v<DataAsset, typename F::element_type>)
-                return json{{"asset", v->assetPath()}};
+            WriteEnum(TypeRegistry::Find<F>(), static_cast<int>(v), out);
+        } else if constexpr (std::is_integral_v<F>) {
+            if constexpr (std::is_unsigned_v<F>)
+                WriteField(static_cast<uint64_t>(v), out);
             else
-                return json{{"asset", true}};
+                WriteField(static_cast<int64_t>(v), out);
+        } else if constexpr (std::is_same_v<F, SceneEvent>) {
+            WriteField(v, out);
+        } else if constexpr (IsRef<F>::value) {
+            if (!v)
+                WriteNull(out);
+            else
+                WriteObjectName(v->name(), out);
+        } else if constexpr (IsSharedPtr<F>::value) {
+            if (!v)
+                WriteNull(out);
+            else if constexpr (std::is_base_of_v<DataAsset, typename F::element_type>)
+                WriteAssetRef(&v->assetPath(), out);
+            else
+                WriteAssetRef(nullptr, out);
         } else if constexpr (IsVector<F>::value) {
-            json a = json::array();
+            WriteEmptyList(out);
             for (const auto& e : v) {
                 if constexpr (std::is_same_v<typename F::value_type, bool>)
-                    a.push_back(static_cast<bool>(e));
+                    WriteField(static_cast<bool>(e), AppendElement(out));
                 else
-                    a.push_back(FieldCodec<typename F::value_type>::Write(e));
+                    FieldCodec<typename F::value_type>::Write(e, AppendElement(out));
             }
-            return a;
         } else {
-            const TypeInfo* t = TypeRegistry::Find<F>();
-            return t ? WriteFields(*t, &v) : json();
+            if (const TypeInfo* t = TypeRegistry::Find<F>())
+                WriteFields(*t, &v, out);
+            else
+                WriteNull(out);
         }
     }
 
@@ -355,8 +323,8 @@ public:
         f.read = [member](void* self, const json& j, LoadContext& ctx) {
             FieldCodec<F>::Read(static_cast<C*>(static_cast<T*>(self))->*member, j, ctx);
         };
-        f.write = [member](const void* self) {
-            return FieldCodec<F>::Write(static_cast<const C*>(static_cast<const T*>(self))->*member);
+        f.write = [member](const void* self, json& out) {
+            FieldCodec<F>::Write(static_cast<const C*>(static_cast<const T*>(self))->*member, out);
         };
         f.copy = [member](void* dst, const void* src, CloneContext& ctx) {
             FieldCodec<F>::Copy(static_cast<C*>(static_cast<T*>(dst))->*member,
@@ -452,13 +420,28 @@ private:
     TypeInfo& _info;
 };
 
+/// Registers the names of an enum declared with ENGINE_ENUM, but for those in `except`.
+template <class E> void AddEnumValues(TypeBuilder<E>& type, std::initializer_list<E> except = {}) {
+    for (const auto& [name, value] : EnumEntries<E>()) {
+        bool skipped = false;
+        for (E e : except)
+            if (static_cast<int>(e) == value) skipped = true;
+        if (!skipped) type.Value(name.c_str(), static_cast<E>(value));
+    }
+}
+
 } // namespace engine
 
 #define ENGINE_CONCAT_INNER(a, b) a##b
 #define ENGINE_CONCAT(a, b) ENGINE_CONCAT_INNER(a, b)
-#define ENGINE_REFLECT(T)                                                                                    \
-    static void ENGINE_CONCAT(engine_reflect_body_, __LINE__)(::engine::TypeBuilder<T> & type);              \
-    [[maybe_unused]] static const bool ENGINE_CONCAT(engine_reflect_registered_, __LINE__) =                 \
-        ::engine::TypeBuilder<T>::Register(#T, &ENGINE_CONCAT(engine_reflect_body_, __LINE__));              \
-    static void ENGINE_CONCAT(engine_reflect_body_,                                                          \
-                              __LINE__)([[maybe_unused]] ::engine::TypeBuilder<T> & type)
+// Numbered by __COUNTER__, not the line, so files compiled together never share a name.
+#define ENGINE_REFLECT_NUMBERED(T, n)                                                                        \
+    static void ENGINE_CONCAT(engine_reflect_body_, n)(::engine::TypeBuilder<T> & type);                     \
+    [[maybe_unused]] static const bool ENGINE_CONCAT(engine_reflect_registered_, n) =                        \
+        ::engine::TypeBuilder<T>::Register(#T, &ENGINE_CONCAT(engine_reflect_body_, n));                     \
+    static void ENGINE_CONCAT(engine_reflect_body_, n)([[maybe_unused]] ::engine::TypeBuilder<T> & type)
+#define ENGINE_REFLECT(T) ENGINE_REFLECT_NUMBERED(T, __COUNTER__)
+#define ENGINE_REFLECT_ENUM(T)                                                                               \
+    ENGINE_REFLECT(T) {                                                                                      \
+        ::engine::AddEnumValues(type);                                                                       \
+    }

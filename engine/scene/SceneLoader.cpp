@@ -7,6 +7,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 
+#include <nlohmann/json.hpp>
+
 #include <memory>
 
 namespace engine {
@@ -184,7 +186,7 @@ SceneObject* BuildEntry(Build& b, const json& e, Transform* parent, LoadContext:
         }
         b.scopes.push_back(std::make_unique<LoadContext::Scope>());
         LoadContext::Scope* inner = b.scopes.back().get();
-        o = BuildEntry(b, t->root["object"], parent, inner, t->path, parentPath, depth + 1);
+        o = BuildEntry(b, t->root()["object"], parent, inner, t->path, parentPath, depth + 1);
         if (!o) return nullptr;
         if (e.contains("name") && e["name"].is_string()) o->SetName(name);
         path = parentPath.empty() ? o->name() : parentPath + "/" + o->name();
@@ -303,7 +305,7 @@ SceneObject* SceneLoader::BuildTemplate(const Template& t, Scene* scene, std::ve
     size_t before = errors.size();
     SceneObject* o = nullptr;
     try {
-        o = BuildEntry(b, t.root["object"], nullptr, b.scopes.front().get(), t.path, "", 0);
+        o = BuildEntry(b, t.root()["object"], nullptr, b.scopes.front().get(), t.path, "", 0);
     } catch (const std::exception& e) {
         errors.push_back({t.path, "", "", fmt::format("cannot be read ({})", e.what())});
     }

@@ -7,6 +7,8 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/World.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -59,10 +61,8 @@ void ReadBuild() {
     std::string path = Paths::Asset("scenes/index.json");
     if (!Paths::ReadFile(path, text)) return;
     auto j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.contains("scenes") || !j["scenes"].is_array()) {
-        Log::Errorf("{}: expected {{\"scenes\": [names in build order]}}", path);
-        return;
-    }
+    ENGINE_REQUIRE(!j.is_discarded() && j.contains("scenes") && j["scenes"].is_array(), Error,
+                   "{}: expected {{\"scenes\": [names in build order]}}", path);
     for (auto& n : j["scenes"])
         if (n.is_string()) s.build.push_back(n.get<std::string>());
 }
@@ -102,10 +102,7 @@ void UnloadNow(Scene* sc) {
 // Builds the file; the scene joins the loaded list only when this succeeds.
 bool Build(Scene* sc, std::vector<SceneObject*>& roots) {
     std::string path = SceneManager::ScenePath(sc->name());
-    if (path.empty()) {
-        Log::Errorf("Scene \"{}\" does not exist", sc->name());
-        return false;
-    }
+    ENGINE_REQUIRE_OR(!path.empty(), false, Error, "Scene \"{}\" does not exist", sc->name());
     sc->_path = path;
     std::vector<LoadError> errors;
     if (!SceneLoader::BuildScene(path, sc, roots, errors)) {
@@ -218,10 +215,7 @@ void SceneManager::LoadScene(const std::string& name) {
 
 void SceneManager::LoadScene(int buildIndex) {
     std::string n = NameOfBuildIndex(buildIndex);
-    if (n.empty()) {
-        Log::Errorf("No scene with build index {}", buildIndex);
-        return;
-    }
+    ENGINE_REQUIRE(!n.empty(), Error, "No scene with build index {}", buildIndex);
     LoadScene(n);
 }
 
@@ -254,10 +248,9 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const std::string
 }
 
 void SceneManager::MergeScenes(Scene* source, Scene* destination) {
-    if (!source || !destination || source == destination || !source->IsLoaded() || !destination->IsLoaded()) {
-        Log::Error("MergeScenes: both scenes must be loaded and different");
-        return;
-    }
+    ENGINE_REQUIRE(source && destination && source != destination && source->IsLoaded() &&
+                       destination->IsLoaded(),
+                   Error, "MergeScenes: both scenes must be loaded and different");
     auto roots = source->rootObjects();
     for (SceneObject* o : roots)
         World::Get().MoveToScene(*o, destination);

@@ -2,6 +2,12 @@
 #include "engine/core/NumberRange.h"
 #include "engine/scene/Reflect.h"
 
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <limits>
+
 namespace engine {
 
 const char* JsonTypeName(const json& j) {
@@ -248,16 +254,255 @@ void CopyFields(const TypeInfo& type, void* dst, const void* src, CloneContext& 
 }
 
 json WriteFields(const TypeInfo& type, const void* self) {
-    json out = json::object();
+    json out;
+    WriteFields(type, self, out);
+    return out;
+}
+
+void WriteFields(const TypeInfo& type, const void* self, json& out) {
+    out = json::object();
     for (const auto& b : type.bases)
         if (const TypeInfo* bt = TypeRegistry::Find(b.type)) {
             json inner = WriteFields(*bt, b.adjust(const_cast<void*>(self)));
             for (auto& [k, v] : inner.items())
                 out[k] = v;
         }
-    for (const auto& f : type.fields)
-        out[f.name] = f.write(self);
-    return out;
+    for (const auto& f : type.fields) {
+        json value;
+        f.write(self, value);
+        out[f.name] = std::move(value);
+    }
+}
+
+void ReadField(bool& out, const json& j, LoadContext& ctx) {
+    if (!j.is_boolean()) return ctx.Error(fmt::format("expected true or false, found {}", JsonTypeName(j)));
+    out = j.get<bool>();
+}
+
+void ReadField(float& out, const json& j, LoadContext& ctx) {
+    if (!j.is_number()) return ctx.Error(fmt::format("expected a number, found {}", JsonTypeName(j)));
+    if (!JsonToFloat(j, out)) ctx.Error(fmt::format("{} is out of range for a float", j.dump()));
+}
+void ReadField(double& out, const json& j, LoadContext& ctx) {
+    if (!j.is_number()) return ctx.Error(fmt::format("expected a number, found {}", JsonTypeName(j)));
+    if (!std::isfinite(j.get<double>())) return ctx.Error("expected a finite number");
+    out = j.get<double>();
+}
+
+void ReadField(std::string& out, const json& j, LoadContext& ctx) {
+    if (!j.is_string()) return ctx.Error(fmt::format("expected a string, found {}", JsonTypeName(j)));
+    out = j.get<std::string>();
+}
+
+void ReadField(Vector2& out, const json& j, LoadContext& ctx) {
+    float v[2];
+    if (ReadFloats(j, v, 2, ctx)) out = {v[0], v[1]};
+}
+void ReadField(Vector3& out, const json& j, LoadContext& ctx) {
+    float v[3];
+    if (ReadFloats(j, v, 3, ctx)) out = {v[0], v[1], v[2]};
+}
+void ReadField(Vector4& out, const json& j, LoadContext& ctx) {
+    float v[4];
+    if (ReadFloats(j, v, 4, ctx)) out = {v[0], v[1], v[2], v[3]};
+}
+void ReadField(Quaternion& out, const json& j, LoadContext& ctx) {
+    float v[3];
+    if (ReadFloats(j, v, 3, ctx)) out = Quaternion::Euler(v[0], v[1], v[2]);
+}
+
+void ReadField(Color& out, const json& j, LoadContext& ctx) {
+    if (j.is_string()) {
+        auto s = j.get<std::string>();
+        auto c = s.size() && s[0] == '#' ? Color::FromHex(s) : Color::FromName(s);
+        if (!c) return ctx.Error(fmt::format("\"{}\" is not a colour", s));
+        out = *c;
+        return;
+    }
+    float v[4] = {0, 0, 0, 1};
+    if (j.is_array() && j.size() == 3) {
+        if (ReadFloats(j, v, 3, ctx)) out = {v[0], v[1], v[2], 1.0f};
+    } else if (ReadFloats(j, v, 4, ctx)) {
+        out = {v[0], v[1], v[2], v[3]};
+    }
+}
+
+void ReadField(LayerMask& out, const json& j, LoadContext& ctx) {
+    if (j.is_number_integer()) {
+        int64_t v = 0;
+        if (!JsonToInteger(j, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), v))
+            return ctx.Error(fmt::format("{} is out of range for a layer mask", j.dump()));
+        out.value = static_cast<int>(v);
+    } else if (j.is_array()) {
+        out.value = 0;
+        for (auto& n : j) {
+            int64_t number = -1;
+            int l = n.is_string() ? Layers::NameToLayer(n.get<std::string>())
+                                  : (n.is_number_integer() && JsonToInteger(n, 0, 31, number)
+                                         ? static_cast<int>(number)
+                                         : -1);
+            if (l < 0 || l > 31) return ctx.Error(fmt::format("{} is not a layer", n.dump()));
+            out.value |= 1 << l;
+        }
+    } else {
+        ctx.Error("expected a layer mask (number or list of layer names)");
+    }
+}
+
+bool ReadInteger(int64_t& out, const json& j, LoadContext& ctx, int64_t lo, int64_t hi) {
+    if (!j.is_number() || (j.is_number_float() && !std::isfinite(j.get<double>())) ||
+        (j.is_number_float() && j.get<double>() != std::floor(j.get<double>()))) {
+        ctx.Error(fmt::format("expected an integer, found {}", JsonTypeName(j)));
+        return false;
+    }
+    if (!JsonToInteger(j, lo, hi, out)) {
+        ctx.Error(fmt::format("{} is out of range: an integer from {} to {}", j.dump(), lo, hi));
+        return false;
+    }
+    return true;
+}
+
+bool ReadEnum(int& out, const TypeInfo* t, const json& j, LoadContext& ctx) {
+    if (j.is_number_integer()) {
+        int64_t v = 0;
+        if (!JsonToInteger(j, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), v)) {
+            ctx.Error(fmt::format("{} is out of range for an enum", j.dump()));
+            return false;
+        }
+        out = static_cast<int>(v);
+        return true;
+    }
+    if (j.is_string() && t) {
+        std::string name = j.get<std::string>();
+        for (auto& [n, v] : t->enumValues)
+            if (n == name) {
+                out = v;
+                return true;
+            }
+        ctx.Error(fmt::format("\"{}\" is not a value of {}", name, t->name));
+        return false;
+    }
+    ctx.Error(fmt::format("expected an enum name or number, found {}", JsonTypeName(j)));
+    return false;
+}
+
+bool ReadAssetRef(std::string& path, bool& isNull, const json& j, LoadContext& ctx) {
+    isNull = j.is_null();
+    if (isNull) return false;
+    if (!j.is_object() || !j.contains("asset") || !j["asset"].is_string()) {
+        ctx.Error("expected {\"asset\": \"path\"} or null");
+        return false;
+    }
+    path = j["asset"].get<std::string>();
+    return true;
+}
+
+int64_t ReadListSize(const json& j, LoadContext& ctx) {
+    if (!j.is_array()) {
+        ctx.Error(fmt::format("expected a list, found {}", JsonTypeName(j)));
+        return -1;
+    }
+    return static_cast<int64_t>(j.size());
+}
+
+const json& JsonElement(const json& list, size_t i) {
+    return list[i];
+}
+
+bool ReadStructStart(const TypeInfo* t, const char* cppName, const json& j, LoadContext& ctx) {
+    if (!t) {
+        ctx.Error(fmt::format("field type {} is not reflected", cppName));
+        return false;
+    }
+    if (!j.is_object()) {
+        ctx.Error(fmt::format("expected an object of {}", t->name));
+        return false;
+    }
+    return true;
+}
+
+std::string ElementField(const std::string& base, size_t i) {
+    return fmt::format("{}[{}]", base, i);
+}
+
+std::string MissingComponentError(const SceneObject& o, const std::string& comp) {
+    return fmt::format("object \"{}\" has no component {}", o.name(),
+                       comp.empty() ? std::string("of the field's type") : comp);
+}
+
+void WriteField(bool v, json& out) {
+    out = v;
+}
+void WriteField(int64_t v, json& out) {
+    out = v;
+}
+void WriteField(uint64_t v, json& out) {
+    out = v;
+}
+void WriteField(float v, json& out) {
+    out = v;
+}
+void WriteField(double v, json& out) {
+    out = v;
+}
+void WriteField(const std::string& v, json& out) {
+    out = v;
+}
+void WriteField(Vector2 v, json& out) {
+    out = json::array({v.x, v.y});
+}
+void WriteField(Vector3 v, json& out) {
+    out = json::array({v.x, v.y, v.z});
+}
+void WriteField(Vector4 v, json& out) {
+    out = json::array({v.x, v.y, v.z, v.w});
+}
+void WriteField(const Quaternion& v, json& out) {
+    Vector3 e = v.EulerAngles();
+    out = json::array({e.x, e.y, e.z});
+}
+void WriteField(const Color& v, json& out) {
+    out = json::array({v.r, v.g, v.b, v.a});
+}
+void WriteField(LayerMask v, json& out) {
+    out = v.value;
+}
+void WriteField(const SceneEvent& v, json& out) {
+    out = WriteSceneEvent(v);
+}
+
+void WriteEnum(const TypeInfo* t, int v, json& out) {
+    if (t)
+        for (auto& [n, x] : t->enumValues)
+            if (x == v) {
+                out = n;
+                return;
+            }
+    out = v;
+}
+
+void WriteNull(json& out) {
+    out = nullptr;
+}
+
+void WriteObjectName(const std::string& name, json& out) {
+    out = json{{"object", name}};
+}
+
+void WriteAssetRef(const std::string* path, json& out) {
+    if (path)
+        out = json{{"asset", *path}};
+    else
+        out = json{{"asset", true}};
+}
+
+void WriteEmptyList(json& out) {
+    out = json::array();
+}
+
+json& AppendElement(json& list) {
+    list.push_back(nullptr);
+    return list.back();
 }
 
 } // namespace engine

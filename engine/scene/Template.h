@@ -2,8 +2,9 @@
 
 #include "engine/core/Object.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -11,8 +12,15 @@ namespace engine {
 /// A reusable object tree authored in a .template.json file; instantiated any number of times.
 class Template : public Object {
 public:
+    Template();
+    ~Template() override;
     std::string path;
-    nlohmann::json root;
+    /// The file's object tree as read.
+    nlohmann::json& root() { return *_root; }
+    const nlohmann::json& root() const { return *_root; }
+
+private:
+    std::unique_ptr<nlohmann::json> _root;
 };
 
 } // namespace engine

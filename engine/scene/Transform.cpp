@@ -55,10 +55,7 @@ Vector3 Transform::InverseTransformVector(Vector3 v) const {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == _parent) return;
     for (Transform* p = parent; p; p = p->_parent)
-        if (p == this) {
-            Log::Errorf("Cannot parent {} under its own child", sceneObject().name());
-            return;
-        }
+        ENGINE_REQUIRE(p != this, Error, "Cannot parent {} under its own child", sceneObject().name());
     Vector3 wp = position();
     Quaternion wr = rotation();
     Vector3 ws = lossyScale();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/ContextSlot.h"
-#include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/RoutineScheduler.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 

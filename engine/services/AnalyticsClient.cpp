@@ -110,10 +110,8 @@ void AnalyticsClient::LogEvent(const std::string& name, const nlohmann::json& pa
                     name);
         return;
     }
-    if (!parameters.is_object()) {
-        Log::Errorf("Analytics event \"{}\" dropped: its parameters must be a JSON object", name);
-        return;
-    }
+    ENGINE_REQUIRE(parameters.is_object(), Error,
+                   "Analytics event \"{}\" dropped: its parameters must be a JSON object", name);
     auto& s = S();
     std::string line = MakeLine(name, parameters);
     if (s.writer) {

@@ -166,10 +166,16 @@ void GameServices::InitializeAsync(const InitializationOptions& options, Complet
     s.waiting.push_back(std::move(done));
     const std::string dataDir = Paths::PersistentDataPath();
     const uint64_t generation = s.generation;
+#ifdef __EMSCRIPTEN__
+    // The page has no threads: start up here; the answer still arrives on a later frame.
+    Outcome r = StartUp(dataDir, env);
+    MainThreadQueue::Post([r, generation] { Finish(r, generation); });
+#else
     s.worker = std::thread([dataDir, env, generation] {
         Outcome r = StartUp(dataDir, env);
         MainThreadQueue::Post([r, generation] { Finish(r, generation); });
     });
+#endif
 }
 
 GameServices::State GameServices::state() {

@@ -9,7 +9,12 @@ namespace engine {
 
 JsonLinesWriter::JsonLinesWriter(std::string path, ErrorHandler onError)
     : _path(std::move(path)), _onError(std::move(onError)) {
+#ifdef __EMSCRIPTEN__
+    // The page has no threads: each Append writes its line at once (Run returns when the queue is empty).
+    _stop = true;
+#else
     _thread = std::thread([this] { Run(); });
+#endif
 }
 
 JsonLinesWriter::~JsonLinesWriter() {
@@ -18,7 +23,7 @@ JsonLinesWriter::~JsonLinesWriter() {
         _stop = true;
     }
     _wake.notify_one();
-    _thread.join();
+    if (_thread.joinable()) _thread.join();
 }
 
 void JsonLinesWriter::Append(std::string line) {
@@ -29,6 +34,9 @@ void JsonLinesWriter::Append(std::string line) {
         ++_appended;
     }
     _wake.notify_one();
+#ifdef __EMSCRIPTEN__
+    Run();
+#endif
 }
 
 void JsonLinesWriter::Flush() {

@@ -6,6 +6,8 @@
 #include "engine/services/HeadlessAdPresenter.h"
 #include "engine/services/MainThreadQueue.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdint>
 
 namespace engine {
@@ -39,10 +41,8 @@ public:
     bool IsLoaded() const override { return _state == State::Loaded; }
 
     void Load(const AdRequest& request) override {
-        if (_state == State::Destroyed) {
-            Log::Warningf("Load of a destroyed {} ad ignored", FullScreenAd::KindName(this->kind()));
-            return;
-        }
+        ENGINE_REQUIRE(_state != State::Destroyed, Warning, "Load of a destroyed {} ad ignored",
+                       FullScreenAd::KindName(this->kind()));
         if (_state == State::Loading || _state == State::Showing) return;
         TraceAd(this->kind(), "requested");
         this->_lastRequest = request;
@@ -79,10 +79,8 @@ public:
     }
 
     void Show() override {
-        if (_state == State::Destroyed) {
-            Log::Warningf("Show of a destroyed {} ad ignored", FullScreenAd::KindName(this->kind()));
-            return;
-        }
+        ENGINE_REQUIRE(_state != State::Destroyed, Warning, "Show of a destroyed {} ad ignored",
+                       FullScreenAd::KindName(this->kind()));
         auto weak = this->weak_from_this();
         auto failLater = [&](AdErrorCode code, std::string message) {
             AdEventArgs failure;

@@ -2,6 +2,8 @@
 
 #include "engine/core/Trace.h"
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 namespace {

@@ -39,10 +39,7 @@ void Canvas::OnDestroy() {
 
 } // namespace engine
 
-ENGINE_REFLECT(engine::CanvasScaleMode) {
-    type.Value("ConstantPixelSize", engine::CanvasScaleMode::ConstantPixelSize);
-    type.Value("ScaleWithScreenSize", engine::CanvasScaleMode::ScaleWithScreenSize);
-}
+ENGINE_REFLECT_ENUM(engine::CanvasScaleMode);
 
 ENGINE_REFLECT(engine::Canvas) {
     using engine::Canvas;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/EnumNames.h"
 #include "engine/ui/UIBehaviour.h"
 #include "engine/ui/UINode.h"
 
@@ -7,10 +8,10 @@
 
 namespace engine {
 
-enum class CanvasScaleMode {
-    ConstantPixelSize,  // one canvas unit is `scaleFactor` pixels
-    ScaleWithScreenSize // scaled from the reference resolution, matching its width, height or between
-};
+ENGINE_ENUM(CanvasScaleMode,
+            ConstantPixelSize,  // one canvas unit is `scaleFactor` pixels
+            ScaleWithScreenSize // scaled from the reference resolution, matching its width, height or between
+);
 
 /// Root of a widget tree drawn over the 3D view. With ScaleWithScreenSize the canvas is as many units
 /// as the reference resolution on the matched side: `matchWidthOrHeight` 0 keeps the width, 1 the

@@ -16,11 +16,7 @@ void ContentSizeFitter::SetLayout(int axis, UIRect& self, float parentSize) cons
 
 } // namespace engine
 
-ENGINE_REFLECT(engine::FitMode) {
-    type.Value("Unconstrained", engine::FitMode::Unconstrained);
-    type.Value("MinSize", engine::FitMode::MinSize);
-    type.Value("PreferredSize", engine::FitMode::PreferredSize);
-}
+ENGINE_REFLECT_ENUM(engine::FitMode);
 
 ENGINE_REFLECT(engine::ContentSizeFitter) {
     using engine::ContentSizeFitter;

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "engine/core/EnumNames.h"
 #include "engine/ui/UIBehaviour.h"
 
 namespace engine {
 
-enum class FitMode { Unconstrained, MinSize, PreferredSize };
+ENGINE_ENUM(FitMode, Unconstrained, MinSize, PreferredSize);
 
 /// Sizes its own rectangle to its content's minimum or preferred size (a scroll view's content growing
 /// with its list, a label growing with its text).

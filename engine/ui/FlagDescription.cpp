@@ -3,6 +3,8 @@
 #include "engine/scene/Reflect.h"
 #include "engine/ui/SpritePainter.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -106,16 +108,9 @@ std::vector<uint8_t> FlagDescription::Paint(int w, int h) const {
 
 } // namespace engine
 
-ENGINE_REFLECT(engine::FlagStripes) {
-    type.Value("Horizontal", engine::FlagStripes::Horizontal);
-    type.Value("Vertical", engine::FlagStripes::Vertical);
-}
+ENGINE_REFLECT_ENUM(engine::FlagStripes);
 
-ENGINE_REFLECT(engine::FlagCross) {
-    type.Value("None", engine::FlagCross::None);
-    type.Value("Nordic", engine::FlagCross::Nordic);
-    type.Value("Centred", engine::FlagCross::Centred);
-}
+ENGINE_REFLECT_ENUM(engine::FlagCross);
 
 ENGINE_REFLECT(engine::FlagDescription) {
     using engine::FlagDescription;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Color.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Vector2.h"
 
 #include <cstdint>
@@ -9,8 +10,8 @@
 
 namespace engine {
 
-enum class FlagStripes { Horizontal, Vertical };
-enum class FlagCross { None, Nordic, Centred };
+ENGINE_ENUM(FlagStripes, Horizontal, Vertical);
+ENGINE_ENUM(FlagCross, None, Nordic, Centred);
 
 /// A country flag in a few words: stripes, then (each optional) a hoist triangle, a canton, a cross, a
 /// disc and a star, painted in that order. Sizes are fractions of the flag's height unless said otherwise;

@@ -112,25 +112,11 @@ void GridLayoutGroup::SetLayout(int axis, UIRect& self, const std::vector<UIRect
 
 } // namespace engine
 
-ENGINE_REFLECT(engine::GridCorner) {
-    using engine::GridCorner;
-    type.Value("UpperLeft", GridCorner::UpperLeft);
-    type.Value("UpperRight", GridCorner::UpperRight);
-    type.Value("LowerLeft", GridCorner::LowerLeft);
-    type.Value("LowerRight", GridCorner::LowerRight);
-}
+ENGINE_REFLECT_ENUM(engine::GridCorner);
 
-ENGINE_REFLECT(engine::GridAxis) {
-    type.Value("Horizontal", engine::GridAxis::Horizontal);
-    type.Value("Vertical", engine::GridAxis::Vertical);
-}
+ENGINE_REFLECT_ENUM(engine::GridAxis);
 
-ENGINE_REFLECT(engine::GridConstraint) {
-    using engine::GridConstraint;
-    type.Value("Flexible", GridConstraint::Flexible);
-    type.Value("FixedColumnCount", GridConstraint::FixedColumnCount);
-    type.Value("FixedRowCount", GridConstraint::FixedRowCount);
-}
+ENGINE_REFLECT_ENUM(engine::GridConstraint);
 
 ENGINE_REFLECT(engine::GridLayoutGroup) {
     using engine::GridLayoutGroup;

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "engine/core/EnumNames.h"
 #include "engine/ui/LayoutGroup.h"
 
 namespace engine {
 
-enum class GridCorner { UpperLeft, UpperRight, LowerLeft, LowerRight };
-enum class GridAxis { Horizontal, Vertical };
-enum class GridConstraint { Flexible, FixedColumnCount, FixedRowCount };
+ENGINE_ENUM(GridCorner, UpperLeft, UpperRight, LowerLeft, LowerRight);
+ENGINE_ENUM(GridAxis, Horizontal, Vertical);
+ENGINE_ENUM(GridConstraint, Flexible, FixedColumnCount, FixedRowCount);
 
 /// Children in cells of `cellSize`, `spacing` apart, filled from `startCorner` along `startAxis`. The
 /// number of columns (or rows) is fixed by `constraint` and `constraintCount`, or as many as fit.

@@ -25,10 +25,7 @@ Vector2 UVAt(const LayoutRect& rect, Vector2 p) {
 
 bool Image::SetSpriteByName(const std::string& name) {
     auto s = Sprite::Get(name);
-    if (!s) {
-        Log::Errorf("Image {}: no sprite named \"{}\"", sceneObject().name(), name);
-        return false;
-    }
+    ENGINE_REQUIRE_OR(s, false, Error, "Image {}: no sprite named \"{}\"", sceneObject().name(), name);
     sprite = std::move(s);
     return true;
 }
@@ -152,17 +149,9 @@ void Image::Filled(UIMeshBuilder& mesh, const LayoutRect& rect) const {
 
 } // namespace engine
 
-ENGINE_REFLECT(engine::ImageType) {
-    type.Value("Simple", engine::ImageType::Simple);
-    type.Value("Sliced", engine::ImageType::Sliced);
-    type.Value("Filled", engine::ImageType::Filled);
-}
+ENGINE_REFLECT_ENUM(engine::ImageType);
 
-ENGINE_REFLECT(engine::FillMethod) {
-    type.Value("Horizontal", engine::FillMethod::Horizontal);
-    type.Value("Vertical", engine::FillMethod::Vertical);
-    type.Value("Radial360", engine::FillMethod::Radial360);
-}
+ENGINE_REFLECT_ENUM(engine::FillMethod);
 
 ENGINE_REFLECT(engine::Image) {
     using engine::Image;

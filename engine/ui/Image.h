@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/EnumNames.h"
 #include "engine/ui/Graphic.h"
 
 #include <memory>
@@ -10,13 +11,13 @@ namespace engine {
 class Sprite;
 struct FlagDescription;
 
-enum class ImageType {
-    Simple, // the sprite stretched over the rectangle
-    Sliced, // nine-sliced by the sprite's borders: corners keep their size (shrunk alike when they do not
-            // fit)
-    Filled  // part of the sprite, by fillAmount
-};
-enum class FillMethod { Horizontal, Vertical, Radial360 };
+ENGINE_ENUM(ImageType,
+            Simple, // the sprite stretched over the rectangle
+            Sliced, // nine-sliced by the sprite's borders: corners keep their size (shrunk alike when they do
+                    // not fit)
+            Filled  // part of the sprite, by fillAmount
+);
+ENGINE_ENUM(FillMethod, Horizontal, Vertical, Radial360);
 
 /// Draws a sprite tinted by `color` (no sprite: a plain rectangle). Filled images show `fillAmount` of
 /// the sprite: Horizontal from the left (fillOrigin 0) or right (1), Vertical from the bottom (0) or top

@@ -210,12 +210,7 @@ void ScrollView::SetHorizontalNormalizedPosition(float t) {
 
 } // namespace engine
 
-ENGINE_REFLECT(engine::ScrollMovementType) {
-    using engine::ScrollMovementType;
-    type.Value("Unrestricted", ScrollMovementType::Unrestricted);
-    type.Value("Elastic", ScrollMovementType::Elastic);
-    type.Value("Clamped", ScrollMovementType::Clamped);
-}
+ENGINE_REFLECT_ENUM(engine::ScrollMovementType);
 
 ENGINE_REFLECT(engine::ScrollView) {
     using engine::ScrollView;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/EnumNames.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/ui/LayoutRect.h"
@@ -9,11 +10,11 @@ namespace engine {
 
 class UIRect;
 
-enum class ScrollMovementType {
-    Unrestricted, // the content may go anywhere
-    Elastic,      // it may be pulled past its ends and springs back
-    Clamped       // it stops at its ends
-};
+ENGINE_ENUM(ScrollMovementType,
+            Unrestricted, // the content may go anywhere
+            Elastic,      // it may be pulled past its ends and springs back
+            Clamped       // it stops at its ends
+);
 
 /// A viewport onto larger content: dragging moves the content (horizontally, vertically or both); on
 /// release it glides on and slows down (inertia, `decelerationRate` of the speed left after a second),

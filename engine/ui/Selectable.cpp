@@ -98,10 +98,7 @@ void Selectable::OnAfterUpdate() {
 
 } // namespace engine
 
-ENGINE_REFLECT(engine::SelectableTransition) {
-    type.Value("None", engine::SelectableTransition::None);
-    type.Value("ColorTint", engine::SelectableTransition::ColorTint);
-}
+ENGINE_REFLECT_ENUM(engine::SelectableTransition);
 
 ENGINE_REFLECT(engine::Selectable) {
     using engine::Selectable;

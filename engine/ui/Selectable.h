@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Color.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Object.h"
 #include "engine/ui/UIBehaviour.h"
 
@@ -9,7 +10,7 @@ namespace engine {
 class Graphic;
 
 enum class SelectionState { Normal, Highlighted, Pressed, Disabled };
-enum class SelectableTransition { None, ColorTint };
+ENGINE_ENUM(SelectableTransition, None, ColorTint);
 
 /// Base of the widgets the user operates (buttons, sliders): interactable or not, and a colour tint of
 /// the target graphic per state (normal, highlighted while the pointer is over it, pressed, disabled),

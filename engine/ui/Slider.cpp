@@ -128,13 +128,7 @@ void Slider::OnDrag(const PointerEventData& e) {
 
 } // namespace engine
 
-ENGINE_REFLECT(engine::SliderDirection) {
-    using engine::SliderDirection;
-    type.Value("LeftToRight", SliderDirection::LeftToRight);
-    type.Value("RightToLeft", SliderDirection::RightToLeft);
-    type.Value("BottomToTop", SliderDirection::BottomToTop);
-    type.Value("TopToBottom", SliderDirection::TopToBottom);
-}
+ENGINE_REFLECT_ENUM(engine::SliderDirection);
 
 ENGINE_REFLECT(engine::Slider) {
     using engine::Slider;

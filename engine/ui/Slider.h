@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/EnumNames.h"
 #include "engine/core/Event.h"
 #include "engine/scene/SceneEvent.h"
 #include "engine/ui/Selectable.h"
@@ -8,7 +9,7 @@ namespace engine {
 
 class UIRect;
 
-enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
+ENGINE_ENUM(SliderDirection, LeftToRight, RightToLeft, BottomToTop, TopToBottom);
 
 /// A value between minValue and maxValue, shown by a fill rectangle that grows from the start edge and a
 /// handle at the value. Pressing the slider sets the value at the pointer (pressing the handle keeps its

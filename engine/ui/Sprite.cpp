@@ -5,6 +5,8 @@
 #include "engine/ui/FlagDescription.h"
 #include "engine/ui/SpriteLibrary.h"
 
+#include <nlohmann/json.hpp>
+
 #include <map>
 
 namespace engine {
@@ -109,11 +111,13 @@ void FieldCodec<std::shared_ptr<Sprite>>::Read(std::shared_ptr<Sprite>& out, con
             fmt::format("no sprite named \"{}\" (known: {})", name, fmt::join(SpriteLibrary::Names(), ", ")));
 }
 
-json FieldCodec<std::shared_ptr<Sprite>>::Write(const std::shared_ptr<Sprite>& v) {
-    if (!v) return nullptr;
-    if (const FlagDescription* f = v->flag())
-        return json{{"flag", WriteFields(*TypeRegistry::Find<FlagDescription>(), f)}};
-    return v->name();
+void FieldCodec<std::shared_ptr<Sprite>>::Write(const std::shared_ptr<Sprite>& v, json& out) {
+    if (!v)
+        out = nullptr;
+    else if (const FlagDescription* f = v->flag())
+        out = json{{"flag", WriteFields(*TypeRegistry::Find<FlagDescription>(), f)}};
+    else
+        out = v->name();
 }
 
 } // namespace engine

@@ -64,7 +64,7 @@ template <class F> struct FieldCodec;
 /// Sprite fields in data files: "ui/coin", {"sprite": "ui/coin"}, {"flag": {...}} or null.
 template <> struct FieldCodec<std::shared_ptr<Sprite>> {
     static void Read(std::shared_ptr<Sprite>& out, const nlohmann::json& j, LoadContext& ctx);
-    static nlohmann::json Write(const std::shared_ptr<Sprite>& v);
+    static void Write(const std::shared_ptr<Sprite>& v, nlohmann::json& out);
     static void Copy(std::shared_ptr<Sprite>& dst, const std::shared_ptr<Sprite>& src, CloneContext&) {
         dst = src;
     }

@@ -212,6 +212,35 @@ const std::vector<Entry>& Entries() {
                  },
                  Color::white());
          }},
+        {"ui/pause",
+         128,
+         128,
+         {},
+         [](SP& p) {
+             p.Fill(
+                 [](V q) {
+                     return std::min(SP::Box(q, {44, 64}, {14, 40}, 6), SP::Box(q, {84, 64}, {14, 40}, 6));
+                 },
+                 Color::white());
+         }},
+        {"ui/gear",
+         128,
+         128,
+         {},
+         [](SP& p) {
+             // Eight teeth round a wheel with a hole: the settings sign.
+             p.Fill(
+                 [](V q) {
+                     float d = SP::Circle(q, {64, 64}, 38);
+                     for (int i = 0; i < 8; ++i) {
+                         float a = i * 45.0f * Mathf::Deg2Rad;
+                         V dir{std::cos(a), std::sin(a)};
+                         d = std::min(d, SP::Segment(q, V(64, 64) + dir * 36, V(64, 64) + dir * 50, 9));
+                     }
+                     return std::max(d, -SP::Circle(q, {64, 64}, 16));
+                 },
+                 Color::white());
+         }},
         {"ui/coin",
          256,
          256,

@@ -94,36 +94,13 @@ void Text::PopulateMesh(UIMeshBuilder& mesh, const LayoutRect& rect) {
 
 } // namespace engine
 
-ENGINE_REFLECT(engine::FontStyle) {
-    using engine::FontStyle;
-    type.Value("Normal", FontStyle::Normal);
-    type.Value("Bold", FontStyle::Bold);
-    type.Value("Italic", FontStyle::Italic);
-    type.Value("BoldAndItalic", FontStyle::BoldAndItalic);
-}
+ENGINE_REFLECT_ENUM(engine::FontStyle);
 
-ENGINE_REFLECT(engine::TextAnchor) {
-    using engine::TextAnchor;
-    type.Value("UpperLeft", TextAnchor::UpperLeft);
-    type.Value("UpperCenter", TextAnchor::UpperCenter);
-    type.Value("UpperRight", TextAnchor::UpperRight);
-    type.Value("MiddleLeft", TextAnchor::MiddleLeft);
-    type.Value("MiddleCenter", TextAnchor::MiddleCenter);
-    type.Value("MiddleRight", TextAnchor::MiddleRight);
-    type.Value("LowerLeft", TextAnchor::LowerLeft);
-    type.Value("LowerCenter", TextAnchor::LowerCenter);
-    type.Value("LowerRight", TextAnchor::LowerRight);
-}
+ENGINE_REFLECT_ENUM(engine::TextAnchor);
 
-ENGINE_REFLECT(engine::HorizontalWrapMode) {
-    type.Value("Wrap", engine::HorizontalWrapMode::Wrap);
-    type.Value("Overflow", engine::HorizontalWrapMode::Overflow);
-}
+ENGINE_REFLECT_ENUM(engine::HorizontalWrapMode);
 
-ENGINE_REFLECT(engine::VerticalWrapMode) {
-    type.Value("Truncate", engine::VerticalWrapMode::Truncate);
-    type.Value("Overflow", engine::VerticalWrapMode::Overflow);
-}
+ENGINE_REFLECT_ENUM(engine::VerticalWrapMode);
 
 ENGINE_REFLECT(engine::Text) {
     using engine::Text;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/EnumNames.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextLayout.h"
 
@@ -7,7 +8,7 @@
 
 namespace engine {
 
-enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
+ENGINE_ENUM(FontStyle, Normal, Bold, Italic, BoldAndItalic);
 
 /// A text label in the embedded interface font. `fontSize` is in canvas units (the em size). Lines wrap
 /// at the rectangle's width (or not), lines beyond its height are dropped (or not), and best fit picks the

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Color.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Vector2.h"
 #include "engine/ui/RichTextParser.h"
 
@@ -10,21 +11,12 @@
 namespace engine {
 
 /// Where text sits in its box.
-enum class TextAnchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-};
+ENGINE_ENUM(TextAnchor, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft,
+            LowerCenter, LowerRight);
 /// Wrap: lines break at spaces (or inside a word too long for a line); Overflow: only at line feeds.
-enum class HorizontalWrapMode { Wrap, Overflow };
+ENGINE_ENUM(HorizontalWrapMode, Wrap, Overflow);
 /// Truncate: lines that do not fit the box's height are dropped; Overflow: all lines show.
-enum class VerticalWrapMode { Truncate, Overflow };
+ENGINE_ENUM(VerticalWrapMode, Truncate, Overflow);
 
 struct TextSettings {
     float fontSize = 40;

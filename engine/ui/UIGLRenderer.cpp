@@ -1,10 +1,11 @@
 #include "engine/ui/UIGLRenderer.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/GlProgram.h"
 #include "engine/ui/FontAtlas.h"
 #include "engine/ui/Sprite.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 #include <cmath>
 #include <cstddef>
@@ -12,8 +13,14 @@
 namespace engine {
 
 namespace {
-// GLSL 3.30 written to the GLSL ES 3.00 subset: no features beyond OpenGL ES 3.0.
-const char* kVertex = R"(#version 330 core
+// GLSL 3.30 written to the GLSL ES 3.00 subset: no features beyond OpenGL ES 3.0. The browser's
+// WebGL2 takes the same text in the ES dialect (the precision line is a no-op on the desktop).
+#ifdef __EMSCRIPTEN__
+constexpr GlslDialect kDialect = GlslDialect::Es300;
+#else
+constexpr GlslDialect kDialect = GlslDialect::Desktop330;
+#endif
+const char* kVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aColor;
@@ -26,7 +33,8 @@ void main() {
     gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
-const char* kFragment = R"(#version 330 core
+const char* kFragment = R"(
+precision highp float;
 in vec2 vUV;
 in vec4 vColor;
 uniform sampler2D uTexture;
@@ -38,22 +46,6 @@ void main() {
     fragColor = t * vec4(vColor.rgb * vColor.a, vColor.a);
 }
 )";
-
-GLuint Compile(GLenum kind, const char* source) {
-    GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(s, sizeof(log), nullptr, log);
-        Log::Errorf("Interface shader does not compile: {}", log);
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
 
 // The state the interface changes, put back when it is done.
 struct SavedState {
@@ -113,31 +105,15 @@ UIGLRenderer::~UIGLRenderer() {
 
 bool UIGLRenderer::Init() {
     if (_ready || _failed) return _ready;
-    GLuint vs = Compile(GL_VERTEX_SHADER, kVertex), fs = Compile(GL_FRAGMENT_SHADER, kFragment);
-    if (!vs || !fs) {
+    std::string error;
+    if (!_program.Build("interface", kVertex, kFragment, kDialect, error)) {
+        Log::Errorf("Interface shader does not compile: {}", error);
         _failed = true;
         return false;
     }
-    _program = glCreateProgram();
-    glAttachShader(_program, vs);
-    glAttachShader(_program, fs);
-    glLinkProgram(_program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(_program, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        char log[1024] = {};
-        glGetProgramInfoLog(_program, sizeof(log), nullptr, log);
-        Log::Errorf("Interface shader does not link: {}", log);
-        glDeleteProgram(_program);
-        _program = 0;
-        _failed = true;
-        return false;
-    }
-    _uScreen = glGetUniformLocation(_program, "uScreen");
-    _uTexture = glGetUniformLocation(_program, "uTexture");
-    _uAlphaOnly = glGetUniformLocation(_program, "uAlphaOnly");
+    _uScreen = _program.Uniform("uScreen");
+    _uTexture = _program.Uniform("uTexture");
+    _uAlphaOnly = _program.Uniform("uAlphaOnly");
     glGenVertexArrays(1, &_vao);
     glGenBuffers(1, &_vbo);
     glGenBuffers(1, &_ebo);
@@ -218,7 +194,7 @@ void UIGLRenderer::Draw(const UIDrawList& list, int width, int height) {
     glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
     glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glUseProgram(_program);
+    _program.Use();
     glUniform2f(_uScreen, static_cast<float>(width), static_cast<float>(height));
     glUniform1i(_uTexture, 0);
     glBindVertexArray(_vao);
@@ -262,7 +238,7 @@ void UIGLRenderer::Draw(const UIDrawList& list, int width, int height) {
 
 void UIGLRenderer::Release() {
     if (_ready) {
-        glDeleteProgram(_program);
+        _program.Destroy();
         glDeleteVertexArrays(1, &_vao);
         glDeleteBuffers(1, &_vbo);
         glDeleteBuffers(1, &_ebo);
@@ -277,7 +253,8 @@ void UIGLRenderer::Release() {
 void UIGLRenderer::Forget() {
     _ready = false;
     _failed = false;
-    _program = _vao = _vbo = _ebo = 0;
+    _program.Forget();
+    _vao = _vbo = _ebo = 0;
     _sprites.clear();
     _pages.clear();
     _vboBytes = _eboBytes = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/GlProgram.h"
 #include "engine/ui/UIDrawList.h"
 
 #include <cstdint>
@@ -33,7 +34,8 @@ private:
     unsigned TextureFor(const UITextureRef& t);
 
     bool _ready = false, _failed = false;
-    unsigned _program = 0, _vao = 0, _vbo = 0, _ebo = 0;
+    GlProgram _program;
+    unsigned _vao = 0, _vbo = 0, _ebo = 0;
     int _uScreen = -1, _uTexture = -1, _uAlphaOnly = -1;
     std::unordered_map<uint64_t, unsigned> _sprites; // by Sprite::id()
     struct Page {

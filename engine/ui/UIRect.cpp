@@ -128,10 +128,4 @@ ENGINE_REFLECT(engine::UIRect) {
     type.Field("sizeDelta", &UIRect::sizeDelta);
 }
 
-ENGINE_REFLECT(engine::RectEdge) {
-    using engine::RectEdge;
-    type.Value("Left", RectEdge::Left);
-    type.Value("Right", RectEdge::Right);
-    type.Value("Bottom", RectEdge::Bottom);
-    type.Value("Top", RectEdge::Top);
-}
+ENGINE_REFLECT_ENUM(engine::RectEdge);

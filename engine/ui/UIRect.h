@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/EnumNames.h"
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/LayoutRect.h"
@@ -8,7 +9,7 @@ namespace engine {
 
 class Canvas;
 
-enum class RectEdge { Left, Right, Bottom, Top };
+ENGINE_ENUM(RectEdge, Left, Right, Bottom, Top);
 
 /// The rectangle of an interface object, anchored to its parent's. Anchors are fractions of the parent's
 /// rectangle; when both anchors of an axis are equal the size on that axis is `sizeDelta`, otherwise the

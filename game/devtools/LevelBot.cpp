@@ -16,6 +16,7 @@
 #include "game/player/BallInputMover.h"
 #include "game/player/PlayerMovement.h"
 #include "game/player/Ring.h"
+#include "game/player/TouchInput.h"
 
 #include <algorithm>
 #include <cmath>
@@ -157,9 +158,32 @@ bool LevelBot::ChooseTarget(PlayerMovement& carrier, float& dragPixels) {
 }
 
 float LevelBot::PixelsForYaw(const PlayerMovement& carrier, float yaw) {
-    // The heading follows the finger's sideways offset: yaw = offset / width x 360 x sensitivity.
-    const float perPixel = 360.0f * carrier.sensitivity / static_cast<float>(engine::Screen::width());
-    return perPixel > 0 ? yaw / perPixel : 0;
+    // The heading follows the finger's sideways offset past the dead zone, in reference pixels:
+    // yaw = (offset - dead zone) / 1080 x 360 x sensitivity.
+    const float perPixel = 360.0f * carrier.sensitivity / TouchInput::ReferenceWidth;
+    if (perPixel <= 0 || yaw == 0) return 0;
+    const float dead = std::max(0.0f, carrier.headingDeadZone);
+    const float pixels = std::fabs(yaw) / perPixel + dead;
+    return TouchInput::ToScreen(yaw < 0 ? -pixels : pixels);
+}
+
+float LevelBot::Wobble() {
+    if (noisePixels <= 0) return 0;
+    std::uniform_real_distribution<float> side(-noisePixels, noisePixels);
+    return TouchInput::ToScreen(side(_random));
+}
+
+bool LevelBot::Reacting() {
+    // Counts down the frames of a person's reaction to what the bot has just decided.
+    if (_reactionFrames < 0)
+        _reactionFrames = static_cast<int>(
+            std::lround(reactionSeconds / std::max(1e-6f, engine::Time::unscaledDeltaTime())));
+    if (_reactionFrames > 0) {
+        --_reactionFrames;
+        return true;
+    }
+    _reactionFrames = -1;
+    return false;
 }
 
 float LevelBot::GoalAimX(float goalX) const {
@@ -219,10 +243,11 @@ void LevelBot::Steer(const PlayerMovement& carrier, float yaw) {
     // Every touch starts where the last one did, so the heading is the finger's offset from there;
     // the drag sideways comes a frame after the touch.
     if (!_held) {
+        if (Reacting()) return;
         Press(BoxX(), BoxY());
         return;
     }
-    Move(BoxX() + PixelsForYaw(carrier, yaw), BoxY());
+    Move(BoxX() + PixelsForYaw(carrier, yaw) + Wobble(), BoxY());
     _steering = yaw;
 }
 
@@ -288,8 +313,7 @@ bool LevelBot::FollowTutorial(PlayerMovement& carrier) {
         _dodge = Dodge::Steer;
         return false;
     case Dodge::Steer:
-        // A few pixels of sideways drag turn the runner well off the straight line.
-        Move(BoxX() + 4, BoxY());
+        Move(BoxX() + PixelsForYaw(carrier, steerYaw) + Wobble(), BoxY());
         _dodge = Dodge::Out;
         return false;
     case Dodge::Out:
@@ -354,7 +378,7 @@ void LevelBot::Step() {
             if (carrier && carrier->State() == PlayerMovement::PlayerState::Aiming) _phase = Phase::Released;
             return;
         }
-        if (!_held) Press(BoxX(), BoxY());
+        if (!_held && !Reacting()) Press(BoxX(), BoxY());
         return;
     case Phase::Released:
         if (!carrier) return;
@@ -370,21 +394,26 @@ void LevelBot::Step() {
             _steering = 0;
             return;
         }
+        // The aim was decided now; a person's finger lands a reaction later, with the same pull.
+        if (Reacting()) return;
         Press(BoxX(), BoxY());
         _wait = 0;
         _phase = Phase::Aim;
         return;
     case Phase::Aim:
-        Move(BoxX() + PixelsForYaw(*carrier, _aimYaw), BoxY() - _dragPixels * 0.5f);
+        Move(BoxX() + PixelsForYaw(*carrier, _aimYaw) + Wobble(),
+             BoxY() - TouchInput::ToScreen(_dragPixels) * 0.5f);
         _phase = Phase::Drag;
         return;
     case Phase::Drag:
         if (++_wait == 1) {
-            Move(BoxX() + PixelsForYaw(*carrier, _aimYaw), BoxY() - _dragPixels);
+            Move(BoxX() + PixelsForYaw(*carrier, _aimYaw) + Wobble(),
+                 BoxY() - TouchInput::ToScreen(_dragPixels));
             return;
         }
         if (_wait < 3) return;
-        Release(BoxX() + PixelsForYaw(*carrier, _aimYaw), BoxY() - _dragPixels);
+        Release(BoxX() + PixelsForYaw(*carrier, _aimYaw) + Wobble(),
+                BoxY() - TouchInput::ToScreen(_dragPixels));
         _wait = 0;
         _phase = Phase::Kicked;
         return;

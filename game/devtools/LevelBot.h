@@ -2,6 +2,8 @@
 
 #include "engine/core/Object.h"
 
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,12 @@ public:
     float dodgeOffset = 1.5f;
     /// Game seconds without a result after which the run counts as lost.
     float timeLimit = 120;
+    /// A person's finger: every drag move lands up to this many reference pixels to the side of
+    /// where the bot means it (0: exact), and each new touch comes this many seconds after the bot
+    /// decided on it (0: at once).
+    float noisePixels = 0;
+    float reactionSeconds = 0;
+    void SetSeed(std::uint64_t seed) { _random.seed(static_cast<std::mt19937::result_type>(seed)); }
 
     LevelBot() = default;
     LevelBot(const LevelBot&) = delete;
@@ -80,6 +88,8 @@ private:
     static float PixelsForYaw(const PlayerMovement& carrier, float yaw);
     // The steered ball: through the next ring ahead, then at the goal's far corner.
     bool SteerBall();
+    float Wobble();
+    bool Reacting();
     bool FollowTutorial(PlayerMovement& carrier);
     bool TutorialAsksForPass();
     TutorialManager* Tutorial();
@@ -111,6 +121,8 @@ private:
     engine::Ref<TutorialManager> _tutorial;
     bool _lookedForTutorial = false;
     double _gameSeconds = 0;
+    std::mt19937 _random{0};
+    int _reactionFrames = -1; // frames left before the decided touch; -1: none pending
     std::vector<PointerEvent> _events;
 };
 

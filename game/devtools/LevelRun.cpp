@@ -57,6 +57,9 @@ LevelRunResult PlayLevelOnCurrentContext(const LevelRunOptions& options) {
     result.started = true;
     LevelBot bot;
     CloseCalls closeCalls;
+    bot.noisePixels = options.noisePixels;
+    bot.reactionSeconds = options.reactionMs / 1000.0f;
+    bot.SetSeed(options.seed);
     const double dt = 1.0 / o.fps;
     double stopAt = -1;
     const auto loopStart = std::chrono::steady_clock::now();

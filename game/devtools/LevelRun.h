@@ -17,6 +17,9 @@ struct LevelRunOptions {
     int screenW = 1080, screenH = 1920;
     /// Game seconds played on after the result, so the end screens and saves happen too.
     float afterResult = 2.5f;
+    /// The bot's human touch: sideways wobble (reference pixels) and reaction delay (milliseconds).
+    float noisePixels = 0;
+    float reactionMs = 0;
 };
 
 struct LevelRunResult {

@@ -4,6 +4,8 @@
 #include "engine/scene/Reflect.h"
 #include "engine/scene/SceneObject.h"
 
+#include <nlohmann/json.hpp>
+
 #include <map>
 #include <utility>
 
@@ -61,8 +63,8 @@ void FieldCodec<Vantoro::FloatPairEvent>::Read(Vantoro::FloatPairEvent& out, con
     ReadSceneEvent(out.calls, j, ctx);
 }
 
-nlohmann::json FieldCodec<Vantoro::FloatPairEvent>::Write(const Vantoro::FloatPairEvent& v) {
-    return WriteSceneEvent(v.calls);
+void FieldCodec<Vantoro::FloatPairEvent>::Write(const Vantoro::FloatPairEvent& v, nlohmann::json& out) {
+    out = WriteSceneEvent(v.calls);
 }
 
 void FieldCodec<Vantoro::FloatPairEvent>::Copy(Vantoro::FloatPairEvent& dst,

@@ -49,7 +49,7 @@ namespace engine {
 /// In data files the event is a list of calls, as a scene event is.
 template <> struct FieldCodec<Vantoro::FloatPairEvent> {
     static void Read(Vantoro::FloatPairEvent& out, const nlohmann::json& j, LoadContext& ctx);
-    static nlohmann::json Write(const Vantoro::FloatPairEvent& v);
+    static void Write(const Vantoro::FloatPairEvent& v, nlohmann::json& out);
     static void Copy(Vantoro::FloatPairEvent& dst, const Vantoro::FloatPairEvent& src, CloneContext& ctx);
 };
 } // namespace engine

@@ -7,6 +7,8 @@
 #include "game/foundation/SaveSystem.h"
 #include "game/foundation/events/CurrencyChanged.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <limits>
 #include <string_view>

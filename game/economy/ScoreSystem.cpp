@@ -52,14 +52,7 @@ void GoalScoreGiver::GiveScore() {
 
 } // namespace Vantoro
 
-ENGINE_REFLECT(Vantoro::ScoreType) {
-    using Vantoro::ScoreType;
-    type.Value("Pass", ScoreType::Pass);
-    type.Value("Goal", ScoreType::Goal);
-    type.Value("Obstacle", ScoreType::Obstacle);
-    type.Value("Dodge", ScoreType::Dodge);
-    type.Value("Coin", ScoreType::Coin);
-}
+ENGINE_REFLECT_ENUM(Vantoro::ScoreType);
 ENGINE_REFLECT(Vantoro::GoalScoreGiver) {
     type.Operation("GiveScore", &Vantoro::GoalScoreGiver::GiveScore);
 }

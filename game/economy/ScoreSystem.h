@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/EnumNames.h"
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
 
@@ -8,7 +9,7 @@
 namespace Vantoro {
 
 /// Scoring moments; the amount is fixed per type.
-enum class ScoreType : int { Pass = 0, Goal = 1, Obstacle = 2, Dodge = 3, Coin = 4 };
+ENGINE_ENUM(ScoreType, Pass = 0, Goal = 1, Obstacle = 2, Dodge = 3, Coin = 4);
 
 /// One scoring moment.
 class ScoreData {

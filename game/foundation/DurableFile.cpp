@@ -1,5 +1,7 @@
 #include "game/foundation/DurableFile.h"
 
+#include "engine/platform/BrowserPage.h"
+
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -85,6 +87,8 @@ std::optional<std::string> DurableFile::Replace(const std::string& folder, const
     Descriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (directory.Get() < 0) return Reason("cannot open the folder", folder, errno);
     if (::fsync(directory.Get()) != 0) return Reason("cannot flush the folder", folder, errno);
+    // In the browser the folder lives in memory until the page copies it to IndexedDB.
+    engine::BrowserPage::PersistData();
     return std::nullopt;
 }
 

@@ -1,10 +1,12 @@
 #include "game/foundation/GameStatics.h"
 
 #include "engine/app/Context.h"
+#include "game/devtools/DeveloperOnly.h"
 #include "game/economy/GameEconomy.h"
 #include "game/economy/ScoreSystem.h"
 #include "game/economy/Trophy.h"
 #include "game/foundation/SaveSystem.h"
+#include "game/match/GenericPopup.h"
 #include "game/match/LeagueSystem.h"
 #include "game/npc/GoalKeeperStateMachine.h"
 #include "game/presentation/CameraShake.h"
@@ -12,6 +14,10 @@
 #include "game/prototypes/explosive/UIManager.h"
 #include "game/prototypes/realistic/GameManager.h"
 #include "game/prototypes/sandbox/ExplosiveShoot.h"
+#include "game/services/Reviver.h"
+#include "game/settings/GameSettings.h"
+#include "game/skins/SkinDataSaver.h"
+#include "game/skins/SkinManager.h"
 
 namespace Vantoro {
 
@@ -27,6 +33,12 @@ void ResetGameStatics() {
     ExplosiveShootBall::UIManager::instance = {};
     RealisticShootBall::GameManager::instance = {};
     ExplosiveShoot::ResetEvents();
+    Reviver::ResetStatics();
+    SkinManager::ResetStatics();
+    SkinDataSaver::ResetStatics();
+    GenericPopup::ResetInstance();
+    GameSettings::ResetForTests();
+    DeveloperOnly::developerMode = false;
 }
 
 namespace {

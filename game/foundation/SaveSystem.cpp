@@ -8,6 +8,8 @@
 #include "engine/core/Trace.h"
 
 #include <cerrno>
+#include <nlohmann/json.hpp>
+
 #include <cstdio>
 #include <ctime>
 #include <filesystem>

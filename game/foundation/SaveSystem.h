@@ -75,6 +75,8 @@ public:
     /// Forgets the loaded table, so that the next use initialises the store again against the
     /// persistent-data folder then in force.
     static void ResetForTests();
+    /// Forgets the loaded table; the next use reads the save folder afresh (after a progress reset).
+    static void Reopen() { ResetForTests(); }
 
 private:
     /// How reading a file went.

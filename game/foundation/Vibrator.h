@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/EnumNames.h"
+
 #include <cstdint>
 
 namespace CommonUI {
@@ -7,7 +9,7 @@ namespace CommonUI {
 /// The device vibration helper.
 class Vibrator {
 public:
-    enum class VibrationLength { VeryShort = 0, Short = 1, Medium = 2 };
+    ENGINE_MEMBER_ENUM(VibrationLength, VeryShort = 0, Short = 1, Medium = 2);
 
     /// Asked for on a goal and by interface buttons; the game keeps these silent on purpose.
     static void Vibrate(VibrationLength length);

@@ -8,10 +8,7 @@
 namespace Vantoro {
 
 void DebugHelperUI::OnStart() {
-    if (!levelNameText) {
-        engine::Log::Warning("DebugHelperUI: no levelNameText to show the level in");
-        return;
-    }
+    ENGINE_REQUIRE(levelNameText, Warning, "DebugHelperUI: no levelNameText to show the level in");
     LevelSystem* loader = engine::FindObjectOfType<LevelSystem>();
     levelNameText->SetText(loader ? loader->LevelSceneName() : std::string("no level loader"));
 }

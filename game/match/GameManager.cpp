@@ -1,6 +1,7 @@
 #include "game/match/GameManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/SceneObject.h"
@@ -14,23 +15,8 @@
 namespace Vantoro {
 
 const char* GameStatesName(GameStates state) {
-    switch (state) {
-    case GameStates::NotStarted:
-        return "NotStarted";
-    case GameStates::OnGoing:
-        return "OnGoing";
-    case GameStates::BallOutOfPlayZone:
-        return "BallOutOfPlayZone";
-    case GameStates::PlayerHitEnemy:
-        return "PlayerHitEnemy";
-    case GameStates::PlayerHitObstacle:
-        return "PlayerHitObstacle";
-    case GameStates::BallWithoutAnOwner:
-        return "BallWithoutAnOwner";
-    case GameStates::Over:
-        return "Over";
-    }
-    return "Unknown";
+    std::string_view name = engine::EnumName(state);
+    return name.empty() ? "Unknown" : name.data();
 }
 
 namespace {
@@ -87,6 +73,8 @@ void GameManager::PlayerGoaled() {
     engine::Log::Info("<color=lime> Game State::  Player Goaled</color>");
     CommonUI::Vibrator::Vibrate(CommonUI::Vibrator::VibrationLength::Short);
     PlayAmbience(AudioLabel::Win);
+    // The crowd goes up with the goal: one of its three cheers.
+    PlaySound(static_cast<AudioLabel>(static_cast<int>(AudioLabel::Cheer1) + engine::Random::Range(0, 3)));
     onPlayerHasGoaled.Invoke();
 }
 
@@ -109,6 +97,7 @@ void GameManager::GameConditionHandler(GameStates state) {
         engine::Log::Info(GameStatesName(state));
         PlayAmbience(AudioLabel::Lose);
         PlaySound(AudioLabel::OnHit);
+        CommonUI::Vibrator::Vibrate(CommonUI::Vibrator::VibrationLength::Medium);
         Shake();
         callback = state == GameStates::PlayerHitEnemy ? &onPlayerHitAnEnemy : &onPlayerHitAnObstacle;
         break;
@@ -142,11 +131,7 @@ void DontDestroy::OnStart() {
 
 } // namespace Vantoro
 
-ENGINE_REFLECT(Vantoro::GameStates) {
-    using Vantoro::GameStates;
-    for (int i = 0; i <= 6; ++i)
-        type.Value(Vantoro::GameStatesName(static_cast<GameStates>(i)), static_cast<GameStates>(i));
-}
+ENGINE_REFLECT_ENUM(Vantoro::GameStates);
 
 ENGINE_REFLECT(Vantoro::GameManager) {
     using Vantoro::GameManager;

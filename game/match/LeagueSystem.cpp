@@ -12,6 +12,7 @@
 #include "game/match/GameLevelListSettings.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <climits>

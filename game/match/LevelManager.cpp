@@ -21,10 +21,7 @@ DontDestroyLevelManager* LevelManager::FindIndexHolder() {
 void LevelManager::OnStart() {
     _dontDestroyLevelManager = FindIndexHolder();
     _levelCount = static_cast<int>(levels.size());
-    if (levels.empty()) {
-        engine::Log::Warning("LevelManager: no level objects to show");
-        return;
-    }
+    ENGINE_REQUIRE(!levels.empty(), Warning, "LevelManager: no level objects to show");
     if (loadRandom) {
         _currentLevelIndex = engine::Random::Range(0, _levelCount);
     } else if (!_dontDestroyLevelManager) {
@@ -65,10 +62,7 @@ void LevelManager::LoadNextLevel() {
 
 void LevelManager::ReloadScene() {
     engine::Scene* active = engine::SceneManager::GetActiveScene();
-    if (!active) {
-        engine::Log::Error("LevelManager: no active scene to reload");
-        return;
-    }
+    ENGINE_REQUIRE(active, Error, "LevelManager: no active scene to reload");
     engine::SceneManager::LoadScene(active->name());
 }
 

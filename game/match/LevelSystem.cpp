@@ -5,6 +5,8 @@
 #include "engine/scene/Reflect.h"
 #include "engine/scene/SceneManager.h"
 
+#include <nlohmann/json.hpp>
+
 namespace Vantoro {
 
 using engine::SceneManager;

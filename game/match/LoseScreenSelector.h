@@ -15,10 +15,13 @@ public:
     engine::Ref<engine::SceneObject> hitScreen;
     engine::Ref<engine::SceneObject> outOfPlayScreen;
     engine::Ref<engine::SceneObject> noOwnerScreen;
+    /// The message after a cone or a wall; without one the hit screen serves.
+    engine::Ref<engine::SceneObject> obstacleScreen;
 
     void ShowHitScreen() { Show(hitScreen); }
     void ShowOutOfPlayScreen() { Show(outOfPlayScreen); }
     void ShowNoOwnerScreen() { Show(noOwnerScreen); }
+    void ShowObstacleScreen() { Show(obstacleScreen ? obstacleScreen : hitScreen); }
 
     void OnStart() override;
     void OnDisable() override;

@@ -9,6 +9,8 @@
 
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 namespace Vantoro {
 
 const char* TutorialStateName(TutorialState state) {

@@ -12,23 +12,8 @@
 namespace Vantoro {
 
 const char* UIManager::UIStateName(UIState state) {
-    switch (state) {
-    case UIState::MainMenu:
-        return "MainMenu";
-    case UIState::GamePlay:
-        return "GamePlay";
-    case UIState::Win:
-        return "Win";
-    case UIState::LoseOnBallWithoutOwner:
-        return "LoseOnBallWithoutOwner";
-    case UIState::LoseOnEnemy:
-        return "LoseOnEnemy";
-    case UIState::None:
-        return "None";
-    case UIState::FinalShoot:
-        return "FinalShoot";
-    }
-    return "Unknown";
+    std::string_view name = engine::EnumName(state);
+    return name.empty() ? "Unknown" : name.data();
 }
 
 void UIManager::UIButtonVibration() {
@@ -162,11 +147,7 @@ engine::Routine UIManager::UIStateSetter(UIState state) {
 
 } // namespace Vantoro
 
-ENGINE_REFLECT(Vantoro::UIManager::UIState) {
-    using State = Vantoro::UIManager::UIState;
-    for (int i = 0; i <= 6; ++i)
-        type.Value(Vantoro::UIManager::UIStateName(static_cast<State>(i)), static_cast<State>(i));
-}
+ENGINE_REFLECT_ENUM(Vantoro::UIManager::UIState);
 
 ENGINE_REFLECT(Vantoro::UIManager) {
     using Vantoro::UIManager;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/EnumNames.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
@@ -14,15 +15,8 @@ class GameManager;
 /// loss locks the screen until the start scene is reloaded.
 class UIManager : public engine::Component {
 public:
-    enum class UIState {
-        MainMenu = 0,
-        GamePlay = 1,
-        Win = 2,
-        LoseOnBallWithoutOwner = 3,
-        LoseOnEnemy = 4,
-        None = 5,
-        FinalShoot = 6,
-    };
+    ENGINE_MEMBER_ENUM(UIState, MainMenu = 0, GamePlay = 1, Win = 2, LoseOnBallWithoutOwner = 3,
+                       LoseOnEnemy = 4, None = 5, FinalShoot = 6);
 
     static const char* UIStateName(UIState state);
 

@@ -9,6 +9,8 @@
 #include "engine/scene/World.h"
 #include "game/player/ActiveComponentsBelow.h"
 
+#include <nlohmann/json.hpp>
+
 namespace Vantoro {
 
 namespace {

@@ -5,6 +5,8 @@
 #include "engine/physics/RaycastHit.h"
 #include "game/npc/GoalKeeperStateMachine.h"
 
+#include <nlohmann/json.hpp>
+
 namespace Vantoro::GoalKeeper {
 
 GoalKeeperStateMachine* GoalkeeperBaseState::Owner() {

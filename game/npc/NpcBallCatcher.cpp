@@ -11,6 +11,7 @@
 #include "game/player/BallCatcherTrigger.h"
 #include "game/player/BallDetector.h"
 #include "game/player/BallPhysics.h"
+#include "game/presentation/SoundManager.h"
 
 #include <cmath>
 
@@ -71,6 +72,20 @@ void NpcBallCatcher::OnDisable() {
     }
 }
 
+void NpcBallCatcher::OnPhysicsStep() {
+    if (_ballCaught) return;
+    Ball* ball = Ball::Instance();
+    if (!ball || ball->IsDestroying() || !ball->sceneObject().CompareTag("ShotBall") || !ball->Physics())
+        return;
+    const engine::Vector3 b = ball->Position();
+    const engine::Vector3 p = transform().position();
+    const float dx = b.x - p.x, dz = b.z - p.z;
+    // Only a ball down at his feet: one in the air is for the chest catch.
+    if (dx * dx + dz * dz > reachAtRest * reachAtRest || b.y > p.y + 0.6f) return;
+    if (ball->Physics()->Velocity().Magnitude() > restSpeed) return;
+    CatchingTheBall(ball);
+}
+
 void NpcBallCatcher::BallDetected(Ball* ball) {
     // After a catch the ball is his own: a late report must not turn him.
     if (_tryingToCatchTheBall || _ballCaught) return;
@@ -129,6 +144,8 @@ void NpcBallCatcher::CatchingTheBall(Ball* ball) {
     if (_approach) StopRoutine(_approach);
     _approach = {};
     OnStateChange.Invoke(PlayerAnimationState::ChestBumping);
+    // The thud of the ball on his chest tells the player the pass arrived.
+    if (auto* sound = SoundManager::Instance()) sound->PlayAudio(AudioLabel::BallHit);
     OnBallCaught.Invoke();
     _ball = ball;
     _ballCaught = true;
@@ -143,5 +160,7 @@ void NpcBallCatcher::CatchingTheBall(Ball* ball) {
 ENGINE_REFLECT(Vantoro::NpcBallCatcher) {
     using Vantoro::NpcBallCatcher;
     type.Field("runningSpeed", &NpcBallCatcher::runningSpeed);
+    type.Field("reachAtRest", &NpcBallCatcher::reachAtRest);
+    type.Field("restSpeed", &NpcBallCatcher::restSpeed);
     type.Operation("BallOutOfZoneListener", &NpcBallCatcher::BallOutOfZoneListener);
 }

@@ -23,6 +23,10 @@ public:
     engine::Event<> OnBallCaught;
 
     float runningSpeed = 20;
+    /// A ball in play that comes to rest (slower than `restSpeed`) within this many units of his feet
+    /// is his: a short pass that stops in front of him is a pass, not a lost ball.
+    float reachAtRest = 1.3f;
+    float restSpeed = 1.0f;
 
     BallHolder* GetBallHolder() const { return _ballHolder.Get(); }
     void SetBallHolder(BallHolder* holder);
@@ -36,6 +40,7 @@ public:
     void OnStart() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnPhysicsStep() override;
     void OnDestroy() override;
 
 private:

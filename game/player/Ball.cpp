@@ -12,6 +12,8 @@
 #include "game/player/BallPhysics.h"
 #include "game/presentation/CameraShake4CM.h"
 
+#include <nlohmann/json.hpp>
+
 namespace Vantoro {
 
 engine::Vector3 Ball::Position() const {

@@ -77,6 +77,15 @@ void PlayerAnimationController::SetAnimationState(PlayerAnimationState animation
     }
 }
 
+void PlayerAnimationController::OnSkinModelChanged() {
+    _animator = FirstActiveComponentBelow<engine::Animator>(sceneObject());
+    PlayerAnimationState state = _currentAnimationState;
+    // Played again on the new animator, which starts from its entry state.
+    _currentAnimationState =
+        state == PlayerAnimationState::Idle ? PlayerAnimationState::Running : PlayerAnimationState::Idle;
+    SetAnimationState(state);
+}
+
 void PlayerAnimationController::StopAnimator() {
     if (_animator) _animator->SetEnabled(false);
 }
@@ -91,5 +100,6 @@ ENGINE_REFLECT(Vantoro::PlayerAnimationController) {
     using Vantoro::PlayerAnimationController;
     type.Operation("SetAnimationState", &PlayerAnimationController::SetAnimationState);
     type.Operation("StopAnimator", &PlayerAnimationController::StopAnimator);
+    type.Operation("OnSkinModelChanged", &PlayerAnimationController::OnSkinModelChanged);
     type.Operation("SetAnimationSpeed", &PlayerAnimationController::SetAnimationSpeed);
 }

@@ -26,6 +26,8 @@ public:
     }
     /// Switches the animator off (the ragdoll takes over).
     void StopAnimator();
+    /// A skin put a new model on: its animator plays the current state from now on.
+    void OnSkinModelChanged();
     void SetAnimationSpeed(float speed);
 
     PlayerAnimationState CurrentAnimationState() const { return _currentAnimationState; }

@@ -89,9 +89,7 @@ void PlayerCollisionDetector::OnDestroy() {
 
 } // namespace Vantoro
 
-ENGINE_REFLECT(Vantoro::PlayerCollisionDetector::HitState) {
-    using S = Vantoro::PlayerCollisionDetector::HitState;
-    type.Value("Enemy", S::Enemy);
-    type.Value("Obstacle", S::Obstacle);
+ENGINE_REFLECT_ENUM(Vantoro::PlayerCollisionDetector::HitState);
+ENGINE_REFLECT(Vantoro::PlayerCollisionDetector) {
+    type.Operation("OnSkinModelChanged", &Vantoro::PlayerCollisionDetector::OnSkinModelChanged);
 }
-ENGINE_REFLECT(Vantoro::PlayerCollisionDetector) {}

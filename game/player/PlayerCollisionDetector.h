@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/animation/Animator.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Event.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -15,7 +16,7 @@ namespace Vantoro {
 /// down as a ragdoll made of his model's limb colliders.
 class PlayerCollisionDetector : public engine::Component {
 public:
-    enum class HitState : std::int32_t { Enemy = 0, Obstacle = 1 };
+    ENGINE_MEMBER_ENUM(HitState, Enemy = 0, Obstacle = 1);
 
     /// Raised by the trigger test; the detector's own Hit is subscribed once.
     engine::Event<HitState> OnPlayerHit;
@@ -26,6 +27,8 @@ public:
     void OnCreate() override;
     void OnDestroy() override;
     void OnTriggerEnter(engine::Collider& other) override;
+    /// A skin put a new model on: its limbs are the ragdoll now.
+    void OnSkinModelChanged() { Init(); }
 
 private:
     void Init();

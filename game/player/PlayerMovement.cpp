@@ -4,6 +4,7 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Reflect.h"
@@ -11,18 +12,24 @@
 #include "engine/scene/World.h"
 #include "game/match/GameManager.h"
 #include "game/player/BallPhysics.h"
+#include "game/player/TouchInput.h"
 #include "game/presentation/SlowMo.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Vantoro {
 
-namespace {
-engine::Vector2 Pointer() {
-    const engine::Vector3 m = engine::Input::mousePosition();
-    return {m.x, m.y};
+namespace {} // namespace
+
+engine::Vector2 PlayerMovement::Pointer() {
+    // Drags are measured in the reference screen's pixels, so a pull is the same at any window size.
+    // Only a finger on the glass moves the point: a hovering mouse steers nothing.
+    if (engine::Input::GetMouseButton(0) || engine::Input::GetMouseButtonDown(0) ||
+        engine::Input::GetMouseButtonUp(0))
+        _touchPoint = TouchInput::Pointer();
+    return _touchPoint;
 }
-} // namespace
 
 void PlayerMovement::OnStart() {
     if (auto* gm = GameManager::Instance()) {
@@ -32,7 +39,7 @@ void PlayerMovement::OnStart() {
     }
     engine::Time::SetTimeScale(1);
     _rotation = engine::Quaternion::identity();
-    _screenWidth = static_cast<float>(engine::Screen::width());
+    _screenWidth = TouchInput::ReferenceWidth;
     _state = PlayerState::Ready;
     MakeDots();
 }
@@ -74,10 +81,30 @@ void PlayerMovement::OnDestroy() {
     if (_indicator && !_indicator->IsDestroying()) engine::Destroy(_indicator.Get());
 }
 
+void PlayerMovement::LatchPress() {
+    if (!engine::Input::GetMouseButtonDown(0) || _latchedFrame == engine::Time::frameCount()) return;
+    _latchedFrame = engine::Time::frameCount();
+    _pressLatched = true;
+    _latchedPress = Pointer();
+}
+
+bool PlayerMovement::TakePress(engine::Vector2& at) {
+    LatchPress();
+    if (!_pressLatched) return false;
+    _pressLatched = false;
+    at = _latchedPress;
+    return true;
+}
+
 void PlayerMovement::OnPhysicsStep() {
+    LatchPress();
     auto* gm = GameManager::Instance();
     _mouseClickUIOverride = gm && gm->MouseOverride();
-    if (_isPlayerMovementLocked || _mouseClickUIOverride) return;
+    if (_isPlayerMovementLocked || _mouseClickUIOverride) {
+        // A press over a button or while locked is not the run's.
+        _pressLatched = false;
+        return;
+    }
     switch (_state) {
     case PlayerState::Ready:
         CheckForTrigger();
@@ -91,18 +118,18 @@ void PlayerMovement::OnPhysicsStep() {
 }
 
 void PlayerMovement::OnUpdate() {
-    // In slow motion most frames have no physics step, and a press made in such a frame would be
-    // missed by the steering there: the heading would then jump to the offset from an older touch.
-    if (_state == PlayerState::Aiming && engine::Input::GetMouseButtonDown(0) &&
-        _lastSteeringFrame != engine::Time::frameCount() && !_isPlayerMovementLocked &&
-        !_mouseClickUIOverride)
-        _initialClick = Pointer();
+    // In slow motion most frames have no physics step: the press waits for the next one, or the
+    // heading would jump to the offset from an older touch, and a quick tap would be lost.
+    LatchPress();
     if (_state == PlayerState::Aiming) CheckSwipe();
 }
 
 void PlayerMovement::CheckForTrigger() {
-    if (!engine::Input::GetMouseButton(0)) return;
-    _initialClick = Pointer();
+    // A tap pressed and lifted between two steps starts the run as well as a held finger.
+    engine::Vector2 press;
+    const bool pressed = TakePress(press);
+    if (!pressed && !engine::Input::GetMouseButton(0)) return;
+    _initialClick = pressed ? press : Pointer();
     _state = PlayerState::Aiming;
     auto* gm = GameManager::Instance();
     if (gm && gm->GameHasStarted()) {
@@ -122,14 +149,16 @@ engine::Routine PlayerMovement::CalculateMovementSpeed() {
 }
 
 void PlayerMovement::RunningAndAiming() {
-    _lastSteeringFrame = engine::Time::frameCount();
     const engine::Vector2 pointer = Pointer();
-    if (engine::Input::GetMouseButtonDown(0)) _initialClick = pointer;
+    engine::Vector2 press;
+    if (TakePress(press)) _initialClick = press;
     // On a touch screen the position keeps its last value after the lift, so the heading holds.
     _mouseDragVector = pointer - _initialClick;
+    const float dx = _mouseDragVector.x;
+    const float beyond = std::max(0.0f, std::fabs(dx) - std::max(0.0f, headingDeadZone));
+    const float steer = dx < 0 ? -beyond : beyond;
     // A long offset must not wrap past half a turn and land on the bound of the other side.
-    const float yaw =
-        engine::Mathf::Clamp(_mouseDragVector.x / _screenWidth * 360.0f * sensitivity, -90.0f, 90.0f);
+    const float yaw = engine::Mathf::Clamp(steer / _screenWidth * 360.0f * sensitivity, -90.0f, 90.0f);
     transform().SetRotation(_rotation * engine::Quaternion::AngleAxis(yaw, engine::Vector3::up()));
     ClampRotation();
     MoveCharacterForward();
@@ -243,8 +272,8 @@ void PlayerMovement::DrawTrejectory(engine::Vector3 force) {
         const engine::Vector3 from = dotPoints[static_cast<size_t>(i) - 1];
         const engine::Vector3 step = p - from;
         // Invisible volumes (sensors, area slices) must not cut the arc short: only solid things count.
-        if (engine::Physics::Raycast(from, step, step.Magnitude(), engine::Physics::DefaultRaycastLayers,
-                                     engine::QueryTriggerInteraction::Ignore)) {
+        // Nor does the ball being aimed: the arc starts inside it, and it would end the arc at once.
+        if (ArcMeetsSomething(from, step, ball)) {
             if (_indicator) {
                 _indicator->transform().SetPosition(p);
                 _indicator->SetActive(true);
@@ -255,6 +284,21 @@ void PlayerMovement::DrawTrejectory(engine::Vector3 force) {
             return;
         }
     }
+}
+
+bool PlayerMovement::ArcMeetsSomething(engine::Vector3 from, engine::Vector3 step,
+                                       const BallPhysics* ball) const {
+    const engine::SceneObject* own = ball ? &ball->sceneObject() : nullptr;
+    for (const engine::RaycastHit& hit :
+         engine::Physics::RaycastAll(from, step, step.Magnitude(), engine::Physics::DefaultRaycastLayers,
+                                     engine::QueryTriggerInteraction::Ignore)) {
+        bool isBall = false;
+        for (const engine::Transform* t = hit.collider ? &hit.collider->transform() : nullptr; t && own;
+             t = t->parent())
+            isBall |= &t->sceneObject() == own;
+        if (!isBall) return true;
+    }
+    return false;
 }
 
 void PlayerMovement::HideTrajectory() {
@@ -299,6 +343,7 @@ ENGINE_REFLECT(Vantoro::PlayerMovement) {
     type.Field("sensitivity", &PlayerMovement::sensitivity);
     type.Field("playerRotationBounds", &PlayerMovement::playerRotationBounds);
     type.Field("xAxisClamp", &PlayerMovement::xAxisClamp);
+    type.Field("headingDeadZone", &PlayerMovement::headingDeadZone);
     type.Operation("ForceShoot", &PlayerMovement::ForceShoot);
     type.Operation("HideTrajectory", &PlayerMovement::HideTrajectory);
     type.Operation("ZConstraint", &PlayerMovement::ZConstraint);

@@ -49,6 +49,9 @@ public:
     float sensitivity = 20;
     float playerRotationBounds = 35;
     float xAxisClamp = 5;
+    /// Sideways offset (reference pixels) the heading ignores, so a finger's wobble while pulling
+    /// an aim keeps the run straight; beyond it the heading grows from zero.
+    float headingDeadZone = 0;
 
     void ZConstraint(float z) override;
     void DrawTrejectory(engine::Vector3 force);
@@ -78,6 +81,7 @@ private:
     void PlayerShootLockListener(bool isLocked) { _isPlayerShootLocked = isLocked; }
     BallPhysics* FindBallPhysics();
     void MakeDots();
+    bool ArcMeetsSomething(engine::Vector3 from, engine::Vector3 step, const BallPhysics* ball) const;
 
     bool _mouseClickUIOverride = false;
     bool _isDragging = false;
@@ -93,7 +97,14 @@ private:
     bool _hasZConstraint = false;
     float _currentZConstraint = -999;
     float _currentMovementSpeed = 0;
-    std::int64_t _lastSteeringFrame = -1;
+    // A press is kept until a physics step takes it: in slow motion most frames have no step.
+    void LatchPress();
+    engine::Vector2 Pointer();
+    engine::Vector2 _touchPoint{};
+    bool TakePress(engine::Vector2& at);
+    bool _pressLatched = false;
+    engine::Vector2 _latchedPress{};
+    std::int64_t _latchedFrame = -1;
     // The controller we subscribed to, so the same one is left on destruction.
     engine::Ref<GameManager> _gameManager;
     engine::Ref<BallPhysics> _ballPhysics;

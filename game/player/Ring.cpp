@@ -6,6 +6,8 @@
 #include "engine/scene/SceneObject.h"
 #include "game/player/BallInputMover.h"
 
+#include <nlohmann/json.hpp>
+
 namespace Vantoro {
 
 void Ring::OnCreate() {

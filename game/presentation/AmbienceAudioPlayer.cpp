@@ -6,7 +6,13 @@
 
 void AmbienceAudioPlayer::OnCreate() {
     _audioSource = GetComponent<engine::AudioSource>();
-    if (_audioSource) _audioSource->playOnCreate = playOnCreation;
+    if (!_audioSource) return;
+    // A source enabled before this ran has had its start already: it would stay silent (the menu's
+    // music did), so it is started here.
+    if (playOnCreation && _audioSource->IsActiveAndEnabled())
+        _audioSource->Play();
+    else
+        _audioSource->playOnCreate = playOnCreation;
 }
 
 void AmbienceAudioPlayer::StartPlaying() {

@@ -158,11 +158,7 @@ void CameraShake::HandlePostRender(engine::Camera& camera) {
 
 } // namespace Vantoro
 
-ENGINE_REFLECT(Vantoro::CameraShake::ShakeSpace) {
-    using Space = Vantoro::CameraShake::ShakeSpace;
-    type.Value("Screen", Space::Screen);
-    type.Value("World", Space::World);
-}
+ENGINE_REFLECT_ENUM(Vantoro::CameraShake::ShakeSpace);
 
 ENGINE_REFLECT(Vantoro::CameraShake) {
     using Vantoro::CameraShake;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/AnimationCurve.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Vector3.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Component.h"
@@ -14,7 +15,7 @@ namespace Vantoro {
 /// elapsed time to DoAnimation; cameras take part once FetchCameras has listed them.
 class CameraShake : public engine::Component {
 public:
-    enum class ShakeSpace { Screen = 0, World = 1 };
+    ENGINE_MEMBER_ENUM(ShakeSpace, Screen = 0, World = 1);
 
     /// Kept for scene data; nothing reads these.
     static inline bool editorPreview = true;

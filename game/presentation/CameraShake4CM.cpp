@@ -17,10 +17,7 @@ void CameraShake4CM::OnCreate() {
 
 void CameraShake4CM::OnStart() {
     engine::CameraNoise* noise = Noise();
-    if (!noise) {
-        engine::Log::Error("CameraShake4CM needs a virtual camera with a noise channel");
-        return;
-    }
+    ENGINE_REQUIRE(noise, Error, "CameraShake4CM needs a virtual camera with a noise channel");
     _hasNoise = true;
     noise->amplitudeGain = 0;
     noise->frequencyGain = 0;

@@ -22,11 +22,7 @@ void ShakeTransformEventData::Init(float amplitude, float frequency, float durat
 
 } // namespace Vantoro
 
-ENGINE_REFLECT(Vantoro::ShakeTransformEventData::Target) {
-    using Target = Vantoro::ShakeTransformEventData::Target;
-    type.Value("Position", Target::Position);
-    type.Value("Rotation", Target::Rotation);
-}
+ENGINE_REFLECT_ENUM(Vantoro::ShakeTransformEventData::Target);
 
 ENGINE_REFLECT(Vantoro::ShakeTransformEventData) {
     using Vantoro::ShakeTransformEventData;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/AnimationCurve.h"
+#include "engine/core/EnumNames.h"
 #include "engine/scene/DataAsset.h"
 
 namespace Vantoro {
@@ -9,7 +10,7 @@ namespace Vantoro {
 /// how strong it is over its lifetime.
 class ShakeTransformEventData : public engine::DataAsset {
 public:
-    enum class Target { Position = 0, Rotation = 1 };
+    ENGINE_MEMBER_ENUM(Target, Position = 0, Rotation = 1);
 
     Target shakeTarget = Target::Position;
     float shakeAmplitude = 1;

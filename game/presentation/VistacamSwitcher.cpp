@@ -111,13 +111,7 @@ void VistacamSwitcher::SwitchCameraState(CameraState to) {
 
 } // namespace Vantoro
 
-ENGINE_REFLECT(Vantoro::VistacamSwitcher::CameraState) {
-    using State = Vantoro::VistacamSwitcher::CameraState;
-    type.Value("FollowCamera", State::FollowCamera);
-    type.Value("CustomizationCamera", State::CustomizationCamera);
-    type.Value("IntroCamera", State::IntroCamera);
-    type.Value("GoalCamera", State::GoalCamera);
-}
+ENGINE_REFLECT_ENUM(Vantoro::VistacamSwitcher::CameraState);
 
 ENGINE_REFLECT(Vantoro::VistacamSwitcher) {
     using Vantoro::VistacamSwitcher;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/EnumNames.h"
 #include "engine/director/VirtualCamera.h"
 #include "engine/scene/Component.h"
 #include "game/match/GameManager.h"
@@ -14,12 +15,8 @@ namespace Vantoro {
 /// the goal camera for the final shot. Live cameras get 10, cameras standing by get 1.
 class VistacamSwitcher : public engine::Component {
 public:
-    enum class CameraState : int32_t {
-        FollowCamera = 0,
-        CustomizationCamera = 1,
-        IntroCamera = 2,
-        GoalCamera = 3
-    };
+    ENGINE_MEMBER_ENUM(CameraState, FollowCamera = 0, CustomizationCamera = 1, IntroCamera = 2,
+                       GoalCamera = 3);
 
     static constexpr int livePriority = 10;
     static constexpr int standbyPriority = 1;

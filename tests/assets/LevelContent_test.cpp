@@ -17,6 +17,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/Canvas.h"
 #include "support/EngineTest.h"
+#include "support/Matchers.h"
 
 #include <array>
 #include <string>
@@ -68,12 +69,6 @@ Bounds MeshBoundsBelow(const SceneObject& root) {
         first = false;
     }
     return b;
-}
-
-void ExpectNear(Vector3 a, Vector3 b, float tolerance, const std::string& what) {
-    EXPECT_NEAR(a.x, b.x, tolerance) << what << " x";
-    EXPECT_NEAR(a.y, b.y, tolerance) << what << " y";
-    EXPECT_NEAR(a.z, b.z, tolerance) << what << " z";
 }
 
 class Stadiums : public testing_support::EngineTest, public testing::WithParamInterface<const char*> {};
@@ -170,9 +165,11 @@ TEST_P(Obstacles, ASolidBoxTheSizeOfTheMeshThatSensorsFeel) {
     EXPECT_EQ(o->GetComponentsInChildren<Collider>().size(), 1u);
 
     Bounds mesh = MeshBoundsBelow(*o);
-    ExpectNear(box->bounds().min(), mesh.min(), 0.02f, "collider low corner");
-    ExpectNear(box->bounds().max(), mesh.max(), 0.02f, "collider high corner");
-    ExpectNear(mesh.size(), c.size, 0.02f, "mesh size");
+    EXPECT_THAT(box->bounds().min(), testing_support::Vector3Near(mesh.min(), 0.02f))
+        << "collider low corner";
+    EXPECT_THAT(box->bounds().max(), testing_support::Vector3Near(mesh.max(), 0.02f))
+        << "collider high corner";
+    EXPECT_THAT(mesh.size(), testing_support::Vector3Near(c.size, 0.02f)) << "mesh size";
     EXPECT_NEAR(mesh.min().y, 0.0f, 0.01f) << "stands on the ground at its origin";
 
     TriggerProbe* near = Sensor({1, 0.3f, 5 - mesh.extents.z - 0.1f});
@@ -287,7 +284,8 @@ TEST_F(Props, TheGoalFramesCornersVolumesAndCameraFitItsMouth) {
     ASSERT_NE(vbox, nullptr);
     EXPECT_TRUE(vbox->isTrigger);
     Bounds v = vbox->bounds();
-    ExpectNear(v.min(), {br.x, 0, 110}, 1e-3f, "goal volume low corner");
+    EXPECT_THAT(v.min(), testing_support::Vector3Near(Vector3{br.x, 0, 110}, 1e-3f))
+        << "goal volume low corner";
     EXPECT_NEAR(v.max().x, bl.x, 1e-3f);
     EXPECT_NEAR(v.max().y, tl.y, 1e-3f);
     EXPECT_GT(v.max().z, 111.0f) << "it reaches into the net";

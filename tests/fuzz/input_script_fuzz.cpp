@@ -27,12 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!f) std::abort();
     std::fwrite(data, 1, size, f);
     std::fclose(f);
-    engine::InputScript script;
-    std::string error;
-    if (!script.Load(g_file, error)) {
-        if (error.empty()) std::abort();
+    auto loaded = engine::InputScript::Load(g_file);
+    if (!loaded) {
+        if (loaded.GetError().message.empty()) std::abort();
         return 0;
     }
+    const engine::InputScript& script = *loaded;
     // Every frame that has events, as a run would reach them, plus one past the last.
     std::int64_t previous = -1;
     for (std::int64_t frame : script.Frames()) {

@@ -3,6 +3,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIInput.h"
+#include "engine/ui/UIRect.h"
+#include "game/devtools/DeveloperOnly.h"
 #include "game/economy/CoinMultiplier.h"
 #include "game/economy/GameEconomy.h"
 #include "game/economy/ScoreSystem.h"
@@ -89,9 +92,15 @@ TEST_F(FirstScene, LoadsWithoutErrorsOntoTheMainMenu) {
 // and the final-shoot hint must not catch the pointer.
 TEST_F(FirstScene, NoScreenOfTheRunCatchesTheTouch) {
     GameManager* gm = GameManager::Instance();
+    // The small pause and settings buttons are there to take a touch; the rest of a screen is not.
+    auto overAButton = [](float x, float y) {
+        auto hits = UIInput::RaycastAll({x, y});
+        return !hits.empty() && hits.front().object->GetComponent<Button>() != nullptr;
+    };
     auto touchesFree = [&](const char* screen) {
         for (float x : {100.0f, 540.0f, 980.0f})
             for (float y : {100.0f, 300.0f, 960.0f, 1500.0f, 1850.0f}) {
+                if (overAButton(x, y)) continue;
                 Input::PointerDown(x, y);
                 RunFrames(1);
                 EXPECT_FALSE(gm->MouseOverride()) << screen << " at " << x << "," << y;
@@ -112,6 +121,61 @@ TEST_F(FirstScene, NoScreenOfTheRunCatchesTheTouch) {
     Time::SetTimeScale(1);
 }
 
+// The "DEV" picker is for the developer: the shipped menu has none, --dev brings it back.
+TEST_F(FirstScene, TheDeveloperPickerOnlyWithTheDeveloperOption) {
+    EXPECT_FALSE(Find("Debug Level Picker")->IsActiveInHierarchy());
+    EXPECT_EQ(World::Get().Find("Open Button"), nullptr);
+    TearDown();
+    SetUp();
+    ASSERT_FALSE(Find("Debug Level Picker")->IsActiveInHierarchy());
+    DeveloperOnly::developerMode = true;
+    ASSERT_TRUE(SceneManager::LoadFirstScene("First Scene"));
+    RunSeconds(1);
+    EXPECT_TRUE(Find("Debug Level Picker")->IsActiveInHierarchy());
+    EXPECT_NE(World::Get().Find("Open Button"), nullptr);
+}
+
+// The final-shoot hint's dot marks where to press: inside the box that takes the press (0.45..0.65
+// of the width, 0.3..0.5 of the height) in a small window, a phone-sized one and a landscape one.
+TEST_F(FirstScene, TheFinalShootDotSitsInsideTheBoxThatTakesThePress) {
+    GameManager::Instance()->StartGame();
+    RunFrames(1);
+    Time::SetTimeScale(0.18f); // the final-shoot area slows the game; the hint shows meanwhile
+    GameManager::Instance()->PlayerIsInFinalShootArea();
+    for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}, std::pair{1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        Screen::SetSize(w, h);
+        RunFrames(2);
+        ASSERT_TRUE(Find("Final Shoot")->IsActiveInHierarchy());
+        const LayoutRect r = Find("Aim Dot")->GetComponent<UIRect>()->screenRect();
+        const float cx = r.x + r.width / 2, cy = r.y + r.height / 2;
+        EXPECT_GT(cx, 0.45f * w);
+        EXPECT_LT(cx, 0.65f * w);
+        EXPECT_GT(cy, 0.3f * h);
+        EXPECT_LT(cy, 0.5f * h);
+    }
+    Time::SetTimeScale(1);
+    Screen::SetSize(1080, 1920);
+}
+
+// A new carrier waits for a touch: while the match is on and he stands, a hint says to tap; his run
+// hides it.
+TEST_F(FirstScene, AWaitingCarrierGetsAHintToTapThatHisRunHides) {
+    SceneObject* hint = At("Catch Tap Hint", "Hint");
+    ASSERT_NE(hint, nullptr);
+    RunFrames(2);
+    EXPECT_FALSE(hint->IsActiveSelf()) << "the menu has its own call to play";
+    GameManager::Instance()->StartGame(); // as after a catch: the match is on, the carrier stands
+    RunFrames(2);
+    EXPECT_TRUE(hint->IsActiveSelf());
+    Input::BeginFrame();
+    Input::PointerDown(540, 1500);
+    Input::PointerUp(540, 1500); // a quick tap
+    Engine::Frame(1.0 / 60.0);
+    RunFrames(3);
+    EXPECT_FALSE(hint->IsActiveSelf());
+}
+
 TEST_F(FirstScene, ALossShowsItsMessageAndRetryReloads) {
     struct Case {
         GameStates state;
@@ -119,7 +183,7 @@ TEST_F(FirstScene, ALossShowsItsMessageAndRetryReloads) {
         double delay;
     } cases[] = {
         {GameStates::PlayerHitEnemy, "Hit Screen", 2},
-        {GameStates::PlayerHitObstacle, "Hit Screen", 2},
+        {GameStates::PlayerHitObstacle, "Obstacle Screen", 2},
         {GameStates::BallOutOfPlayZone, "Out Of Play Screen", 2},
         {GameStates::BallWithoutAnOwner, "No Owner Screen", 0},
     };
@@ -135,7 +199,7 @@ TEST_F(FirstScene, ALossShowsItsMessageAndRetryReloads) {
         EXPECT_THAT(ShownPanels(traced), ElementsAre("LosePanel"));
         SceneObject* screen = At("Lose Screen", c.screen);
         ASSERT_NE(screen, nullptr);
-        for (const char* other : {"Hit Screen", "Out Of Play Screen", "No Owner Screen"})
+        for (const char* other : {"Hit Screen", "Obstacle Screen", "Out Of Play Screen", "No Owner Screen"})
             EXPECT_EQ(At("Lose Screen", other)->IsActiveSelf(), std::string(other) == c.screen) << other;
         ClickAndReload(At("Lose Screen", std::string(c.screen) + "/Retry Button"));
         EXPECT_EQ(rec.CountLogs(LogLevel::Error), 0);

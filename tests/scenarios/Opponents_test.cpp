@@ -35,8 +35,9 @@ protected:
         CommonUI::SaveSystem::SetInt("level", level - 1);
         ASSERT_TRUE(SceneManager::LoadFirstScene("First Scene"));
         InputScript touches;
-        std::string error;
-        ASSERT_TRUE(touches.Load(FixturePath("scenarios/" + script), error)) << error;
+        auto loaded = InputScript::Load(FixturePath("scenarios/" + script));
+        ASSERT_TRUE(loaded) << loaded.GetError().message;
+        touches = std::move(*loaded);
         const double end = Time::timeAsDouble() + seconds;
         while (Time::timeAsDouble() < end) {
             Input::BeginFrame();

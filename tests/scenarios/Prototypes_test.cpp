@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "game/devtools/DevToolsRig.h"
+#include "game/devtools/DeveloperOnly.h"
 #include "game/devtools/HoverCameraController.h"
 #include "game/foundation/SaveSystem.h"
 #include "game/match/LeagueSystem.h"
@@ -38,8 +39,9 @@ protected:
     void Play(const std::string& script, int64_t until) {
         InputScript touches;
         if (!script.empty()) {
-            std::string error;
-            ASSERT_TRUE(touches.Load(FixturePath("scenarios/prototypes/" + script), error)) << error;
+            auto loaded = InputScript::Load(FixturePath("scenarios/prototypes/" + script));
+            ASSERT_TRUE(loaded) << loaded.GetError().message;
+            touches = std::move(*loaded);
         }
         while (Time::frameCount() < until) {
             Input::BeginFrame();
@@ -139,6 +141,7 @@ TEST_F(Prototypes, GamepadFliesTheHoverCameraFromTheActionMap) {
 }
 
 TEST_F(Prototypes, DeveloperPickerOfTheStartSceneOpensEachMode) {
+    Vantoro::DeveloperOnly::developerMode = true; // as with --dev
     Paths::SetPersistentDataPath(TempDir());
     CommonUI::SaveSystem::ResetForTests();
     Vantoro::LeagueSystem::ResetStatics();

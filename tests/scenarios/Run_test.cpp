@@ -2,6 +2,7 @@
 // load, the first touch, a caught pass, the final-shoot area, the goal, a hit and a lost ball.
 #include "engine/input/InputScript.h"
 #include "engine/ui/Button.h"
+#include "game/devtools/DeveloperOnly.h"
 #include "game/economy/ScoreSystem.h"
 #include "game/foundation/SaveSystem.h"
 #include "game/match/DebuglevelItem.h"
@@ -35,9 +36,9 @@ protected:
     }
     /// Plays `seconds` of game time with the touches of an input script, as `vantoro --input` does.
     void Play(const std::string& script, double seconds) {
-        InputScript touches;
-        std::string error;
-        ASSERT_TRUE(touches.Load(FixturePath("scenarios/" + script), error)) << error;
+        auto loaded = InputScript::Load(FixturePath("scenarios/" + script));
+        ASSERT_TRUE(loaded) << loaded.GetError().message;
+        const InputScript& touches = *loaded;
         const double end = Time::timeAsDouble() + seconds;
         while (Time::timeAsDouble() < end) {
             Input::BeginFrame();
@@ -104,6 +105,12 @@ TEST_F(Run, ACaughtPassThenTheFinalShotWinsTheLevel) {
     ASSERT_TRUE(kick && caught);
     EXPECT_GT(*kick, *gameplay);
     EXPECT_GT(*caught, *kick);
+    EXPECT_GE(Sounds("BallHit"), 1) << "the catch is heard";
+    // The menu's music plays on, looping, through the run.
+    bool music = false;
+    for (const auto& e : rec.TraceOf("sound"))
+        music |= e.value("clip", "") == "GameplayMusic1";
+    EXPECT_TRUE(music);
     // The final-shoot area shows its screen in slow motion (on the tutorial level the shot hint
     // just before it has already slowed the game).
     const auto area = Panel("FinalShootPanel");
@@ -116,6 +123,8 @@ TEST_F(Run, ACaughtPassThenTheFinalShotWinsTheLevel) {
     const auto goal = Logged("<color=lime> Game State::  Player Goaled</color>");
     ASSERT_TRUE(goal);
     EXPECT_EQ(Sounds("Win"), 1);
+    EXPECT_EQ(Sounds("Cheer1") + Sounds("Cheer2") + Sounds("Cheer3"), 1) << "the crowd cheers the goal";
+    EXPECT_EQ(rec.TraceOf("vibrate").size(), 1u) << "the goal buzzes";
     const auto win = Panel("WinPanel");
     ASSERT_TRUE(win);
     EXPECT_NEAR(*win - *goal, 1.0, 0.05);
@@ -135,6 +144,7 @@ TEST_F(Run, ACaughtPassThenTheFinalShotWinsTheLevel) {
 }
 
 TEST_F(Run, TheDeveloperPickerPlaysTheChosenLevel) {
+    Vantoro::DeveloperOnly::developerMode = true; // as with --dev
     Start();
     Play("none.json", 2);
     // The small button of the main menu opens the picker.
@@ -190,21 +200,22 @@ TEST_F(Run, APassNobodyCatchesLosesSevenSecondsAfterTheKick) {
 
 // The level-4 catch that once froze the run: a tap-and-aim a few frames after the second
 // footballer's catch made him kick without the ball ever leaving him. Now each timing either
-// kicks the ball away or (a press in a frame without a physics step does not start an aim) the run
-// ends with a cause; the timings that froze all kick.
+// kicks the ball away or (a press in the frame before his control takes over does not start an aim)
+// the run ends with a cause; the timings that froze all kick.
 TEST_F(Run, AKickRightAfterACatchLaunchesTheBall) {
     const struct {
         int delay;
         bool kicks;
-    } cases[] = {{1, true}, {2, true}, {3, true}, {4, false}, {6, true}};
+    } cases[] = {{1, true}, {2, true}, {3, false}, {4, true}, {6, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.delay);
         TearDown();
         SetUp();
         Start(0, 3);
         InputScript first;
-        std::string error;
-        ASSERT_TRUE(first.Load(FixturePath("scenarios/level4-first-pass.json"), error)) << error;
+        auto loaded = InputScript::Load(FixturePath("scenarios/level4-first-pass.json"));
+        ASSERT_TRUE(loaded) << loaded.GetError().message;
+        first = std::move(*loaded);
         std::optional<std::int64_t> caught;
         std::int64_t pressed = -1;
         auto launched = [&] {

@@ -3,6 +3,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/devtools/DeveloperOnly.h"
 #include "game/economy/ScoreSystem.h"
 #include "game/foundation/SaveSystem.h"
 #include "game/match/LeagueSystem.h"
@@ -38,8 +39,9 @@ protected:
     void Play(const std::string& scene, const std::string& script, double seconds) {
         ASSERT_TRUE(SceneManager::LoadFirstScene(scene));
         InputScript touches;
-        std::string error;
-        ASSERT_TRUE(touches.Load(FixturePath("scenarios/" + script), error)) << error;
+        auto loaded = InputScript::Load(FixturePath("scenarios/" + script));
+        ASSERT_TRUE(loaded) << loaded.GetError().message;
+        touches = std::move(*loaded);
         const double end = Time::timeAsDouble() + seconds;
         while (Time::timeAsDouble() < end) {
             Input::BeginFrame();
@@ -121,9 +123,12 @@ TEST_F(ShootingModes, TheDeveloperPickerOfTheMainMenuOpensEveryMode) {
                             "Hoop Shooter", "Realistic Hoop Shooter"};
     for (const char* scene : scenes) {
         Engine::Reset();
+        Vantoro::DeveloperOnly::developerMode = true; // as with --dev (a fresh game starts without)
         ASSERT_TRUE(SceneManager::LoadFirstScene("First Scene"));
         RunSeconds(2);
-        World::Get().Find("Open Button")->GetComponent<Button>()->Click();
+        SceneObject* open = World::Get().Find("Open Button");
+        ASSERT_NE(open, nullptr);
+        open->GetComponent<Button>()->Click();
         RunFrames(2);
         Button* pick = nullptr;
         for (auto* link : FindObjectsOfType<Vantoro::PrototypeSceneLink>(true))

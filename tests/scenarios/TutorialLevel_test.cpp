@@ -52,8 +52,9 @@ protected:
 TEST_F(TutorialLevel, TeachesDodgePassAndGoalInOrderOnceThenPlaysPlain) {
     ASSERT_TRUE(SceneManager::LoadFirstScene("First Scene"));
     InputScript touches;
-    std::string error;
-    ASSERT_TRUE(touches.Load(FixturePath("scenarios/level1-bot.json"), error)) << error;
+    auto loaded = InputScript::Load(FixturePath("scenarios/level1-bot.json"));
+    ASSERT_TRUE(loaded) << loaded.GetError().message;
+    touches = std::move(*loaded);
     bool hintSeen = false;
     while (Time::timeAsDouble() < 14) {
         Input::BeginFrame();
@@ -106,8 +107,9 @@ TEST_F(TutorialLevel, AFirstTimePlayerFollowingTheHintsWins) {
     Screen::SetSize(540, 960);
     ASSERT_TRUE(SceneManager::LoadFirstScene("First Scene"));
     InputScript touches;
-    std::string error;
-    ASSERT_TRUE(touches.Load(FixturePath("scenarios/level1-first-time-player.json"), error)) << error;
+    auto loaded = InputScript::Load(FixturePath("scenarios/level1-first-time-player.json"));
+    ASSERT_TRUE(loaded) << loaded.GetError().message;
+    touches = std::move(*loaded);
     while (Time::timeAsDouble() < 16 && !Won()) {
         Input::BeginFrame();
         touches.Apply(Time::frameCount());

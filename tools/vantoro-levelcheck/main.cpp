@@ -1,6 +1,7 @@
 // vantoro-levelcheck: plays levels headless with a bot from the start scene and reports each result.
 //   vantoro-levelcheck LEVEL [--trace FILE] [--seed N] [--record FILE] [--screen WxH]
-//   vantoro-levelcheck --all
+//                      [--noise PX] [--reaction MS]
+//   vantoro-levelcheck --all [--noise PX] [--reaction MS] [--seed N]
 // --all ends with the difficulty table (Markdown): every level's result, passes, closest call, coins
 // and game time, then the same per country. Exit status 0 only when every level played was won.
 #include "engine/core/Log.h"
@@ -27,12 +28,22 @@
 
 namespace {
 
-void Usage() {
-    fmt::print(stderr,
+void Usage(std::FILE* to = stderr) {
+    fmt::print(to,
                "usage: vantoro-levelcheck LEVEL [--trace FILE] [--seed N] [--record FILE] [--screen WxH]\n"
-               "       vantoro-levelcheck --all\n"
-               "  plays the level(s) from \"First Scene\" with a bot and reports won or lost;\n"
-               "  --record writes the bot's touches as an input script for vantoro --input\n");
+               "                          [--noise PX] [--reaction MS]\n"
+               "       vantoro-levelcheck --all [--noise PX] [--reaction MS] [--seed N]\n"
+               "Plays levels from \"First Scene\" with a bot and reports won or lost.\n"
+               "  LEVEL                 the level to play, from 1\n"
+               "  --all                 every level, each in a process of its own, then the difficulty\n"
+               "                        table (Markdown); exit status 0 only when all are won\n"
+               "  --trace FILE          JSON Lines trace of the run (one level)\n"
+               "  --seed N              random seed (default 0); also draws the --noise wobble\n"
+               "  --record FILE         write the bot's touches as an input script for vantoro --input\n"
+               "  --screen WxH          headless screen size (default 1080x1920)\n"
+               "  --noise PX            wobble every drag of the bot up to PX reference pixels sideways\n"
+               "  --reaction MS         make each of the bot's touches MS milliseconds late, as a person's\n"
+               "  --help, --version\n");
 }
 
 bool ParseInt(std::string_view s, long long& out) {
@@ -204,13 +215,23 @@ int main(int argc, char** argv) {
         } else if (a == "--seed" && i + 1 < argc && ParseInt(argv[i + 1], n) && n >= 0) {
             options.seed = static_cast<std::uint64_t>(n);
             ++i;
+        } else if (a == "--noise" && i + 1 < argc && ParseInt(argv[i + 1], n) && n >= 0 && n <= 1000) {
+            options.noisePixels = static_cast<float>(n);
+            ++i;
+        } else if (a == "--reaction" && i + 1 < argc && ParseInt(argv[i + 1], n) && n >= 0 && n <= 5000) {
+            options.reactionMs = static_cast<float>(n);
+            ++i;
         } else if (a == "--help" || a == "-h") {
-            Usage();
+            Usage(stdout);
+            return 0;
+        } else if (a == "--version") {
+            fmt::print("vantoro-levelcheck {}\n", VANTORO_VERSION);
             return 0;
         } else if (ParseInt(a, n) && n > 0 && level == 0) {
             level = n;
         } else {
-            fmt::print(stderr, "vantoro-levelcheck: unexpected argument \"{}\"\n", a);
+            fmt::print(stderr, "vantoro-levelcheck: {} \"{}\"\n",
+                       a.starts_with("-") ? "unknown option or missing value" : "unexpected argument", a);
             Usage();
             return 2;
         }

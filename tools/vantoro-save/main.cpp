@@ -12,11 +12,14 @@
 namespace {
 
 constexpr const char* kUsage = R"(usage: vantoro-save [--data-dir DIR] COMMAND
+Inspects and edits the game's save files.
   show                      every save file of DIR/bin as JSON
   get KEY                   the values under KEY in the main file
   set [--string] KEY VALUE  store an integer (or with --string, text) under KEY
   check                     read every file; exits with 1 when one is damaged
-DIR defaults to the game's persistent-data folder.
+  --data-dir DIR            the data folder (default: the game's, $XDG_DATA_HOME/vantoro)
+  --string                  with set: store VALUE as text
+  --help, --version
 )";
 
 int Usage(const std::string& problem) {
@@ -38,7 +41,10 @@ int Run(int argc, char** argv) {
         } else if (arg == "--help" || arg == "-h") {
             std::cout << kUsage;
             return 0;
-        } else if (arg.size() > 2 && arg.starts_with("--")) {
+        } else if (arg == "--version") {
+            std::cout << "vantoro-save " << VANTORO_VERSION << "\n";
+            return 0;
+        } else if (arg.size() > 1 && arg.starts_with("-")) {
             return Usage("unknown option " + arg);
         } else {
             words.push_back(arg);

@@ -2,13 +2,7 @@
 
 #include "engine/scene/Reflect.h"
 
-ENGINE_REFLECT(CommonUI::Events::LevelEnded::LevelEndedHint) {
-    using Hint = CommonUI::Events::LevelEnded::LevelEndedHint;
-    type.Value("NotSet", Hint::NotSet);
-    type.Value("WaitingForUserRespond", Hint::WaitingForUserRespond);
-    type.Value("PendingLoadNextLevel", Hint::PendingLoadNextLevel);
-    type.Value("PendingLoadPreviousLevel", Hint::PendingLoadPreviousLevel);
-}
+ENGINE_REFLECT_ENUM(CommonUI::Events::LevelEnded::LevelEndedHint);
 
 ENGINE_REFLECT(CommonUI::Events::LevelEnded) {
     using CommonUI::Events::LevelEnded;

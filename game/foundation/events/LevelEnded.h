@@ -1,16 +1,14 @@
 #pragma once
 
+#include "engine/core/EnumNames.h"
+
 namespace CommonUI::Events {
 
 /// A level ended, with its stars and what the flow should do next.
 class LevelEnded {
 public:
-    enum class LevelEndedHint {
-        NotSet = 0,
-        WaitingForUserRespond = 1,
-        PendingLoadNextLevel = 2,
-        PendingLoadPreviousLevel = 3,
-    };
+    ENGINE_MEMBER_ENUM(LevelEndedHint, NotSet = 0, WaitingForUserRespond = 1, PendingLoadNextLevel = 2,
+                       PendingLoadPreviousLevel = 3);
 
     int stars = 0;
     int level = 0;

@@ -12,6 +12,8 @@
 #include "game/prototypes/explosive/GameManager.h"
 #include "game/prototypes/hoop/ShotBall.h"
 
+#include <nlohmann/json.hpp>
+
 namespace ExplosiveShootBall {
 
 namespace {
@@ -23,7 +25,7 @@ engine::Vector2 Pointer() {
 // The ball's mass as its template authors it (a rigid body's default is 1).
 float TemplateMass(const engine::Template* t) {
     if (!t) return 1;
-    const auto& components = t->root["object"].value("components", nlohmann::json::array());
+    const auto& components = t->root()["object"].value("components", nlohmann::json::array());
     for (const auto& c : components)
         if (c.is_object() && c.value("type", "") == "engine::Rigidbody") {
             const float m = c.value("mass", 1.0f);

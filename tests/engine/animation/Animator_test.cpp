@@ -5,6 +5,7 @@
 #include "engine/animation/StateBehaviour.h"
 #include "engine/scene/Reflect.h"
 #include "support/EngineTest.h"
+#include "support/HookJournal.h"
 
 #include <gmock/gmock.h>
 
@@ -14,26 +15,22 @@ using testing::ElementsAre;
 
 namespace animator_test {
 
-std::vector<std::string> journal;
+testing_support::HookJournal journal;
 
 /// Answers clip events by name.
 class Listener : public Component {
 public:
     std::string label = "a";
-    void Hit() { journal.push_back(label + ":Hit"); }
-    void Count(int n) { journal.push_back(label + ":Count " + std::to_string(n)); }
-    void Say(std::string s) { journal.push_back(label + ":Say " + s); }
+    void Hit() { journal.Note(label, "Hit"); }
+    void Count(int n) { journal.Note(label, "Count " + std::to_string(n)); }
+    void Say(std::string s) { journal.Note(label, "Say " + s); }
 };
 
 class Journal : public StateBehaviour {
 public:
     std::string label = "?";
-    void OnStateEnter(Animator&, const AnimatorStateInfo&, int) override {
-        journal.push_back(label + ":Enter");
-    }
-    void OnStateExit(Animator&, const AnimatorStateInfo&, int) override {
-        journal.push_back(label + ":Exit");
-    }
+    void OnStateEnter(Animator&, const AnimatorStateInfo&, int) override { journal.Note(label, "Enter"); }
+    void OnStateExit(Animator&, const AnimatorStateInfo&, int) override { journal.Note(label, "Exit"); }
 };
 
 } // namespace animator_test

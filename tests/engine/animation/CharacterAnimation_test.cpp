@@ -186,9 +186,9 @@ TEST_F(CharacterAnimation, FootballerMotionsLookLikeTheirNames) {
     EXPECT_GT(armSwing, 0.3f) << "arm swing";
 
     // Kick: the right foot winds up high behind, then swings through fast to the ball.
-    Pose(a, "Kick", 0.3f / 0.9f);
+    Pose(a, "Kick", 0.1f / 0.62f);
     Vector3 windUp = Bone(a, B::RightFoot);
-    Pose(a, "Kick", 0.42f / 0.9f);
+    Pose(a, "Kick", 0.14f / 0.62f);
     Vector3 contact = Bone(a, B::RightFoot);
     EXPECT_LT(windUp.z, -0.3f);
     EXPECT_GT(windUp.y, 0.6f);

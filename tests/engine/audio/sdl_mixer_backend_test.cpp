@@ -28,9 +28,9 @@ std::shared_ptr<const AudioClip> Tone(const char* name, double seconds) {
 
 TEST_F(SdlMixerBackendTest, PlaysLoopsAndOneShotsAndStops) {
     UseDriver("dummy");
-    std::string error;
-    std::unique_ptr<SdlMixerBackend> mixer = SdlMixerBackend::Open(error);
-    ASSERT_TRUE(mixer) << error;
+    auto opened = SdlMixerBackend::Open();
+    ASSERT_TRUE(opened) << opened.GetError().message;
+    std::unique_ptr<SdlMixerBackend> mixer = std::move(*opened);
     EXPECT_GT(mixer->DeviceFrequency(), 0);
 
     const auto loop = Tone("Loop", 0.2);
@@ -61,9 +61,9 @@ TEST_F(SdlMixerBackendTest, PlaysLoopsAndOneShotsAndStops) {
 
 TEST_F(SdlMixerBackendTest, AVoiceEndsAfterItsClip) {
     UseDriver("dummy");
-    std::string error;
-    std::unique_ptr<SdlMixerBackend> mixer = SdlMixerBackend::Open(error);
-    ASSERT_TRUE(mixer) << error;
+    auto opened = SdlMixerBackend::Open();
+    ASSERT_TRUE(opened) << opened.GetError().message;
+    std::unique_ptr<SdlMixerBackend> mixer = std::move(*opened);
     mixer->Play(5, Tone("Short", 0.05), 1.0f, false);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (mixer->IsPlaying(5) && std::chrono::steady_clock::now() < deadline)
@@ -75,9 +75,11 @@ TEST_F(SdlMixerBackendTest, AVoiceEndsAfterItsClip) {
 
 TEST_F(SdlMixerBackendTest, WithoutADeviceTheGameFallsBackToSilence) {
     UseDriver("no-such-driver");
+    auto opened = SdlMixerBackend::Open();
+    ASSERT_FALSE(opened);
+    EXPECT_NE(opened.GetError().message.find("audio:"), std::string::npos) << opened.GetError().message;
+
     std::string error;
-    EXPECT_FALSE(SdlMixerBackend::Open(error));
-    EXPECT_NE(error.find("audio:"), std::string::npos) << error;
 
     std::unique_ptr<AudioBackend> backend = AudioBackendFactory::Create(false, error);
     ASSERT_TRUE(backend);

@@ -79,7 +79,8 @@ TEST_F(CurveData, KeysReadFromDataAndWrittenBack) {
     ASSERT_TRUE(errors.empty());
     ASSERT_EQ(c.length(), 2);
     EXPECT_NEAR(c.Evaluate(0.5f), 0.5f, 1e-6f);
-    nlohmann::json written = FieldCodec<AnimationCurve>::Write(c);
+    nlohmann::json written;
+    FieldCodec<AnimationCurve>::Write(c, written);
     EXPECT_EQ(written["keys"][1]["inTangent"], -1.0f);
     EXPECT_EQ(written["keys"][0]["time"], 0.0f);
 }

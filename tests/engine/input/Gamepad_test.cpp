@@ -54,11 +54,11 @@ TEST(GamepadScript, RejectsMalformedPadEvents) {
         {R"({"frame": 1, "gamepad": 3})", "\"gamepad\" names a control"},
     };
     for (const auto& c : cases) {
-        InputScript script;
-        std::string error;
         auto j = nlohmann::json::parse(std::string(R"({"events": [)") + c.event + "]}");
-        EXPECT_FALSE(script.Parse(j, "pad.json", error)) << c.event;
-        EXPECT_THAT(error, HasSubstr(std::string("pad.json: events[0]: ") + c.error)) << c.event;
+        auto parsed = InputScript::Parse(j, "pad.json");
+        ASSERT_FALSE(parsed) << c.event;
+        EXPECT_THAT(parsed.GetError().message, HasSubstr(std::string("pad.json: events[0]: ") + c.error))
+            << c.event;
     }
 }
 

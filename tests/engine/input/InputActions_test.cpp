@@ -75,8 +75,9 @@ protected:
     }
 
     void Script(const char* events) {
-        std::string error;
-        ASSERT_TRUE(script.Parse(nlohmann::json::parse(events), "script", error)) << error;
+        auto parsed = InputScript::Parse(nlohmann::json::parse(events), "script");
+        ASSERT_TRUE(parsed) << parsed.GetError().message;
+        script = std::move(*parsed);
     }
     // As the headless runner does: this frame's input, then the frame.
     void Play(int frames) {

@@ -4,6 +4,7 @@
 #include "engine/scene/Reflect.h"
 #include "engine/scene/SceneLoader.h"
 #include "support/EngineTest.h"
+#include "support/HookJournal.h"
 
 #include <gmock/gmock.h>
 
@@ -12,7 +13,7 @@ using testing::ElementsAre;
 
 namespace lifecycle_test {
 
-std::vector<std::string> journal;
+testing_support::HookJournal journal;
 
 class Probe : public Component {
 public:
@@ -21,7 +22,7 @@ public:
     std::shared_ptr<Template> spawn;
     Ref<SceneObject> other;
 
-    void Note(const char* hook) { journal.push_back(label + ":" + hook); }
+    void Note(const char* hook) { journal.Note(label, hook); }
     void OnCreate() override { Note("Create"); }
     void OnEnable() override { Note("Enable"); }
     void OnStart() override { Note("Start"); }

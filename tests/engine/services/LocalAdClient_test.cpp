@@ -210,11 +210,10 @@ class AdModes : public LocalAds, public testing::WithParamInterface<ModeCase> {}
 // A rewarded ad requested, shown once loaded (as the game does), and watched.
 TEST_P(AdModes, BehaveAsTheCommandLineSays) {
     const char* argv[] = {"vantoro", "--ads", GetParam().mode};
-    Options options;
-    std::string error;
-    ASSERT_TRUE(options.Parse(3, const_cast<char**>(argv), error)) << error;
+    auto options = Options::Parse(3, const_cast<char**>(argv));
+    ASSERT_TRUE(options) << options.GetError().message;
     AdMode mode;
-    ASSERT_TRUE(LocalAdClient::ParseMode(options.ads, mode));
+    ASSERT_TRUE(LocalAdClient::ParseMode(options->ads, mode));
     client->settings().mode = mode;
 
     auto ad = client->CreateRewarded("house-rewarded");

@@ -7,6 +7,7 @@
 #include "engine/ui/SpriteLibrary.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 using namespace engine;
 
@@ -134,8 +135,13 @@ TEST(Sprites, FieldsReadNamesAndFlags) {
     EXPECT_EQ(flag->flag()->colors.size(), 3u);
     EXPECT_TRUE(errors.empty());
     // Written back the same way.
-    EXPECT_EQ(FieldCodec<std::shared_ptr<Sprite>>::Write(Sprite::Get("ui/coin")), json("ui/coin"));
-    EXPECT_EQ(FieldCodec<std::shared_ptr<Sprite>>::Write(flag)["flag"]["stripes"], "Vertical");
+    auto write = [](const std::shared_ptr<Sprite>& s) {
+        json out;
+        FieldCodec<std::shared_ptr<Sprite>>::Write(s, out);
+        return out;
+    };
+    EXPECT_EQ(write(Sprite::Get("ui/coin")), json("ui/coin"));
+    EXPECT_EQ(write(flag)["flag"]["stripes"], "Vertical");
 
     EXPECT_FALSE(read(R"("ui/coins")", errors));
     ASSERT_EQ(errors.size(), 1u);

@@ -112,14 +112,13 @@ protected:
 
 TEST_F(UIButtons, ScriptedPressAndReleaseClicks) {
     // Through a headless input script, as the game's scripted runs drive it.
-    InputScript script;
-    std::string error;
-    ASSERT_TRUE(script.Parse(nlohmann::json::parse(R"({"events": [
+    auto parsed = InputScript::Parse(nlohmann::json::parse(R"({"events": [
         {"frame": 3, "pointer": "down", "x": 560, "y": 980},
         {"frame": 5, "pointer": "move", "x": 600, "y": 950},
         {"frame": 6, "pointer": "up", "x": 600, "y": 950}]})"),
-                             "taps", error))
-        << error;
+                                     "taps");
+    ASSERT_TRUE(parsed) << parsed.GetError().message;
+    const InputScript& script = *parsed;
     for (int i = 0; i < 8; ++i) {
         Input::BeginFrame();
         script.Apply(Time::frameCount());

@@ -250,11 +250,9 @@ TEST(DevtoolsFlag, CommandLineSwitchesTheToolsOn) {
                  {{"vantoro", "--devtools"}, true},
                  {{"vantoro", "--scene", "Flick Shoot", "--devtools", "--headless"}, true}};
     for (auto& c : cases) {
-        Options o;
-        std::string error;
-        ASSERT_TRUE(o.Parse(static_cast<int>(c.args.size()), const_cast<char**>(c.args.data()), error))
-            << error;
-        EXPECT_EQ(o.devtools, c.devtools);
+        auto parsed = Options::Parse(static_cast<int>(c.args.size()), const_cast<char**>(c.args.data()));
+        ASSERT_TRUE(parsed) << parsed.GetError().message;
+        EXPECT_EQ(parsed->devtools, c.devtools);
     }
     EXPECT_NE(std::string(Options::Usage()).find("--devtools"), std::string::npos);
 }

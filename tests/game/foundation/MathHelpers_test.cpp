@@ -2,6 +2,7 @@
 // sampler.
 #include "game/foundation/BezierCurveGenerator.h"
 #include "game/foundation/MathHelpers.h"
+#include "support/Matchers.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +17,7 @@ using engine::Vector3;
 namespace {
 
 void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-5f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
+    EXPECT_THAT(actual, testing_support::Vector3Near(expected, tolerance));
 }
 
 TEST(MathHelpers, OrthogonalPointProjectsOnTheLine) {

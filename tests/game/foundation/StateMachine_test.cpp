@@ -5,6 +5,7 @@
 #include "engine/scene/SceneObject.h"
 #include "game/foundation/fsm/StateMachine.h"
 #include "support/EngineTest.h"
+#include "support/HookJournal.h"
 
 #include <gmock/gmock.h>
 
@@ -18,11 +19,11 @@ using testing::ElementsAre;
 
 namespace fsm_test {
 
-std::vector<std::string> journal;
+testing_support::HookJournal journal;
 
 class Noted : public State {
 public:
-    void Note(const std::string& what) { journal.push_back(StateName() + ":" + what); }
+    void Note(const std::string& what) { journal.Note(StateName(), what); }
     void Initialize() override {
         State::Initialize();
         Note("Init");

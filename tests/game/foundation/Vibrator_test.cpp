@@ -21,12 +21,13 @@ protected:
     std::vector<int> requests;
 };
 
-TEST_F(VibratorTest, LengthFormDoesNotVibrate) {
+// The lengths are felt: a tap for a button, a short buzz for a goal, a longer one for a hit.
+TEST_F(VibratorTest, LengthFormVibratesForItsLength) {
     for (auto length : {Vibrator::VibrationLength::VeryShort, Vibrator::VibrationLength::Short,
                         Vibrator::VibrationLength::Medium})
         Vibrator::Vibrate(length);
-    EXPECT_TRUE(requests.empty());
-    EXPECT_TRUE(rec.TraceOf("vibrate").empty());
+    EXPECT_EQ(requests, (std::vector<int>{20, 40, 80}));
+    EXPECT_EQ(rec.TraceOf("vibrate").size(), 3u);
 }
 
 TEST_F(VibratorTest, MillisecondFormGivesTheDefaultVibrationWhateverTheDuration) {

@@ -42,7 +42,7 @@ protected:
         auto* am = audio->AddComponent<AmbienceManager>();
         sm->effectsAudioSource = src;
         am->effectsAudioSource = src;
-        for (const char* n : {"Whistle", "OnHit"})
+        for (const char* n : {"Whistle", "OnHit", "Cheer1", "Cheer2", "Cheer3"})
             sm->audioData.push_back(Assets::Load<AudioData>(std::string("data/audio/") + n + ".asset.json"));
         for (const char* n : {"Lose", "Win"})
             am->audioData.push_back(Assets::Load<AudioData>(std::string("data/audio/") + n + ".asset.json"));
@@ -57,6 +57,8 @@ protected:
                 auto* t = static_cast<MatchController*>(self);
                 t->rec.trace.push_back(e);
                 if (e["type"] == "sound") t->journal.push_back("sound " + e["label"].get<std::string>());
+                if (e["type"] == "vibrate")
+                    t->journal.push_back("vibrate " + std::to_string(e["length"].get<int>()));
             },
             this);
         gm->onPlayerHitAnEnemy.AddListener(this, std::function<void()>([this] {
@@ -74,8 +76,8 @@ protected:
 TEST_F(MatchController, LossHappensInItsFixedOrderAndOnlyOnce) {
     gm->GameConditionHandler(GameStates::PlayerHitEnemy);
     EXPECT_THAT(journal,
-                ElementsAre("log PlayerHitEnemy", "sound Lose", "sound OnHit", "onPlayerHitAnEnemy over=0",
-                            "shaking", "log Over", "onGameOver over=1"));
+                ElementsAre("log PlayerHitEnemy", "sound Lose", "sound OnHit", "vibrate 80",
+                            "onPlayerHitAnEnemy over=0", "shaking", "log Over", "onGameOver over=1"));
     journal.clear();
     gm->GameConditionHandler(GameStates::PlayerHitEnemy);
     gm->GameConditionHandler(GameStates::BallOutOfPlayZone);
@@ -101,8 +103,9 @@ TEST_F(MatchController, StartGameFiresBeforeItSetsTheFlagAndWhistlesOnce) {
 TEST_F(MatchController, GoalSetsTheFlagWithoutGameOverAndLaterLossesAreIgnored) {
     gm->onPlayerHasGoaled.AddListener(this, std::function<void()>([this] { journal.push_back("goal"); }));
     gm->PlayerGoaled();
-    EXPECT_THAT(journal,
-                ElementsAre("log <color=lime> Game State::  Player Goaled</color>", "sound Win", "goal"));
+    // A buzz, the jingle and the crowd's cheer.
+    EXPECT_THAT(journal, ElementsAre("log <color=lime> Game State::  Player Goaled</color>", "vibrate 40",
+                                     "sound Win", testing::StartsWith("sound Cheer"), "goal"));
     EXPECT_TRUE(gm->isGameOver);
     journal.clear();
     gm->GameConditionHandler(GameStates::BallOutOfPlayZone);

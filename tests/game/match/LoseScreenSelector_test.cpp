@@ -60,6 +60,21 @@ TEST_F(LoseMessages, EachLosingConditionPicksItsScreen) {
     }
 }
 
+// A cone is no tackle: with a screen of its own the obstacle gets its own message, and a scene
+// without one still shows the hit screen.
+TEST_F(LoseMessages, AnObstacleHasItsOwnScreenWhenTheSceneHasOne) {
+    SceneObject* obstacle = SceneObject::Create("Obstacle Screen");
+    obstacle->SetActive(false);
+    selector->obstacleScreen = obstacle;
+    gm->GameConditionHandler(GameStates::PlayerHitObstacle);
+    EXPECT_TRUE(obstacle->IsActiveSelf());
+    EXPECT_EQ(Visible(), "");
+    TearDown();
+    SetUp();
+    gm->GameConditionHandler(GameStates::PlayerHitObstacle);
+    EXPECT_EQ(Visible(), "Hit Screen");
+}
+
 TEST_F(LoseMessages, OverAloneAndLaterConditionsLeaveTheChoice) {
     gm->GameConditionHandler(GameStates::BallOutOfPlayZone);
     gm->GameConditionHandler(GameStates::PlayerHitEnemy); // ignored: the match is over

@@ -135,6 +135,33 @@ TEST_F(TeamMate, LaterDetectionsAreIgnored) {
     EXPECT_EQ(Yaw(), 0) << "a detection after the catch does not turn the new carrier";
 }
 
+// A short pass that stops in front of him is his: the ball at rest within his reach is caught; one
+// still rolling, one out of reach, or one in the air over him is not.
+TEST_F(TeamMate, ABallComingToRestAtHisFeetIsCaught) {
+    struct Case {
+        const char* name;
+        Vector3 at;
+        float speed;
+        bool caught;
+    } cases[] = {{"at rest by his feet", {0.6f, 0.11f, 20.8f}, 0, true},
+                 {"rolling past", {0.6f, 0.11f, 20.8f}, 6, false},
+                 {"at rest out of reach", {2.5f, 0.11f, 20}, 0, false},
+                 {"high over him", {0.2f, 4, 20}, 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        ball.body->isKinematic = false;
+        ball.body->useGravity = false;
+        ball.ball->SetPosition(c.at);
+        ball.body->SetVelocity({c.speed, 0, 0});
+        Input::BeginFrame();
+        Engine::Frame(0.02);
+        EXPECT_EQ(mate.root->CompareTag("Player"), c.caught);
+        EXPECT_EQ(ball.ball->sceneObject().tag(), c.caught ? "Ball" : "ShotBall");
+    }
+}
+
 TEST_F(TeamMate, TheCatchHappensOnceAndMakesHimTheCarrier) {
     int caught = 0, owners = 0;
     mate.catcher->OnBallCaught.AddListener(this, std::function<void()>([&] { ++caught; }));

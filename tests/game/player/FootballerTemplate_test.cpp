@@ -3,6 +3,7 @@
 // carrier running into an obstacle falls apart as a ragdoll.
 #include "engine/animation/Animator.h"
 #include "engine/core/Layers.h"
+#include "engine/physics/Joint.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/SceneLoader.h"
 #include "game/economy/PassScoreGiver.h"
@@ -13,6 +14,9 @@
 #include "game/player/support/TestFootballers.h"
 #include "game/presentation/AnimatedBallPosition.h"
 #include "support/EngineTest.h"
+
+#include <algorithm>
+#include <cmath>
 
 using namespace engine;
 using namespace Vantoro;
@@ -150,8 +154,12 @@ TEST_F(Templates, APassFromTheCarrierIsCaughtByTheTeamMateWhoBecomesTheCarrier) 
     ball->Physics()->shootForce = {0, 8, 15};
     carrier->GetComponent<PlayerAnimationController>()->SetAnimationState(PlayerAnimationState::Shooting);
     Ref<SceneObject> kicker(carrier);
-    RunSeconds(0.55);
+    // A short wind-up: the ball leaves the foot within a fifth of a second of the kick order.
+    const double ordered = Time::timeAsDouble();
+    while (ballObject->tag() != "ShotBall" && Time::timeAsDouble() < ordered + 1)
+        RunFrames(1);
     ASSERT_EQ(ballObject->tag(), "ShotBall") << "the kick clip released the ball";
+    EXPECT_LE(Time::timeAsDouble() - ordered, 0.2);
     RunSeconds(2.0);
     EXPECT_TRUE(mate->CompareTag("Player"));
     EXPECT_EQ(ball->transform().parent(), &mate->transform().Find("Ball Holder")->transform());
@@ -193,6 +201,72 @@ TEST_F(Templates, ARunningCarrierHittingAnObstacleFallsAsARagdollAndStaysPut) {
     EXPECT_FALSE(shin->isKinematic);
     EXPECT_LT(shin->transform().position().y, 0.3f) << "the limbs lie on the ground";
     EXPECT_GT(shin->transform().position().y, -0.2f) << "and not below it";
+}
+
+// Knocked down by a cone, the footballer falls as one body: every limb stays on its joint and bends
+// only as far as a knee, an elbow, a shoulder or a hip can.
+TEST_F(Templates, TheRagdollHoldsTogetherWithinItsJointLimitsAfterTheHit) {
+    GameManager* gm = MakeMatch();
+    Ground();
+    SceneObject* carrier = Spawn("Footballer", {0, 0, 0}, "Player");
+    Spawn("Ball", {0, 0.11f, 0});
+    RunFrames(1);
+    LevelSystem::SceneLoadedAsync.Invoke();
+    carrier->GetComponent<PlayerAnimationController>()->SetAnimationState(PlayerAnimationState::Running);
+    RunSeconds(0.5); // mid-stride, the limbs bent by the run
+    carrier->GetComponent<PlayerCollisionDetector>()->OnPlayerHit.Invoke(
+        PlayerCollisionDetector::HitState::Obstacle);
+    ASSERT_TRUE(gm->isGameOver);
+    const std::vector<Joint*> joints =
+        carrier->transform().Find("Footballer Model")->sceneObject().GetComponentsInChildren<Joint>();
+    ASSERT_EQ(joints.size(), 11u);
+    RunFrames(2);
+    struct Held {
+        Joint* joint;
+    };
+    std::vector<Held> held;
+    for (Joint* j : joints) {
+        ASSERT_TRUE(j->IsConnected()) << j->sceneObject().name();
+        held.push_back({j});
+    }
+    float gap = 0, restingGap = 0, worstBend = 0, restingBend = 0;
+    std::string worst;
+    for (int i = 0; i < 120; ++i) {
+        RunFrames(1);
+        for (const auto& h : held) {
+            Transform& parent = h.joint->ConnectedBodyInUse()->transform();
+            const float apart = Vector3::Distance(h.joint->ConnectedWorldAnchor(), h.joint->WorldAnchor());
+            gap = std::max(gap, apart);
+            if (i >= 90) restingGap = std::max(restingGap, apart);
+            // The limb's own down (its rest direction) seen from its parent, which rests unturned.
+            const Vector3 down =
+                Quaternion::Inverse(parent.rotation()) * h.joint->transform().rotation() * Vector3{0, -1, 0};
+            float over = 0;
+            if (auto* hinge = dynamic_cast<HingeJoint*>(h.joint)) {
+                const float a = std::atan2(-down.z, -down.y) * 57.29578f;
+                over = std::max(hinge->minAngle - a, a - hinge->maxAngle);
+            } else if (auto* cone = dynamic_cast<CharacterJoint*>(h.joint)) {
+                const Vector3 rest = cone->axis.y < 0 ? Vector3{0, -1, 0} : Vector3{0, 1, 0};
+                const Vector3 along = rest.y < 0 ? down : down * -1.0f;
+                const float swing = std::acos(std::clamp(Vector3::Dot(along, rest), -1.0f, 1.0f)) * 57.29578f;
+                over = swing - std::max(cone->swingLimit1, cone->swingLimit2);
+            }
+            if (i >= 90) restingBend = std::max(restingBend, over);
+            if (over > worstBend) {
+                worstBend = over;
+                worst = h.joint->sceneObject().name();
+            }
+        }
+    }
+    // The blow and the landing stretch a joint by a few centimetres at most, and lying down none.
+    EXPECT_LT(gap, 0.1f) << "the limbs stay on their joints";
+    EXPECT_LT(restingGap, 0.02f);
+    // Landing on an arm pushes the elbow a little past straight for a moment; lying, it is back.
+    EXPECT_LT(worstBend, 30.0f) << worst;
+    EXPECT_LT(restingBend, 6.0f);
+    Rigidbody* shin = BodyOf(carrier, "LeftUpperLeg/LeftLowerLeg");
+    ASSERT_TRUE(shin);
+    EXPECT_LT(shin->transform().position().y, 0.5f) << "he is down";
 }
 
 } // namespace

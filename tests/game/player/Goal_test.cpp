@@ -65,7 +65,7 @@ TEST_F(GoalMouthTest, MissingCornersAnswerNoAndTheSceneSetsTheFields) {
 
     Template t;
     t.path = "goal.template.json";
-    t.root = nlohmann::json::parse(R"({ "object": { "id": 1, "name": "Goal",
+    t.root() = nlohmann::json::parse(R"({ "object": { "id": 1, "name": "Goal",
         "components": [ { "type": "Vantoro::Goal",
             "_goalMouth": { "_pointBottomLeft": { "ref": 2 }, "_pointBottomRight": { "ref": 3 },
                             "_pointTopLeft": { "ref": 4 }, "_pointTopRight": { "ref": 5 } },

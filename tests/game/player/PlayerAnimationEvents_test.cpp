@@ -70,7 +70,7 @@ TEST_F(ClipEvents, OnlyAReleaseAfterTheStartKicksAndOnlyOnce) {
 
 TEST_F(ClipEvents, TheKickClipReleasesTheBallOnceAtItsRelease) {
     animator()->SetTrigger("Shoot");
-    RunSeconds(0.3);
+    RunSeconds(0.05);
     EXPECT_EQ(kicks, 0) << "armed at the start, not yet released";
     EXPECT_FALSE(events->OnPlayerHasShotTheBall.Empty());
     RunSeconds(1.5);
@@ -81,7 +81,7 @@ TEST_F(ClipEvents, TheKickClipReleasesTheBallOnceAtItsRelease) {
 // Whatever cuts a started kick short, the ball leaves as the kick is left: a kicker never keeps it.
 TEST_F(ClipEvents, AKickCutShortStillLaunchesTheBall) {
     animator()->SetTrigger("Shoot");
-    RunSeconds(0.2);
+    RunSeconds(0.11); // into the kick, still before the release
     ASSERT_TRUE(animator()->GetCurrentAnimatorStateInfo(0).IsName("Kick"));
     ASSERT_EQ(kicks, 0);
     animator()->SetTrigger("Chest Bump"); // any state may follow at once
@@ -147,11 +147,11 @@ TEST_F(ClipEvents, TheFinalShotPausesUnlessItHasTakenPlace) {
 
     Template scened;
     scened.path = "taken.template.json";
-    scened.root = {{"object",
-                    {{"name", "Model"},
-                     {"components",
-                      {{{"type", "engine::Animator"}},
-                       {{"type", "Vantoro::PlayerAnimationEvents"}, {"_finalShotHasTakenPlace", true}}}}}}};
+    scened.root() = {{"object",
+                      {{"name", "Model"},
+                       {"components",
+                        {{{"type", "engine::Animator"}},
+                         {{"type", "Vantoro::PlayerAnimationEvents"}, {"_finalShotHasTakenPlace", true}}}}}}};
     SceneObject* taken = Instantiate(scened);
     ASSERT_TRUE(taken);
     ASSERT_TRUE(taken->GetComponent<PlayerAnimationEvents>()->FinalShotHasTakenPlace());
@@ -196,7 +196,7 @@ TEST_F(ClipEvents, TheClipsPlaceTheirEventsOnTheFeet) {
     EXPECT_EQ(kick->events[0].time, 0.0f);
     Transform* rightFoot = rig->GetBone(HumanBodyBones::RightFoot);
     float contact = -1;
-    for (float t = 0.25f; t < kick->length && contact < 0; t += 0.0025f) { // from the top of the wind-up
+    for (float t = 0.09f; t < kick->length && contact < 0; t += 0.0025f) { // from the top of the wind-up
         pose("Kick", t, kick->length);
         if (bootGapToBall(rightFoot) <= 0) contact = t;
     }

@@ -3,18 +3,22 @@
 #include "engine/app/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/SceneLoader.h"
 #include "game/match/GameManager.h"
 #include "game/player/Ball.h"
 #include "game/player/BallPhysics.h"
 #include "game/player/PlayerMovement.h"
+#include "game/player/TouchInput.h"
 #include "game/presentation/SlowMo.h"
 #include "support/EngineTest.h"
 #include "support/MatchShell.h"
+#include "support/Matchers.h"
 
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <functional>
 
 using namespace engine;
@@ -28,9 +32,7 @@ constexpr float BoxX = 594, BoxY = 700;  // inside the character box of a 1080 x
 constexpr float OffX = 540, OffY = 1500; // outside it
 
 void ExpectVec(Vector3 actual, Vector3 expected, float tol = 1e-3f) {
-    EXPECT_NEAR(actual.x, expected.x, tol);
-    EXPECT_NEAR(actual.y, expected.y, tol);
-    EXPECT_NEAR(actual.z, expected.z, tol);
+    EXPECT_THAT(actual, testing_support::Vector3Near(expected, tol));
 }
 
 class CarrierControl : public testing_support::EngineTest {
@@ -430,6 +432,14 @@ TEST_F(CarrierControl, ArcFollowsTheFlightAndStopsAtACollider) {
     EXPECT_EQ(VisibleDots(), 10);
     EXPECT_FALSE(pm->Indicator()->IsActiveSelf());
 
+    // The ball being aimed sits on the arc's first step: its own collider does not end the arc there.
+    ballPhysics->transform().SetPosition(s + Vector3{0, 0.5f, 0.4f});
+    ballPhysics->sceneObject().AddComponent<SphereCollider>()->radius = 0.2f;
+    RunFrames(1);
+    pm->DrawTrejectory({0, 8, 5});
+    EXPECT_EQ(VisibleDots(), 10);
+    EXPECT_FALSE(pm->Indicator()->IsActiveSelf());
+
     // A trigger volume (a sensor, an area slice) is invisible: the arc goes through it.
     wall->SetActive(true);
     wall->GetComponent<BoxCollider>()->isTrigger = true;
@@ -462,7 +472,7 @@ TEST_F(CarrierControl, ShootForceFromARawDrag) {
 TEST_F(CarrierControl, TuningAndOperationsComeFromData) {
     Template t;
     t.path = "test/Carrier.template.json";
-    t.root = nlohmann::json::parse(R"({ "object": { "name": "Carrier", "components": [
+    t.root() = nlohmann::json::parse(R"({ "object": { "name": "Carrier", "components": [
         { "type": "Vantoro::PlayerMovement", "movementSpeed": 12, "sensitivity": 5, "playerRotationBounds": 20,
           "xAxisClamp": 3, "dotCount": 4, "dotTemplate": { "asset": "templates/Trajectory Dot.template.json" },
           "SlowTimeOnAim": false, "dragTriggerThreshold": 80, "shootMultiplier": 2 } ] } })");
@@ -509,3 +519,123 @@ TEST_F(CarrierControl, DestroyedCarrierLeavesTheControllerAndTakesItsMarker) {
 }
 
 } // namespace
+
+// --- a real finger ---------------------------------------------------------------------------
+
+namespace {
+// Frames of a sixtieth of a second: at time scale 0.18 a physics step comes only every few frames.
+void SlowFrame(const std::function<void()>& feed = {}) {
+    Input::BeginFrame();
+    if (feed) feed();
+    Engine::Frame(1.0 / 60.0);
+}
+} // namespace
+
+struct TapCase {
+    const char* name;
+    float timeScale;
+};
+
+class QuickTap : public CarrierControl, public testing::WithParamInterface<TapCase> {};
+
+TEST_P(QuickTap, APressAndLiftInOneFrameStartsTheRun) {
+    Frame();
+    Time::SetTimeScale(GetParam().timeScale);
+    // Pressed and lifted between two steps: no step ever sees the finger down.
+    SlowFrame([] {
+        Input::PointerDown(OffX, OffY);
+        Input::PointerUp(OffX, OffY);
+    });
+    for (int i = 0; i < 8; ++i)
+        SlowFrame();
+    Time::SetTimeScale(1);
+    EXPECT_EQ(pm->State(), State::Aiming);
+    EXPECT_EQ(started, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(TimeScales, QuickTap,
+                         testing::Values(TapCase{"normal", 1.0f}, TapCase{"slowMotion", 0.18f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CarrierControl, InSlowMotionTheHeadingIsMeasuredFromAPressNoStepSaw) {
+    pm->sensitivity = 0.3f;
+    StartRun();
+    Time::SetTimeScale(0.18f);
+    // A press in a frame without a step and a slide of 100 pixels right in the next frames: the
+    // heading is the slide's 10 degrees, not the offset from the first touch 500 pixels away.
+    for (int i = 0; i < 12; ++i)
+        SlowFrame([i] {
+            if (i == 1) Input::PointerDown(OffX + 500, OffY);
+            if (i == 2) Input::PointerMove(OffX + 600, OffY);
+        });
+    Time::SetTimeScale(1);
+    EXPECT_NEAR(footballer->transform().eulerAngles().y, 10.0f, 1e-2f);
+}
+
+TEST_F(CarrierControl, AHoveringPointerNeitherStartsNorSteers) {
+    for (int i = 0; i < 3; ++i)
+        MoveTo(OffX + 30.0f * static_cast<float>(i), OffY);
+    EXPECT_EQ(pm->State(), State::Ready) << "a hover is no touch";
+    StartRun();
+    // The mouse leaves the glass and wanders 300 pixels to the side.
+    MoveTo(OffX + 300, OffY);
+    MoveTo(OffX + 300, OffY - 400);
+    EXPECT_NEAR(footballer->transform().eulerAngles().y, 0.0f, 1e-3f);
+    EXPECT_EQ(VisibleDots(), 0);
+}
+
+struct WobbleCase {
+    float offset; // reference pixels
+    float yaw;
+};
+
+class DeadZone : public CarrierControl, public testing::WithParamInterface<WobbleCase> {};
+
+// With the footballer's own values (0.1 degree a pixel past a 30-pixel dead zone) a finger's wobble
+// while pulling keeps the run straight and a deliberate slide still turns him.
+TEST_P(DeadZone, AWobbleKeepsTheHeadingADeliberateSlideTurns) {
+    pm->sensitivity = 0.3f;
+    pm->headingDeadZone = 30;
+    StartRun();
+    Press(BoxX, BoxY);
+    MoveTo(BoxX - 15, BoxY - 150);
+    MoveTo(BoxX + GetParam().offset, BoxY - 300);
+    for (int i = 0; i < 10; ++i)
+        Frame(); // the pull slows the game: steps come every few frames
+    EXPECT_NEAR(footballer->transform().eulerAngles().y, GetParam().yaw, 1e-2f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Offsets, DeadZone,
+                         testing::Values(WobbleCase{15, 0}, WobbleCase{-15, 0}, WobbleCase{30, 0},
+                                         WobbleCase{130, 10}, WobbleCase{-230, 340}, WobbleCase{600, 35}));
+
+struct WindowCase {
+    int w, h;
+};
+
+class WindowSize : public CarrierControl, public testing::WithParamInterface<WindowCase> {};
+
+// The same pull on the glass, measured in the reference screen's pixels, is the same kick and the
+// same turn in a small window, a phone-sized one and a landscape one.
+TEST_P(WindowSize, ADragMeansTheSameInReferencePixels) {
+    const auto [w, h] = GetParam();
+    Screen::SetSize(w, h);
+    const float s = std::sqrt(static_cast<float>(w) / 1080.0f * static_cast<float>(h) / 1920.0f);
+    const Vector2 ref = TouchInput::ToReference({540.0f * s, 960.0f * s, 0});
+    EXPECT_NEAR(ref.x, 540.0f, 1e-2f);
+    EXPECT_NEAR(ref.y, 960.0f, 1e-2f);
+    pm->sensitivity = 0.3f;
+    // Inside the character box of this screen, then 400 reference pixels down and 100 right.
+    const float x = 0.55f * static_cast<float>(w), y = 0.4f * static_cast<float>(h);
+    Press(x, y);
+    ASSERT_EQ(pm->State(), State::Aiming);
+    Release(x, y);
+    Press(x, y);
+    MoveTo(x + 100 * s, y - 400 * s);
+    EXPECT_NEAR(ballPhysics->ShootForce().z, 20.0f, 1e-2f);
+    EXPECT_NEAR(footballer->transform().eulerAngles().y, 10.0f, 1e-2f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, WindowSize,
+                         testing::Values(WindowCase{540, 960}, WindowCase{1080, 1920},
+                                         WindowCase{1920, 1080}));

@@ -46,7 +46,7 @@ protected:
     static std::shared_ptr<Template> CloudTemplate(const std::string& name) {
         auto t = std::make_shared<Template>();
         t->path = name + ".template.json";
-        t->root = {{"object", {{"name", name}}}};
+        t->root() = {{"object", {{"name", name}}}};
         return t;
     }
     /// A manager over `markers` markers and `templates` templates, started.

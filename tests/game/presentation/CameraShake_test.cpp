@@ -5,6 +5,7 @@
 
 #include "engine/core/Time.h"
 #include "support/EngineTest.h"
+#include "support/Matchers.h"
 
 #include <cmath>
 
@@ -31,9 +32,7 @@ struct Driver : Component {
 };
 
 void ExpectExactly(Vector3 a, Vector3 b) {
-    EXPECT_EQ(a.x, b.x);
-    EXPECT_EQ(a.y, b.y);
-    EXPECT_EQ(a.z, b.z);
+    EXPECT_THAT(a, testing_support::Vector3Near(b, 0.0f));
 }
 
 class Shaker : public testing_support::EngineTest {

@@ -27,7 +27,7 @@ namespace {
 std::shared_ptr<Template> MakeTemplate(const char* json) {
     auto t = std::make_shared<Template>();
     t->path = "test.template.json";
-    t->root = nlohmann::json::parse(json);
+    t->root() = nlohmann::json::parse(json);
     return t;
 }
 

@@ -23,10 +23,10 @@ inline std::string Numbered(const char* prefix, std::size_t number) {
 }
 
 inline std::filesystem::path InteropDir() {
-    return std::filesystem::path(VANTORO_SHARED_DIR) / "interop" / "nrbf";
+    return std::filesystem::path(VANTORO_INTEROP_DIR);
 }
 
-/// A payload the runtime wrote, from the shared interop folder.
+/// A payload the runtime wrote, from the interop folder.
 inline Bytes Payload(const std::string& name) {
     std::ifstream file(InteropDir() / name, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());

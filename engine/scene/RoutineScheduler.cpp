@@ -1,4 +1,4 @@
-#include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/RoutineScheduler.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -149,10 +149,13 @@ void RoutineScheduler::ResumeFrameWaiters() {
     const int64_t frame = Time::frameCount();
     const double now = Time::timeAsDouble();
     const float real = Time::unscaledTime();
+    const bool paused = Time::IsPaused();
     const size_t n = _entries.size();
     for (size_t i = 0; i < n && i < _entries.size(); ++i) {
         RoutineEntry* e = _entries[i].get();
         if (e->finished || e->running || frame <= e->waitFrame) continue;
+        // A paused game holds every routine but the real-time waits (the ad client's timeouts).
+        if (paused && e->wait != WaitKind::RealSeconds) continue;
         bool due = false;
         switch (e->wait) {
         case WaitKind::NextFrame:

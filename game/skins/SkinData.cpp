@@ -1,0 +1,18 @@
+#include "game/skins/SkinData.h"
+
+namespace Vantoro {
+
+SkinData::SkinData(std::shared_ptr<SkinAsset> asset_) : asset(std::move(asset_)) {
+    if (!asset) return;
+    ID = asset->ID;
+    type = asset->type;
+    skinName = asset->ObjectName();
+    skinIcon = asset->skinIcon;
+    skinTemplate = asset->skinTemplate;
+    price = asset->price;
+    gemPrice = asset->gemPrice;
+    isUnlocked = asset->isFree;
+    freeWithAd = asset->unlockableByAd;
+}
+
+} // namespace Vantoro

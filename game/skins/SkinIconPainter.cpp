@@ -1,0 +1,184 @@
+#include "game/skins/SkinIconPainter.h"
+
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/scene/World.h"
+#include "engine/ui/SpritePainter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Vantoro {
+
+namespace {
+
+using engine::Color;
+using engine::PrimitiveShape;
+using engine::Vector2;
+using engine::Vector3;
+
+struct Piece {
+    std::vector<Vector2> hull; // in model units, y up
+    float depth = 0;
+    Color color;
+};
+
+// Points on the outline of a unit primitive (see PrimitiveShape), enough for a fair silhouette.
+std::vector<Vector3> Samples(PrimitiveShape shape) {
+    std::vector<Vector3> out;
+    auto circle = [&](float y, float r) {
+        for (int i = 0; i < 16; ++i) {
+            float a = 6.2831853f * i / 16;
+            out.push_back({r * std::cos(a), y, r * std::sin(a)});
+        }
+    };
+    auto sphere = [&](float cy) {
+        for (int j = -3; j <= 3; ++j) {
+            float lat = 1.5707963f * j / 3;
+            circle(cy + 0.5f * std::sin(lat), 0.5f * std::cos(lat));
+        }
+    };
+    switch (shape) {
+    case PrimitiveShape::Box:
+        for (int i = 0; i < 8; ++i)
+            out.push_back({i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f});
+        break;
+    case PrimitiveShape::Sphere:
+        sphere(0);
+        break;
+    case PrimitiveShape::Capsule:
+        sphere(0.5f);
+        sphere(-0.5f);
+        break;
+    case PrimitiveShape::Cylinder:
+        circle(1, 0.5f);
+        circle(-1, 0.5f);
+        break;
+    case PrimitiveShape::Cone:
+        circle(-0.5f, 0.5f);
+        out.push_back({0, 0.5f, 0});
+        break;
+    default:
+        break; // planes and rings do not make icons
+    }
+    return out;
+}
+
+std::vector<Vector2> Hull(std::vector<Vector2> p) {
+    std::sort(p.begin(), p.end(),
+              [](Vector2 a, Vector2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    if (p.size() < 3) return p;
+    auto cross = [](Vector2 o, Vector2 a, Vector2 b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
+    std::vector<Vector2> h(2 * p.size());
+    size_t k = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        while (k >= 2 && cross(h[k - 2], h[k - 1], p[i]) <= 0)
+            --k;
+        h[k++] = p[i];
+    }
+    for (size_t i = p.size() - 1, t = k + 1; i > 0; --i) {
+        while (k >= t && cross(h[k - 2], h[k - 1], p[i - 1]) <= 0)
+            --k;
+        h[k++] = p[i - 1];
+    }
+    h.resize(k - 1);
+    return h;
+}
+
+Color Scaled(Color c, float f) {
+    return {std::clamp(c.r * f, 0.0f, 1.0f), std::clamp(c.g * f, 0.0f, 1.0f), std::clamp(c.b * f, 0.0f, 1.0f),
+            c.a};
+}
+
+// A three-quarter view: turned 25 degrees and looked at slightly from above.
+Vector3 View(Vector3 p) {
+    const float yaw = 0.436f, pitch = 0.17f;
+    float x = p.x * std::cos(yaw) + p.z * std::sin(yaw);
+    float z = -p.x * std::sin(yaw) + p.z * std::cos(yaw);
+    float y = p.y * std::cos(pitch) + z * std::sin(pitch);
+    z = -p.y * std::sin(pitch) + z * std::cos(pitch);
+    // The viewer faces the model, so the model's left is on the viewer's right.
+    return {-x, y, z};
+}
+
+std::vector<Piece> ReadModel(engine::SceneObject& model) {
+    std::vector<Piece> pieces;
+    engine::Transform& root = model.transform();
+    for (engine::MeshRenderer* r : model.GetComponentsInChildren<engine::MeshRenderer>()) {
+        engine::Transform& t = r->transform();
+        auto add = [&](PrimitiveShape shape, Vector3 pos, engine::Quaternion rot, Vector3 scale, int slot) {
+            Piece piece;
+            std::vector<Vector2> flat;
+            float depth = 0;
+            std::vector<Vector3> samples = Samples(shape);
+            if (samples.empty()) return;
+            for (Vector3 s : samples) {
+                Vector3 local = pos + rot * Vector3::Scale(scale, s);
+                Vector3 v = View(root.InverseTransformPoint(t.TransformPoint(local)));
+                flat.push_back({v.x, v.y});
+                depth += v.z;
+            }
+            piece.hull = Hull(std::move(flat));
+            piece.depth = depth / static_cast<float>(samples.size());
+            piece.color = r->MaterialForSlot(slot).color;
+            pieces.push_back(std::move(piece));
+        };
+        add(r->shape, {}, engine::Quaternion::identity(), Vector3::one(), 0);
+        for (const engine::MeshPart& part : r->parts)
+            add(part.shape, part.position, part.rotation, part.scale, part.slot);
+    }
+    std::stable_sort(pieces.begin(), pieces.end(),
+                     [](const Piece& a, const Piece& b) { return a.depth < b.depth; });
+    return pieces;
+}
+
+std::vector<std::uint8_t> Draw(const std::vector<Piece>& pieces, int w, int h) {
+    engine::SpritePainter painter(w, h);
+    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+    for (const Piece& p : pieces)
+        for (Vector2 v : p.hull) {
+            minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
+            minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
+        }
+    const float margin = 0.08f * static_cast<float>(w);
+    const float scale = std::min((w - 2 * margin) / std::max(maxX - minX, 1e-4f),
+                                 (h - 2 * margin) / std::max(maxY - minY, 1e-4f));
+    const Vector2 mid{(minX + maxX) * 0.5f, (minY + maxY) * 0.5f};
+    for (const Piece& p : pieces) {
+        std::vector<Vector2> px;
+        float top = 1e9f, bottom = -1e9f;
+        for (Vector2 v : p.hull) {
+            Vector2 q{w * 0.5f + (v.x - mid.x) * scale, h * 0.5f - (v.y - mid.y) * scale};
+            top = std::min(top, q.y), bottom = std::max(bottom, q.y);
+            px.push_back(q);
+        }
+        if (px.size() < 3) continue;
+        auto shape = [px](Vector2 q) { return engine::SpritePainter::Polygon(q, px); };
+        painter.Fill([shape](Vector2 q) { return shape(q) - 1.6f; }, Scaled(p.color, 0.35f));
+        // Lit from above: the top of each part a little brighter than its bottom.
+        Color light = Scaled(p.color, 1.12f), dark = Scaled(p.color, 0.78f);
+        painter.Fill(shape, engine::SpritePainter::Vertical(light, dark, top, bottom));
+    }
+    return painter.ToRGBA8();
+}
+
+} // namespace
+
+std::shared_ptr<engine::Sprite> SkinIconPainter::Paint(const SkinData& skin) {
+    if (!skin.skinTemplate) return nullptr;
+    // Built far from the pitch and taken away at once: only its meshes in the rest pose are read.
+    engine::SceneObject* model =
+        engine::Instantiate(*skin.skinTemplate, Vector3(0, -500, 0), engine::Quaternion::identity());
+    if (!model) return nullptr;
+    std::vector<Piece> pieces = ReadModel(*model);
+    model->SetActive(false);
+    engine::Destroy(model);
+    if (pieces.empty()) return nullptr;
+    return std::make_shared<engine::Sprite>(
+        "skins/" + skin.skinName, Size, Size, engine::Vector4{},
+        [pieces = std::move(pieces)](int w, int h) { return Draw(pieces, w, h); });
+}
+
+} // namespace Vantoro
