@@ -287,7 +287,14 @@ bool LevelBot::SteerBall() {
     if (!found) {
         engine::SceneObject* goal = engine::World::Get().FindWithTag("Goal");
         if (!goal) return true;
-        tx = GoalAimX(goal->transform().position().x);
+        // The corner is picked once, past the last ring: a keeper standing in the middle sways
+        // across it, and a finger that follows him flips the ball's heading as it enters the box.
+        if (!_ballCornerPicked) {
+            const float goalX = goal->transform().position().x;
+            _ballCornerX = goalX + (GoalAimX(goalX) < goalX ? -steeredCornerX : steeredCornerX);
+            _ballCornerPicked = true;
+        }
+        tx = _ballCornerX;
         tz = goal->transform().position().z;
     }
     const float bound = mover->playerRotationBounds - 1;

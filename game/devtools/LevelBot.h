@@ -29,6 +29,8 @@ public:
     float shotHeight = 1.2f;
     /// The final shot goes this far to the side of the goal's middle, away from the keeper.
     float cornerX = 2.2f;
+    /// The steered ball flies at its own height, in the keeper's reach: it goes closer to the post.
+    float steeredCornerX = 2.6f;
     /// Height at which a corner shot crosses the goal line: high, over a keeper already down.
     float cornerHeight = 1.8f;
     /// A defender ahead within this many units, and closer sideways than `defenderClearance`, is
@@ -118,6 +120,8 @@ private:
     bool _ringsFound = false;
     bool _ballPressed = false;
     float _ballYaw = 0;
+    bool _ballCornerPicked = false;
+    float _ballCornerX = 0;
     engine::Ref<TutorialManager> _tutorial;
     bool _lookedForTutorial = false;
     double _gameSeconds = 0;
