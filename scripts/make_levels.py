@@ -281,7 +281,13 @@ def level(n, spec):
         steered_stretch(spec["steer"], add)
     add({"template": "templates/Shooting Point.template.json", "name": "Shooting Point",
          "transform": pose(0, 0, SHOOTING_POINT_Z)})
-    goal_id = add({"template": "templates/Goal Frame.template.json", "name": "Goal", "transform": pose(0, 0, GOAL_Z)})
+    goal = {"template": "templates/Goal Frame.template.json", "name": "Goal", "transform": pose(0, 0, GOAL_Z)}
+    if spec["steer"]:
+        # The steered ball comes in faster than a kick, up to 0.75 m a physics step: behind a thin
+        # goal line slice it now and then slipped through the net untouched. A deeper slice, in the net.
+        goal["overrides"] = [{"path": "Gate Trigger", "component": "engine::BoxCollider",
+                              "fields": {"center": [0, 0, 0.45], "size": [6, 2.4, 1.2]}}]
+    goal_id = add(goal)
     add_opponents(spec, add, goal_id)
     if n == TUTORIAL_LEVEL:
         tutorial(add)
