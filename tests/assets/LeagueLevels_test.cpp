@@ -1,10 +1,14 @@
 // The league's levels as shipped: every level of the level list is a scene that loads cleanly with
 // what a match needs, and no two of them are the same layout.
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "game/match/GameLevelListSettings.h"
 #include "game/npc/GoalKeeperStateMachine.h"
 #include "game/player/Ball.h"
+#include "game/player/SoccerGate.h"
+#include "game/player/SteeredBallGate.h"
 #include "support/EngineTest.h"
 
 #include <fmt/format.h>
@@ -70,6 +74,39 @@ TEST_F(LeagueLevels, EveryListedLevelLoadsWithAMatchAndNoTwoShareALayout) {
         const auto [at, fresh] = layouts.emplace(Layout(*scene), n);
         EXPECT_TRUE(fresh) << name << " has the layout of level " << at->second;
     }
+}
+
+TEST_F(LeagueLevels, AFastSteeredBallScoresWhereverItsStepsFallAcrossTheGoalLine) {
+    // The steered ball comes in at up to 0.75 m a physics step; a goal-line slice thinner than that
+    // (with the ball) lets it through the net now and then, by where its steps happen to fall.
+    GameLevelListSettings* list = GameLevelListSettings::Instance();
+    int steered = 0;
+    for (int n = 1; n < list->LevelCount(); ++n) {
+        const std::string name = list->GetLevelSceneName(n);
+        for (const float phase : {0.0f, 0.15f, 0.3f, 0.45f, 0.6f}) {
+            SCOPED_TRACE(fmt::format("{} phase {}", name, phase));
+            ASSERT_TRUE(SceneManager::LoadFirstScene(name));
+            RunFrames(1);
+            if (engine::FindObjectsOfType<SteeredBallGate>(true).empty()) break;
+            if (phase == 0) ++steered;
+            SoccerGate* gate = nullptr;
+            for (SoccerGate* g : engine::FindObjectsOfType<SoccerGate>(true))
+                gate = g;
+            ASSERT_NE(gate, nullptr);
+            const float goalZ = World::Get().FindWithTag("Goal")->transform().position().z;
+            auto* ball = SceneObject::Create("Steered ball");
+            ball->SetTag("ShotBall");
+            ball->AddComponent<Rigidbody>()->isKinematic = true;
+            ball->AddComponent<SphereCollider>()->radius = 0.11f;
+            // Near the post, at the flight's height; each frame is one physics step.
+            for (float z = goalZ - 3 + phase; z < goalZ + 1.5f && !gate->IsPlayerGoaled(); z += 0.75f) {
+                ball->transform().SetPosition({-2.5f, 1.0f, z});
+                RunFrames(1, 0.02);
+            }
+            EXPECT_TRUE(gate->IsPlayerGoaled());
+        }
+    }
+    EXPECT_GE(steered, 8);
 }
 
 } // namespace
