@@ -10,8 +10,9 @@
 
 namespace {
 
-std::string RunTool(const std::string& args, int& status) {
-    const std::string command = std::string(VANTORO_BINARY_DIR) + "/vantoro-levelcheck " + args + " 2>&1";
+/// Runs one of the built tools with its arguments; its output, both streams.
+std::string RunBuilt(const std::string& tool, const std::string& args, int& status) {
+    const std::string command = std::string(VANTORO_BINARY_DIR) + "/" + tool + " " + args + " 2>&1";
     std::string out;
     if (FILE* p = popen(command.c_str(), "r")) {
         char buf[512];
@@ -22,6 +23,10 @@ std::string RunTool(const std::string& args, int& status) {
         status = -1;
     }
     return out;
+}
+
+std::string RunTool(const std::string& args, int& status) {
+    return RunBuilt("vantoro-levelcheck", args, status);
 }
 
 TEST(LevelCheck, EveryShippedLevelIsWon) {
@@ -79,15 +84,7 @@ TEST(LevelCheck, TheLeaguePlayedBackToBackInOneProcessIsWonThroughout) {
     // As a player goes on: each level after the last one's Next button, nothing left over between them
     // (a finger still down from a steered ball once started the next level by itself).
     int status = 0;
-    const std::string command =
-        std::string(VANTORO_BINARY_DIR) + "/vantoro-soak --levels 50 --warmup 50 2>&1";
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[512];
-        while (fgets(buf, sizeof buf, p))
-            out += buf;
-        status = pclose(p);
-    }
+    const std::string out = RunBuilt("vantoro-soak", "--levels 50 --warmup 50", status);
     EXPECT_EQ(status, 0) << out;
     EXPECT_NE(out.find("won: goal                    50"), std::string::npos) << out;
     EXPECT_NE(out.find("frozen levels (no end in 120 s): 0"), std::string::npos) << out;

@@ -54,6 +54,14 @@ protected:
         EXPECT_TRUE(t) << error;
         return t ? Instantiate(*t, parent) : nullptr;
     }
+    /// The level map under the start scene's shell, a frame after it came: its league system.
+    LeagueSystem* LevelMap() {
+        SceneObject* map = Build("ui/Level Map.template.json", Shell());
+        EXPECT_NE(map, nullptr);
+        if (!map) return nullptr;
+        RunFrames(1);
+        return map->GetComponent<LeagueSystem>();
+    }
 };
 
 TEST_F(LeagueAssets, LeagueHasFiveCountriesOfNineLevelsEachInItsOwnStadium) {
@@ -89,11 +97,7 @@ TEST_F(LeagueAssets, LevelListNamesAScenePerLevel) {
 }
 
 TEST_F(LeagueAssets, EndlessLeagueDrawsFromEveryAuthoredLevelAndCountryStadium) {
-    Transform* canvas = Shell();
-    SceneObject* map = Build("ui/Level Map.template.json", canvas);
-    ASSERT_NE(map, nullptr);
-    RunFrames(1);
-    auto* league = map->GetComponent<LeagueSystem>();
+    LeagueSystem* league = LevelMap();
     ASSERT_NE(league, nullptr);
     std::set<int> levels;
     std::set<std::string> cores;
@@ -112,11 +116,7 @@ TEST_F(LeagueAssets, EndlessLeagueDrawsFromEveryAuthoredLevelAndCountryStadium) 
 }
 
 TEST_F(LeagueAssets, LevelMapLoadsTheFirstLevelOfItaly) {
-    Transform* canvas = Shell();
-    SceneObject* map = Build("ui/Level Map.template.json", canvas);
-    ASSERT_NE(map, nullptr);
-    RunFrames(1);
-    auto* league = map->GetComponent<LeagueSystem>();
+    LeagueSystem* league = LevelMap();
     ASSERT_NE(league, nullptr);
     LevelSystem* loader = FindObjectOfType<LevelSystem>();
     EXPECT_EQ(loader->CurrentLevel, 1);
