@@ -262,6 +262,7 @@ bool LevelBot::SteerBall() {
             Release(_x, _y);
             return true;
         }
+        if (Reacting()) return true;
         Press(BoxX(), BoxY());
         _ballPressed = true;
         _ballYaw = 0;
@@ -301,7 +302,7 @@ bool LevelBot::SteerBall() {
     const float yaw = std::clamp(std::atan2(tx - b.x, tz - b.z) * 57.29578f, -bound, bound);
     const float perPixel = 360.0f * mover->sensitivity / static_cast<float>(engine::Screen::width());
     if (perPixel > 0 && std::fabs(yaw - _ballYaw) > 0.5f) {
-        Move(BoxX() + yaw / perPixel, BoxY());
+        Move(BoxX() + yaw / perPixel + Wobble(), BoxY());
         _ballYaw = yaw;
     }
     return true;
