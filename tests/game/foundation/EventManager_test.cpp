@@ -37,7 +37,9 @@ class Display : public Component {
 public:
     std::string label = "display";
     void OnCreate() override { EventManager::AddListener<CurrencyChanged>(this, &Display::Refresh); }
-    void Refresh(const CurrencyChanged& e) { busHeard.push_back(label + " " + std::to_string(e.currentAmount)); }
+    void Refresh(const CurrencyChanged& e) {
+        busHeard.push_back(label + " " + std::to_string(e.currentAmount));
+    }
 };
 
 void FreeListener(const PendingRestartLevel&) {
