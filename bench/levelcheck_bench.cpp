@@ -27,6 +27,6 @@ void BM_PlayLevel(benchmark::State& state) {
     state.counters["frames_game_s_per_wall_s"] = frameWall > 0 ? gameSeconds / frameWall : 0;
     state.counters["won"] = allWon ? 1 : 0;
 }
-BENCHMARK(BM_PlayLevel)->Arg(1)->Arg(5)->Arg(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayLevel)->Arg(1)->Arg(5)->Arg(9)->Arg(44)->Arg(45)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -13,7 +13,9 @@
 #include "game/npc/GoalKeeperStateMachine.h"
 #include "game/npc/NpcBallCatcher.h"
 #include "game/player/Ball.h"
+#include "game/player/BallInputMover.h"
 #include "game/player/PlayerMovement.h"
+#include "game/player/Ring.h"
 #include "game/player/TouchInput.h"
 
 #include <algorithm>
@@ -71,6 +73,12 @@ void LevelBot::Release(float x, float y) {
     engine::Input::PointerUp(x, y);
 }
 
+void LevelBot::LiftFinger() {
+    // At once, not at the next Step: whoever plays on after the result (the next level of a long
+    // run) must not inherit a finger still down from steering.
+    if (_held) Release(_x, _y);
+}
+
 void LevelBot::Watch() {
     if (!_subscribed) {
         LevelSystem::SceneLoadedAsync.AddListener(this,
@@ -86,6 +94,7 @@ void LevelBot::Watch() {
             if (_outcome != Outcome::Playing) return;
             _outcome = Outcome::Lost;
             _reason = why;
+            LiftFinger();
         });
     };
     gm->onPlayerHitAnEnemy.AddListener(this, lose("PlayerHitEnemy"));
@@ -96,6 +105,7 @@ void LevelBot::Watch() {
                                           if (_outcome != Outcome::Playing) return;
                                           _outcome = Outcome::Won;
                                           _reason = "goal";
+                                          LiftFinger();
                                       }));
 }
 
@@ -241,6 +251,63 @@ void LevelBot::Steer(const PlayerMovement& carrier, float yaw) {
     _steering = yaw;
 }
 
+bool LevelBot::SteerBall() {
+    Ball* ball = Ball::Instance();
+    if (!ball || !ball->sceneObject().CompareTag("PlayerBall")) return false;
+    auto* mover = ball->GetComponent<BallInputMover>();
+    if (!mover || !mover->IsEnabled()) return false;
+    // The ball reads its heading from a touch of its own: lift the carrier's finger, press anew.
+    if (!_ballPressed) {
+        if (_held) {
+            Release(_x, _y);
+            return true;
+        }
+        if (Reacting()) return true;
+        Press(BoxX(), BoxY());
+        _ballPressed = true;
+        _ballYaw = 0;
+        return true;
+    }
+    if (!_ringsFound) {
+        for (Ring* ring : engine::FindObjectsOfType<Ring>(true))
+            _rings.emplace_back(ring);
+        _ringsFound = true;
+    }
+    const engine::Vector3 b = ball->transform().position();
+    float tx = 0, tz = 0;
+    bool found = false;
+    for (const auto& ref : _rings) {
+        const Ring* ring = ref.Get();
+        if (!ring) continue;
+        const engine::Vector3 r = ring->transform().position();
+        if (r.z < b.z + 0.5f || (found && r.z >= tz)) continue;
+        tx = r.x;
+        tz = r.z;
+        found = true;
+    }
+    if (!found) {
+        engine::SceneObject* goal = engine::World::Get().FindWithTag("Goal");
+        if (!goal) return true;
+        // The corner is picked once, past the last ring: a keeper standing in the middle sways
+        // across it, and a finger that follows him flips the ball's heading as it enters the box.
+        if (!_ballCornerPicked) {
+            const float goalX = goal->transform().position().x;
+            _ballCornerX = goalX + (GoalAimX(goalX) < goalX ? -steeredCornerX : steeredCornerX);
+            _ballCornerPicked = true;
+        }
+        tx = _ballCornerX;
+        tz = goal->transform().position().z;
+    }
+    const float bound = mover->playerRotationBounds - 1;
+    const float yaw = std::clamp(std::atan2(tx - b.x, tz - b.z) * 57.29578f, -bound, bound);
+    const float perPixel = 360.0f * mover->sensitivity / static_cast<float>(engine::Screen::width());
+    if (perPixel > 0 && std::fabs(yaw - _ballYaw) > 0.5f) {
+        Move(BoxX() + yaw / perPixel + Wobble(), BoxY());
+        _ballYaw = yaw;
+    }
+    return true;
+}
+
 bool LevelBot::FollowTutorial(PlayerMovement& carrier) {
     // The tutorial level asks for one skill at a time: round the cone when told, pass once asked.
     if (_passes > 0 || _dodge == Dodge::Done) return _passes > 0 || TutorialAsksForPass();
@@ -302,6 +369,7 @@ void LevelBot::Step() {
         _reason = "timeout";
         return;
     }
+    if (SteerBall()) return;
     PlayerMovement* carrier = Carrier();
     switch (_phase) {
     case Phase::WaitLevel:

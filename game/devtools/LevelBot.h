@@ -13,6 +13,7 @@ class EnemyAI;
 class GameManager;
 class NpcBallCatcher;
 class PlayerMovement;
+class Ring;
 class TutorialManager;
 
 /// Plays the loaded level through the pointer like a person would: starts the run, aims each
@@ -28,6 +29,8 @@ public:
     float shotHeight = 1.2f;
     /// The final shot goes this far to the side of the goal's middle, away from the keeper.
     float cornerX = 2.2f;
+    /// The steered ball flies at its own height, in the keeper's reach: it goes closer to the post.
+    float steeredCornerX = 2.6f;
     /// Height at which a corner shot crosses the goal line: high, over a keeper already down.
     float cornerHeight = 1.8f;
     /// A defender ahead within this many units, and closer sideways than `defenderClearance`, is
@@ -75,6 +78,7 @@ private:
     enum class Phase { WaitLevel, Start, Released, Aim, Drag, Kicked };
 
     void Watch();
+    void LiftFinger();
     void Press(float x, float y);
     void Move(float x, float y);
     void Release(float x, float y);
@@ -84,6 +88,8 @@ private:
     float SteerAround(const PlayerMovement& carrier);
     void Steer(const PlayerMovement& carrier, float yaw);
     static float PixelsForYaw(const PlayerMovement& carrier, float yaw);
+    // The steered ball: through the next ring ahead, then at the goal's far corner.
+    bool SteerBall();
     float Wobble();
     bool Reacting();
     bool FollowTutorial(PlayerMovement& carrier);
@@ -110,6 +116,12 @@ private:
     std::vector<engine::Ref<NpcBallCatcher>> _mates;
     std::vector<engine::Ref<EnemyAI>> _enemies;
     bool _enemiesFound = false;
+    std::vector<engine::Ref<Ring>> _rings;
+    bool _ringsFound = false;
+    bool _ballPressed = false;
+    float _ballYaw = 0;
+    bool _ballCornerPicked = false;
+    float _ballCornerX = 0;
     engine::Ref<TutorialManager> _tutorial;
     bool _lookedForTutorial = false;
     double _gameSeconds = 0;

@@ -5,9 +5,12 @@
 #include "engine/app/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/scene/World.h"
+#include "game/devtools/CloseCalls.h"
 #include "game/match/GameLevelListSettings.h"
 #include "game/match/GameManager.h"
 #include "game/match/LeagueSystem.h"
+#include "game/player/Ring.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -53,6 +56,7 @@ LevelRunResult PlayLevelOnCurrentContext(const LevelRunOptions& options) {
     }
     result.started = true;
     LevelBot bot;
+    CloseCalls closeCalls;
     bot.noisePixels = options.noisePixels;
     bot.reactionSeconds = options.reactionMs / 1000.0f;
     bot.SetSeed(options.seed);
@@ -64,8 +68,10 @@ LevelRunResult PlayLevelOnCurrentContext(const LevelRunOptions& options) {
         bot.Step();
         engine::Engine::Frame(dt);
         ++result.frames;
-        if (bot.outcome() == LevelBot::Outcome::Playing)
+        if (bot.outcome() == LevelBot::Outcome::Playing) {
             if (const GameManager* gm = GameManager::Instance()) result.coins = gm->MatchCoinAmount;
+            closeCalls.Measure();
+        }
         if (bot.outcome() != LevelBot::Outcome::Playing && stopAt < 0)
             stopAt = engine::Time::timeAsDouble() + options.afterResult;
         if (stopAt >= 0 && engine::Time::timeAsDouble() >= stopAt) break;
@@ -78,6 +84,12 @@ LevelRunResult PlayLevelOnCurrentContext(const LevelRunOptions& options) {
     result.passes = bot.passes();
     result.gameSeconds = bot.gameSeconds();
     result.events = bot.events();
+    for (const Ring* ring : engine::FindObjectsOfType<Ring>(true)) {
+        ++result.rings;
+        result.ringsPassed += ring->passed();
+    }
+    result.closestCall = closeCalls.closest();
+    result.closestTo = CloseCalls::Name(closeCalls.closestKind());
     engine::Application::Shutdown();
     LeagueSystem::customLevelPendingLoad = 0;
     if (ownDir && !o.dataDir.empty()) {

@@ -30,6 +30,12 @@ struct LevelRunResult {
     int passes = 0;
     /// Coins picked up in the run (the match's count when the result came).
     int coins = 0;
+    /// The closest call: the smallest gap on the ground between the footballer in play and an
+    /// obstacle, a defender or the keeper (metres; negative when nothing was near), and what it was.
+    float closestCall = -1;
+    std::string closestTo = "none";
+    /// Rings of the level's steered-ball stretch, and how many the ball went through.
+    int rings = 0, ringsPassed = 0;
     double gameSeconds = 0;
     long frames = 0;
     /// Wall seconds spent in the frames alone (start-up and shutdown left out).

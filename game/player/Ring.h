@@ -13,8 +13,11 @@ public:
 
     void OnCreate() override;
     void OnTriggerEnter(engine::Collider& other) override;
+    /// The steered ball has been through it.
+    bool passed() const { return _passed; }
 
 private:
+    bool _passed = false;
     engine::Ref<engine::MeshRenderer> _meshRenderer;
 };
 

@@ -104,7 +104,10 @@ TEST_P(Stadiums, LoadCleanlyAsAnEnvironmentWithGroundUnderTheWholeRun) {
         EXPECT_FALSE(Physics::Raycast({-7, 0.5f, z}, Vector3::right(), 14)) << z;
 }
 
-INSTANTIATE_TEST_SUITE_P(Core, Stadiums, testing::Values("Stadium Day", "Stadium Dusk", "Stadium Night"),
+INSTANTIATE_TEST_SUITE_P(Core, Stadiums,
+                         testing::Values("Stadium Day", "Stadium Dusk", "Stadium Night", "Stadium Italy",
+                                         "Stadium Sweden", "Stadium Japan", "Stadium Germany",
+                                         "Stadium Argentina"),
                          [](const testing::TestParamInfo<const char*>& i) {
                              std::string s = i.param;
                              return s.substr(s.find(' ') + 1);

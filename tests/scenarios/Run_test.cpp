@@ -73,7 +73,7 @@ TEST_F(Run, StartSceneShowsTheMenuAndLoadsTheLevelIntoItsCountryScene) {
         int country, level;
         int expected;
         std::string scene, core;
-    } cases[] = {{0, 0, 1, "Level 1", "Stadium Day"}, {1, 3, 13, "Level 4", "Stadium Dusk"}};
+    } cases[] = {{0, 0, 1, "Level 1", "Stadium Italy"}, {1, 3, 13, "Level 13", "Stadium Sweden"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);
         TearDown();

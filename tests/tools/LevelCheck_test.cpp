@@ -1,13 +1,18 @@
 // Every shipped level is winnable: the level checker's bot plays them all from the start scene.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cstdio>
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
-std::string RunTool(const std::string& args, int& status) {
-    const std::string command = std::string(VANTORO_BINARY_DIR) + "/vantoro-levelcheck " + args + " 2>&1";
+/// Runs one of the built tools with its arguments; its output, both streams.
+std::string RunBuilt(const std::string& tool, const std::string& args, int& status) {
+    const std::string command = std::string(VANTORO_BINARY_DIR) + "/" + tool + " " + args + " 2>&1";
     std::string out;
     if (FILE* p = popen(command.c_str(), "r")) {
         char buf[512];
@@ -20,12 +25,23 @@ std::string RunTool(const std::string& args, int& status) {
     return out;
 }
 
+std::string RunTool(const std::string& args, int& status) {
+    return RunBuilt("vantoro-levelcheck", args, status);
+}
+
 TEST(LevelCheck, EveryShippedLevelIsWon) {
     int status = 0;
     const std::string out = RunTool("--all", status);
     EXPECT_EQ(status, 0) << out;
     EXPECT_EQ(out.find("lost"), std::string::npos) << out;
     EXPECT_NE(out.find("levels won"), std::string::npos) << out;
+    // The difficulty table: a won row per level with its closest call, then one row per country.
+    for (int level = 1; level <= 45; ++level) {
+        const auto row = out.find("\n| " + std::to_string(level) + " | ");
+        ASSERT_NE(row, std::string::npos) << level;
+        EXPECT_EQ(out.compare(out.find(" | ", out.find(" | ", row + 2) + 3), 8, " | won |"), 0) << level;
+    }
+    EXPECT_NE(out.find("| Argentina | 37-45 |"), std::string::npos) << out;
 }
 
 TEST(LevelCheck, ReportsTheCoinsTheRunTook) {
@@ -37,6 +53,41 @@ TEST(LevelCheck, ReportsTheCoinsTheRunTook) {
     const auto from = out.rfind(' ', at - 1) + 1;
     EXPECT_GT(std::stoi(out.substr(from, at - from)), 0)
         << "level 2's last run goes through its line of coins";
+}
+
+TEST(LevelCheck, TheSteeredBallFliesThroughEveryRingIntoTheGoal) {
+    // Level 17 ends on a steered ball: the carrier lets it go at a gate and it flies through four rings.
+    const std::string trace = testing::TempDir() + "levelcheck-steered.jsonl";
+    int status = 0;
+    const std::string out = RunTool("17 --trace " + trace, status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("the steered ball went through 4 of 4 rings"), std::string::npos) << out;
+    std::ifstream in(trace);
+    ASSERT_TRUE(in) << trace;
+    std::string line;
+    double released = -1, goal = -1;
+    std::vector<double> rings;
+    while (std::getline(in, line)) {
+        const auto e = nlohmann::json::parse(line, nullptr, false);
+        if (e.is_discarded()) continue;
+        const std::string message = e.value("message", "");
+        if (message == "<color=blue> Player State:: Ball is Player</color>") released = e["time"];
+        if (message == "<color=lime> Game State::  Player Goaled</color>") goal = e["time"];
+        if (e.value("type", "") == "ring") rings.push_back(e["z"]);
+    }
+    ASSERT_GE(released, 0) << "the ball never became the player";
+    EXPECT_EQ(rings, (std::vector<double>{60, 71, 82, 92}));
+    EXPECT_GT(goal, released);
+}
+
+TEST(LevelCheck, TheLeaguePlayedBackToBackInOneProcessIsWonThroughout) {
+    // As a player goes on: each level after the last one's Next button, nothing left over between them
+    // (a finger still down from a steered ball once started the next level by itself).
+    int status = 0;
+    const std::string out = RunBuilt("vantoro-soak", "--levels 50 --warmup 50", status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("won: goal                    50"), std::string::npos) << out;
+    EXPECT_NE(out.find("frozen levels (no end in 120 s): 0"), std::string::npos) << out;
 }
 
 TEST(LevelCheck, RefusesABadCommandLine) {

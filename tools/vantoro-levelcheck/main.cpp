@@ -2,11 +2,14 @@
 //   vantoro-levelcheck LEVEL [--trace FILE] [--seed N] [--record FILE] [--screen WxH]
 //                      [--noise PX] [--reaction MS]
 //   vantoro-levelcheck --all [--noise PX] [--reaction MS] [--seed N]
-// Exit status 0 only when every level played was won.
+// --all ends with the difficulty table (Markdown): every level's result, passes, closest call, coins
+// and game time, then the same per country. Exit status 0 only when every level played was won.
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/scene/Assets.h"
 #include "game/devtools/LevelRun.h"
 #include "game/match/GameLevelListSettings.h"
+#include "game/match/LeagueSettingsAsset.h"
 
 #include <fmt/core.h>
 
@@ -15,11 +18,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -30,8 +35,8 @@ void Usage(std::FILE* to = stderr) {
                "       vantoro-levelcheck --all [--noise PX] [--reaction MS] [--seed N]\n"
                "Plays levels from \"First Scene\" with a bot and reports won or lost.\n"
                "  LEVEL                 the level to play, from 1\n"
-               "  --all                 every level, each in a process of its own; exit status 0 only\n"
-               "                        when all are won\n"
+               "  --all                 every level, each in a process of its own, then the difficulty\n"
+               "                        table (Markdown); exit status 0 only when all are won\n"
                "  --trace FILE          JSON Lines trace of the run (one level)\n"
                "  --seed N              random seed (default 0); also draws the --noise wobble\n"
                "  --record FILE         write the bot's touches as an input script for vantoro --input\n"
@@ -53,32 +58,127 @@ int Report(int level, const Vantoro::LevelRunResult& r) {
         return 1;
     }
     const bool won = r.outcome == LevelBot::Outcome::Won;
-    fmt::print("level {} ({}): {} ({}) after {} pass{} in {:.1f} s of game time, {} coin{} taken\n", level,
-               r.sceneName, won ? "won" : "lost", r.reason.empty() ? "no result" : r.reason, r.passes,
-               r.passes == 1 ? "" : "es", r.gameSeconds, r.coins, r.coins == 1 ? "" : "s");
+    fmt::print("level {} ({}): {} ({}) after {} pass{} in {:.1f} s of game time, {} coin{} taken, {}\n",
+               level, r.sceneName, won ? "won" : "lost", r.reason.empty() ? "no result" : r.reason, r.passes,
+               r.passes == 1 ? "" : "es", r.gameSeconds, r.coins, r.coins == 1 ? "" : "s",
+               r.closestCall < 0 ? std::string("nothing came close")
+                                 : fmt::format("closest call {:.2f} m ({})", r.closestCall, r.closestTo));
+    if (r.rings > 0) fmt::print("  the steered ball went through {} of {} rings\n", r.ringsPassed, r.rings);
     std::fflush(stdout);
     return won ? 0 : 1;
 }
 
+/// One row of the difficulty table, as a child process hands it back.
+struct Row {
+    int level = 0;
+    bool won = false;
+    int passes = 0;
+    float closest = -1;
+    char closestTo[16] = "none";
+    int coins = 0;
+    int rings = 0, ringsPassed = 0;
+    double gameSeconds = 0;
+};
+
 // Each level runs in a child process: a level starts from a clean program, as a player's would.
-int RunIsolated(int level, const Vantoro::LevelRunOptions& base) {
+// The child writes its row into a pipe; a run that crashed leaves the row lost.
+int RunIsolated(int level, const Vantoro::LevelRunOptions& base, Row& row) {
+    row = Row{};
+    row.level = level;
     std::fflush(stdout);
+    int fds[2];
+    if (pipe(fds) != 0) {
+        fmt::print(stderr, "error: cannot open a pipe for level {}\n", level);
+        return 1;
+    }
     const pid_t pid = fork();
     if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
         fmt::print(stderr, "error: cannot start a process for level {}\n", level);
         return 1;
     }
     if (pid == 0) {
+        close(fds[0]);
         Vantoro::LevelRunOptions o = base;
         o.level = level;
-        _exit(Report(level, Vantoro::PlayLevel(o)));
+        const auto r = Vantoro::PlayLevel(o);
+        const int status = Report(level, r);
+        Row out = row;
+        out.won = status == 0;
+        out.passes = r.passes;
+        out.closest = r.closestCall;
+        std::snprintf(out.closestTo, sizeof out.closestTo, "%s", r.closestTo.c_str());
+        out.coins = r.coins;
+        out.rings = r.rings;
+        out.ringsPassed = r.ringsPassed;
+        out.gameSeconds = r.gameSeconds;
+        const bool sent = write(fds[1], &out, sizeof out) == static_cast<ssize_t>(sizeof out);
+        close(fds[1]);
+        _exit(sent ? status : 1);
     }
+    close(fds[1]);
+    Row got;
+    const bool received = read(fds[0], &got, sizeof got) == static_cast<ssize_t>(sizeof got);
+    close(fds[0]);
     int status = 0;
     if (waitpid(pid, &status, 0) < 0 || !WIFEXITED(status)) {
         fmt::print("level {}: lost (the run crashed)\n", level);
         return 1;
     }
+    if (received) row = got;
     return WEXITSTATUS(status);
+}
+
+std::string Bar(double value, double full, int width) {
+    const int n = full > 0 ? static_cast<int>(value / full * width + 0.5) : 0;
+    std::string s;
+    for (int i = 0; i < std::clamp(n, 0, width); ++i)
+        s += "\u2588";
+    return s;
+}
+
+// The difficulty table: a row per level, then the averages of each country.
+void PrintTable(const std::vector<Row>& rows) {
+    std::shared_ptr<Vantoro::LeagueSettingsAsset> league =
+        engine::Assets::Load<Vantoro::LeagueSettingsAsset>("data/league/League.asset.json");
+    const int per = league && league->LevelsPerCountry > 0 ? league->LevelsPerCountry : 9;
+    auto country = [&](int level) {
+        const int i = (level - 1) / per;
+        const Vantoro::CountryAsset* c = league ? league->Country(i) : nullptr;
+        return c ? c->countryName : fmt::format("country {}", i + 1);
+    };
+    double longest = 0;
+    for (const Row& r : rows)
+        longest = std::max(longest, r.gameSeconds);
+    auto closest = [](float m) { return m < 0 ? std::string("-") : fmt::format("{:.2f}", m); };
+    fmt::print(
+        "\n| level | country | result | passes | closest call (m) | to | coins | rings | game time (s) | |\n"
+        "|---:|---|---|---:|---:|---|---:|---:|---:|---|\n");
+    for (const Row& r : rows)
+        fmt::print("| {} | {} | {} | {} | {} | {} | {} | {} | {:.1f} | {} |\n", r.level, country(r.level),
+                   r.won ? "won" : "LOST", r.passes, closest(r.closest), r.closestTo, r.coins,
+                   r.rings ? fmt::format("{}/{}", r.ringsPassed, r.rings) : "-", r.gameSeconds,
+                   Bar(r.gameSeconds, longest, 20));
+    fmt::print("\n| country | levels | passes (mean) | closest call (mean, m) | game time (mean, s) |\n"
+               "|---|---|---:|---:|---:|\n");
+    for (size_t from = 0; from < rows.size(); from += per) {
+        const size_t to = std::min(rows.size(), from + per);
+        double passes = 0, time = 0, near = 0;
+        int measured = 0;
+        for (size_t i = from; i < to; ++i) {
+            passes += rows[i].passes;
+            time += rows[i].gameSeconds;
+            if (rows[i].closest >= 0) {
+                near += rows[i].closest;
+                ++measured;
+            }
+        }
+        const double n = static_cast<double>(to - from);
+        fmt::print("| {} | {}-{} | {:.1f} | {} | {:.1f} |\n", country(rows[from].level), rows[from].level,
+                   rows[to - 1].level, passes / n, measured ? fmt::format("{:.2f}", near / measured) : "-",
+                   time / n);
+    }
 }
 
 bool WriteScript(const std::string& path, const Vantoro::LevelRunResult& r) {
@@ -161,8 +261,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     int failed = 0;
+    std::vector<Row> rows(count);
     for (int l = 1; l <= count; ++l)
-        failed += RunIsolated(l, options) != 0;
+        failed += RunIsolated(l, options, rows[l - 1]) != 0;
     fmt::print("{} of {} levels won\n", count - failed, count);
+    PrintTable(rows);
     return failed == 0 ? 0 : 1;
 }

@@ -154,6 +154,14 @@ int main(int argc, char** argv) {
         }
         const bool won = bot.outcome() == Vantoro::LevelBot::Outcome::Won;
         ++outcomes[(won ? "won: " : "lost: ") + bot.reason()];
+        if (!won) {
+            // Which play and which level scene: enough to replay it with the level checker.
+            std::string scenes;
+            for (int i = 0; i < engine::SceneManager::sceneCount(); ++i)
+                if (engine::Scene* s = engine::SceneManager::GetSceneAt(i))
+                    scenes += (scenes.empty() ? "" : ", ") + s->name();
+            fmt::print(stderr, "play {}: lost ({}) in {}\n", level + 1, bot.reason(), scenes);
+        }
         if (bot.reason() == "timeout") {
             // No end screen comes for a level that never ends: start it again as Retry would.
             ++frozen;

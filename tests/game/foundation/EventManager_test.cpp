@@ -20,16 +20,16 @@ using testing::ElementsAre;
 
 namespace {
 
-std::vector<std::string> heard;
+std::vector<std::string> busHeard;
 
 /// A plain listener (not an engine object).
 struct Ear {
     std::string name;
     void Hear(const CurrencyChanged& e) {
-        heard.push_back(name + " " + e.type + " " + std::to_string(e.currentAmount));
+        busHeard.push_back(name + " " + e.type + " " + std::to_string(e.currentAmount));
     }
     void Ignore(const CurrencyChanged&) {}
-    void HearLevel(const LevelStarted& e) { heard.push_back(name + " level " + std::to_string(e.level)); }
+    void HearLevel(const LevelStarted& e) { busHeard.push_back(name + " level " + std::to_string(e.level)); }
 };
 
 /// A listener on a scene object that never unregisters, like the currency displays.
@@ -37,11 +37,13 @@ class Display : public Component {
 public:
     std::string label = "display";
     void OnCreate() override { EventManager::AddListener<CurrencyChanged>(this, &Display::Refresh); }
-    void Refresh(const CurrencyChanged& e) { heard.push_back(label + " " + std::to_string(e.currentAmount)); }
+    void Refresh(const CurrencyChanged& e) {
+        busHeard.push_back(label + " " + std::to_string(e.currentAmount));
+    }
 };
 
 void FreeListener(const PendingRestartLevel&) {
-    heard.push_back("free");
+    busHeard.push_back("free");
 }
 
 CurrencyChanged Coins(int amount) {
@@ -57,7 +59,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         EventManager::RemoveAllEvents();
-        heard.clear();
+        busHeard.clear();
     }
     void TearDown() override {
         EventManager::RemoveAllEvents();
@@ -74,7 +76,7 @@ TEST_F(EventManagerTest, SameCallbackIsRegisteredOnce) {
     EventManager::AddListener<PendingRestartLevel>(&FreeListener);
     EventManager::Broadcast(Coins(5));
     EventManager::Broadcast<PendingRestartLevel>();
-    EXPECT_THAT(heard, ElementsAre("a Coin 5", "b Coin 5", "free"));
+    EXPECT_THAT(busHeard, ElementsAre("a Coin 5", "b Coin 5", "free"));
     EXPECT_EQ(EventManager::GetListenersOfEvent<CurrencyChanged>()->size(), 2u);
 }
 
@@ -91,7 +93,7 @@ TEST_F(EventManagerTest, DeliveryGoesByRecordType) {
     gems.currentAmount = 9;
     gems.type = "Gem";
     EventManager::Broadcast(gems);
-    EXPECT_THAT(heard, ElementsAre("a level 4", "a Gem 9"));
+    EXPECT_THAT(busHeard, ElementsAre("a level 4", "a Gem 9"));
 }
 
 TEST_F(EventManagerTest, RemovalTakesTheRegistrationAndKeepsTheOthersInOrder) {
@@ -103,11 +105,11 @@ TEST_F(EventManagerTest, RemovalTakesTheRegistrationAndKeepsTheOthersInOrder) {
     EventManager::RemoveEventListener<CurrencyChanged>(&a, &Ear::Ignore); // other method: nothing
     EventManager::RemoveEventListener<LevelStarted>(&a, &Ear::HearLevel); // never registered type
     EventManager::Broadcast(Coins(1));
-    EXPECT_THAT(heard, ElementsAre("a Coin 1", "c Coin 1"));
-    heard.clear();
+    EXPECT_THAT(busHeard, ElementsAre("a Coin 1", "c Coin 1"));
+    busHeard.clear();
     EventManager::AddListener<CurrencyChanged>(&b, &Ear::Hear);
     EventManager::Broadcast(Coins(2));
-    EXPECT_THAT(heard, ElementsAre("a Coin 2", "c Coin 2", "b Coin 2")) << "a new registration goes last";
+    EXPECT_THAT(busHeard, ElementsAre("a Coin 2", "c Coin 2", "b Coin 2")) << "a new registration goes last";
 }
 
 TEST_F(EventManagerTest, ChangesDuringABroadcastCountFromTheNextOne) {
@@ -115,7 +117,7 @@ TEST_F(EventManagerTest, ChangesDuringABroadcastCountFromTheNextOne) {
         Ear* victim;
         Ear* latecomer;
         void Hear(const CurrencyChanged&) {
-            heard.push_back("meddler");
+            busHeard.push_back("meddler");
             EventManager::RemoveEventListener<CurrencyChanged>(victim, &Ear::Hear);
             EventManager::AddListener<CurrencyChanged>(latecomer, &Ear::Hear);
         }
@@ -125,10 +127,10 @@ TEST_F(EventManagerTest, ChangesDuringABroadcastCountFromTheNextOne) {
     EventManager::AddListener<CurrencyChanged>(&meddler, &Meddler::Hear);
     EventManager::AddListener<CurrencyChanged>(&victim, &Ear::Hear);
     EventManager::Broadcast(Coins(1));
-    EXPECT_THAT(heard, ElementsAre("meddler", "victim Coin 1"));
-    heard.clear();
+    EXPECT_THAT(busHeard, ElementsAre("meddler", "victim Coin 1"));
+    busHeard.clear();
     EventManager::Broadcast(Coins(2));
-    EXPECT_THAT(heard, ElementsAre("meddler", "latecomer Coin 2"));
+    EXPECT_THAT(busHeard, ElementsAre("meddler", "latecomer Coin 2"));
 }
 
 TEST_F(EventManagerTest, ListenersOfEventDistinguishNeverUsedEmptiedAndRemoved) {
@@ -148,7 +150,7 @@ TEST_F(EventManagerTest, ListenersOfEventDistinguishNeverUsedEmptiedAndRemoved) 
     EXPECT_FALSE(EventManager::GetListenersOfEvent<CurrencyChanged>().has_value());
     EXPECT_FALSE(EventManager::GetListenersOfEvent<LevelStarted>().has_value());
     EventManager::Broadcast(Coins(1));
-    EXPECT_TRUE(heard.empty());
+    EXPECT_TRUE(busHeard.empty());
 }
 
 TEST_F(EventManagerTest, ListenerOfADestroyedObjectIsSkippedAndDropped) {
@@ -159,7 +161,7 @@ TEST_F(EventManagerTest, ListenerOfADestroyedObjectIsSkippedAndDropped) {
     Destroy(&gone->sceneObject());
     RunFrames(1);
     EventManager::Broadcast(Coins(7));
-    EXPECT_THAT(heard, ElementsAre("kept 7"));
+    EXPECT_THAT(busHeard, ElementsAre("kept 7"));
     EXPECT_EQ(EventManager::GetListenersOfEvent<CurrencyChanged>()->size(), 1u);
 }
 
@@ -167,7 +169,7 @@ TEST_F(EventManagerTest, ListenerDestroyedDuringABroadcastIsNotCalled) {
     struct Killer {
         Display* victim;
         void Hear(const CurrencyChanged&) {
-            heard.push_back("killer");
+            busHeard.push_back("killer");
             World::Get().RemoveNow(&victim->sceneObject());
         }
     };
@@ -177,16 +179,16 @@ TEST_F(EventManagerTest, ListenerDestroyedDuringABroadcastIsNotCalled) {
     EventManager::AddListener<CurrencyChanged>(&killer, &Killer::Hear);
     EventManager::AddListener<CurrencyChanged>(victim, &Display::Refresh);
     EventManager::Broadcast(Coins(3));
-    EXPECT_THAT(heard, ElementsAre("killer"));
+    EXPECT_THAT(busHeard, ElementsAre("killer"));
 }
 
 TEST_F(EventManagerTest, ReloadedDisplaysEachHearOnce) {
     // Displays register at creation and never unregister; every reload makes new ones.
     for (int run = 0; run < 3; ++run) {
         SceneObject::Create("Display")->AddComponent<Display>();
-        heard.clear();
+        busHeard.clear();
         EventManager::Broadcast(Coins(run));
-        EXPECT_THAT(heard, ElementsAre("display " + std::to_string(run)));
+        EXPECT_THAT(busHeard, ElementsAre("display " + std::to_string(run)));
         NewContext();
     }
     EXPECT_TRUE(EventManager::GetListenersOfEvent<CurrencyChanged>()->empty());

@@ -24,7 +24,9 @@ using namespace Vantoro;
 
 namespace {
 
-const std::set<std::string> kCoreScenes = {"Stadium Day", "Stadium Dusk", "Stadium Night"};
+// Each country plays in a stadium of its own; the endless league picks among them.
+const std::set<std::string> kCountryStadiums = {"Stadium Italy", "Stadium Sweden", "Stadium Japan",
+                                                "Stadium Germany", "Stadium Argentina"};
 
 class LeagueAssets : public testing_support::EngineTest {
 protected:
@@ -52,9 +54,17 @@ protected:
         EXPECT_TRUE(t) << error;
         return t ? Instantiate(*t, parent) : nullptr;
     }
+    /// The level map under the start scene's shell, a frame after it came: its league system.
+    LeagueSystem* LevelMap() {
+        SceneObject* map = Build("ui/Level Map.template.json", Shell());
+        EXPECT_NE(map, nullptr);
+        if (!map) return nullptr;
+        RunFrames(1);
+        return map->GetComponent<LeagueSystem>();
+    }
 };
 
-TEST_F(LeagueAssets, LeagueHasFiveCountriesOfNineLevelsOnThreeCoreScenes) {
+TEST_F(LeagueAssets, LeagueHasFiveCountriesOfNineLevelsEachInItsOwnStadium) {
     std::string error;
     auto league = Assets::Load<LeagueSettingsAsset>("data/league/League.asset.json", &error);
     ASSERT_TRUE(league) << error;
@@ -62,39 +72,51 @@ TEST_F(LeagueAssets, LeagueHasFiveCountriesOfNineLevelsOnThreeCoreScenes) {
     EXPECT_EQ(league->LevelsPerCountry, 9);
     EXPECT_EQ(league->milestoneLevels, 3);
     EXPECT_EQ(std::set<std::string>(league->CoreSceneNames.begin(), league->CoreSceneNames.end()),
-              kCoreScenes);
+              kCountryStadiums);
     ASSERT_GE(league->CountryCount(), 5);
-    std::map<std::string, int> uses;
-    std::set<std::string> names;
+    std::set<std::string> names, cores;
     for (int i = 0; i < league->CountryCount(); ++i) {
         const CountryAsset* country = league->Country(i);
         ASSERT_NE(country, nullptr);
         ASSERT_TRUE(country->sprite);
         EXPECT_NE(country->sprite->flag(), nullptr) << country->countryName;
         EXPECT_TRUE(names.insert(country->countryName).second) << country->countryName;
-        EXPECT_TRUE(kCoreScenes.count(country->CountryCoreSceneName)) << country->CountryCoreSceneName;
-        ++uses[country->CountryCoreSceneName];
+        EXPECT_EQ(country->CountryCoreSceneName, "Stadium " + country->countryName);
+        EXPECT_TRUE(cores.insert(country->CountryCoreSceneName).second) << country->CountryCoreSceneName;
     }
-    for (const auto& [core, count] : uses)
-        EXPECT_LE(count, 2) << core;
 }
 
-TEST_F(LeagueAssets, LevelListNamesTheNineScenesOfCountryOneForEveryLevel) {
+TEST_F(LeagueAssets, LevelListNamesAScenePerLevel) {
     GameLevelListSettings* levels = GameLevelListSettings::Instance();
     EXPECT_TRUE(levels->UseCoreScene());
-    EXPECT_TRUE(kCoreScenes.count(levels->CoreSceneName()));
+    EXPECT_EQ(levels->CoreSceneName(), "Stadium Day");
     for (int n = 1; n <= 45; ++n)
-        EXPECT_EQ(levels->GetLevelSceneName(n), fmt::format("Level {}", (n - 1) % 9 + 1)) << n;
+        EXPECT_EQ(levels->GetLevelSceneName(n), fmt::format("Level {}", n)) << n;
     EXPECT_THROW(levels->GetLevelSceneName(46), std::out_of_range);
     EXPECT_FALSE(rec.Logged("No GameLevelListSettings"));
 }
 
+TEST_F(LeagueAssets, EndlessLeagueDrawsFromEveryAuthoredLevelAndCountryStadium) {
+    LeagueSystem* league = LevelMap();
+    ASSERT_NE(league, nullptr);
+    std::set<int> levels;
+    std::set<std::string> cores;
+    for (int pass = 0; pass < 80; ++pass) {
+        league->GenerateRandomLeague();
+        ASSERT_TRUE(league->infiniteLeageData);
+        for (int level : league->infiniteLeageData->levelIndexes) {
+            ASSERT_GE(level, 1);
+            ASSERT_LE(level, 45);
+            levels.insert(level);
+        }
+        cores.insert(league->settings->CoreSceneNames.at(league->infiniteLeageData->coreSceneIndex));
+    }
+    EXPECT_EQ(levels.size(), 45u) << "every authored level, the last one too, comes up";
+    EXPECT_EQ(cores, kCountryStadiums);
+}
+
 TEST_F(LeagueAssets, LevelMapLoadsTheFirstLevelOfItaly) {
-    Transform* canvas = Shell();
-    SceneObject* map = Build("ui/Level Map.template.json", canvas);
-    ASSERT_NE(map, nullptr);
-    RunFrames(1);
-    auto* league = map->GetComponent<LeagueSystem>();
+    LeagueSystem* league = LevelMap();
     ASSERT_NE(league, nullptr);
     LevelSystem* loader = FindObjectOfType<LevelSystem>();
     EXPECT_EQ(loader->CurrentLevel, 1);

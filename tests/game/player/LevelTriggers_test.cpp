@@ -1,11 +1,13 @@
 // The small level triggers, each with the one tag it reacts to: the goal line (once), the goal's net
-// trigger, the shooting point, the rings of the steered ball and the general tag trigger.
+// trigger, the shooting point, the rings of the steered ball and the gates that start and end it,
+// and the general tag trigger.
 #include "engine/render/MeshRenderer.h"
 #include "game/player/BallInputMover.h"
 #include "game/player/GoalTrigger.h"
 #include "game/player/Ring.h"
 #include "game/player/ShootingPoint.h"
 #include "game/player/SoccerGate.h"
+#include "game/player/SteeredBallGate.h"
 #include "game/player/TagTriggerEvent.h"
 #include "game/player/support/TestFootballers.h"
 #include "support/EngineTest.h"
@@ -110,6 +112,71 @@ TEST_F(LevelTriggers, ARingLightsUpAndCountsForTheSteeredBall) {
     Pass("PlayerBall", {0, 2, 50}, &ball.ball->sceneObject());
     EXPECT_EQ(mover->RingsHit(), 1);
     EXPECT_EQ(ringObject->GetComponent<MeshRenderer>()->material().color, ring->successMaterial.color);
+}
+
+TEST_F(LevelTriggers, TheSteeredBallGateTakesTheBallOnlyFromItsCarrier) {
+    auto* gate = Trigger<SteeredBallGate>("Steered Ball Gate", {0, 1, 30});
+    TestBall ball = MakeBall({5, 0.11f, 0});
+    auto* mover = ball.ball->sceneObject().AddComponent<BallInputMover>();
+    mover->SetEnabled(false);
+    TestFootballer runner = MakeFootballer("Footballer 3", {0, 0, 20}, "Player");
+    RunFrames(1);
+    // Without the ball he just runs through.
+    runner.root->transform().SetPosition({0, 0, 30});
+    RunFrames(2);
+    EXPECT_FALSE(gm->BallIsPlayer);
+    EXPECT_FALSE(mover->IsEnabled());
+
+    runner.root->transform().SetPosition({0, 0, 20});
+    ball.ball->transform().SetParent(&runner.holder->transform(), false);
+    ball.ball->transform().SetLocalPosition(Vector3::zero());
+    RunFrames(2);
+    runner.root->transform().SetEulerAngles({0, 40, 0}); // turned while steering round something
+    runner.root->transform().SetPosition({0, 0, 30});
+    RunFrames(2);
+    ASSERT_TRUE(gm->BallIsPlayer);
+    EXPECT_TRUE(mover->IsEnabled());
+    Transform& b = ball.ball->transform();
+    const float x = b.position().x;
+    RunFrames(30);
+    EXPECT_EQ(b.parent(), nullptr);
+    EXPECT_EQ(ball.ball->sceneObject().tag(), "PlayerBall");
+    // Straight down the run at its flight height, whichever way the carrier faced.
+    EXPECT_NEAR(b.position().y, gate->flightHeight, 1e-4f);
+    EXPECT_NEAR(b.position().x, x, 1e-3f);
+    EXPECT_GT(b.position().z, 35);
+}
+
+TEST_F(LevelTriggers, TheFinishGateMakesOnlyTheSteeredBallAShot) {
+    auto* finish = Trigger<SteeredBallGate>("Steered Ball Finish", {0, 1, 60});
+    finish->opens = false;
+    MakeBall({5, 0.11f, 0});
+    EXPECT_EQ(Pass("Ball", {0, 1, 60})->tag(), "Ball");
+    EXPECT_EQ(Pass("PlayerBall", {0, 1, 60})->tag(), "ShotBall");
+    EXPECT_FALSE(gm->BallIsPlayer) << "the finish never starts a stretch";
+}
+
+TEST_F(LevelTriggers, ASteeredBallThatDoesNotGoInLosesTheRun) {
+    int lost = 0;
+    gm->onBallOutOfPlayZone.AddListener(this, std::function<void()>([&] { ++lost; }));
+    auto* finish = Trigger<SteeredBallGate>("Steered Ball Finish", {0, 1, 60});
+    finish->opens = false;
+    MakeBall({5, 0.11f, 0});
+    // In: the goal comes in time and nothing is lost afterwards.
+    Pass("PlayerBall", {0, 1, 60});
+    gm->PlayerGoaled();
+    RunFrames(150);
+    EXPECT_EQ(lost, 0);
+    // Wide: no goal within the time, the run is lost once.
+    gm->isGameOver = false;
+    Pass("PlayerBall", {0, 1, 60});
+    RunFrames(static_cast<int>(finish->missTime * 60) - 10);
+    EXPECT_EQ(lost, 0);
+    RunFrames(20);
+    EXPECT_EQ(lost, 1);
+    EXPECT_TRUE(gm->isGameOver);
+    RunFrames(150);
+    EXPECT_EQ(lost, 1);
 }
 
 TEST_F(LevelTriggers, TheTagTriggerRunsItsCallsForItsTagOnly) {
