@@ -20,7 +20,11 @@ Routine Spawner::Cor_Spawn() {
             Log::Error("Spawner has no template to spawn");
             co_return;
         }
-        Vector3 at = transform().position() + Vector3(Random::Range(-2.0f, 2.0f), 0, Random::Range(-2.0f, 2.0f));
+        // Drawn one per statement: the order of a call's arguments differs between compilers (z first,
+        // as the recorded demo has it).
+        const float dz = Random::Range(-2.0f, 2.0f);
+        const float dx = Random::Range(-2.0f, 2.0f);
+        Vector3 at = transform().position() + Vector3(dx, 0, dz);
         SceneObject* o = Instantiate(*prefab, at, Quaternion::identity(), &transform());
         ++_spawned;
         Log::Infof("Spawned {} #{} at ({:.2f}, {:.2f}, {:.2f})", o->name(), _spawned, at.x, at.y, at.z);

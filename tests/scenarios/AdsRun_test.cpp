@@ -44,7 +44,7 @@ protected:
         LeagueSystem::ResetStatics();
     }
 
-    std::optional<double> When(const std::string& type, const std::string& key, const nlohmann::json& value,
+    std::optional<double> When(const std::string& type, const std::string& key, const nlohmann::ordered_json& value,
                                double after = -1) const {
         for (const auto& e : rec.TraceOf(type))
             if (e.contains(key) && e[key] == value && e["time"].get<double>() > after)

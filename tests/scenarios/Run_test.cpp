@@ -49,7 +49,7 @@ protected:
     }
     /// Game time of the first trace entry of `type` that holds `key` = `value`.
     std::optional<double> When(const std::string& type, const std::string& key,
-                               const nlohmann::json& value) const {
+                               const nlohmann::ordered_json& value) const {
         for (const auto& e : rec.TraceOf(type))
             if (e.contains(key) && e[key] == value) return e["time"].get<double>();
         return std::nullopt;
