@@ -9,6 +9,7 @@
 #include "engine/scene/Reflect.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -312,9 +313,10 @@ private:
             if (!b.is_object() || !b.contains("type")) Fail(bat, "a behaviour is {\"type\", fields...}");
             Controller::BehaviourSpec spec;
             spec.typeName = String(b["type"], bat, "type");
-            spec.fields = json::object();
+            auto fields = std::make_shared<json>(json::object());
             for (auto& [k, v] : b.items())
-                if (k != "type" && k[0] != '$') spec.fields[k] = v;
+                if (k != "type" && k[0] != '$') (*fields)[k] = v;
+            spec.fields = fields;
             if (const TypeInfo* type = TypeRegistry::Find(spec.typeName)) {
                 // A registered type must be a behaviour and its fields must read.
                 std::unique_ptr<Object> probe(type->createObject ? type->createObject() : nullptr);
@@ -326,7 +328,7 @@ private:
                 ctx.objectPath = s.name;
                 ctx.errors = &errors;
                 ctx.allowObjectRefs = false;
-                ReadFields(*type, type->selfFromObject(probe.get()), spec.fields, ctx);
+                ReadFields(*type, type->selfFromObject(probe.get()), *spec.fields, ctx);
                 if (!errors.empty()) Fail(bat, errors.front().field + ": " + errors.front().message);
             } else {
                 // Game behaviours may register later than the engine's assets load; the state runs

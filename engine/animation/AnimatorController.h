@@ -3,7 +3,7 @@
 #include "engine/animation/AnimationClip.h"
 #include "engine/core/Vector3.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <memory>
 #include <string>
@@ -98,7 +98,7 @@ public:
     /// A state behaviour named by type; created per animator when the type is registered.
     struct BehaviourSpec {
         std::string typeName;
-        nlohmann::json fields;
+        std::shared_ptr<const nlohmann::json> fields; // a JSON object of the fields; never null
     };
     struct State {
         std::string name, tag;
