@@ -183,12 +183,14 @@ TEST_F(EventManagerTest, ListenerDestroyedDuringABroadcastIsNotCalled) {
 TEST_F(EventManagerTest, ReloadedDisplaysEachHearOnce) {
     // Displays register at creation and never unregister; every reload makes new ones.
     for (int run = 0; run < 3; ++run) {
-        SceneObject::Create("Display")->AddComponent<Display>();
+        auto* display = SceneObject::Create("Display")->AddComponent<Display>();
         heard.clear();
         EventManager::Broadcast(Coins(run));
         EXPECT_THAT(heard, ElementsAre("display " + std::to_string(run)));
-        NewContext();
+        Destroy(&display->sceneObject());
+        RunFrames(1);
     }
+    ASSERT_TRUE(EventManager::GetListenersOfEvent<CurrencyChanged>().has_value());
     EXPECT_TRUE(EventManager::GetListenersOfEvent<CurrencyChanged>()->empty());
 }
 
