@@ -18,7 +18,8 @@ using CommonUI::Events::LevelStarted;
 using CommonUI::Events::PendingRestartLevel;
 using testing::ElementsAre;
 
-namespace {
+// Named, not anonymous: the test files compile in batches and their helpers must not clash.
+namespace event_manager_test {
 
 std::vector<std::string> heard;
 
@@ -199,4 +200,4 @@ TEST_F(EventManagerTest, ComponentSurvivesSceneLoads) {
     EXPECT_EQ(bus->sceneObject().scene(), SceneManager::PersistentScene());
 }
 
-} // namespace
+} // namespace event_manager_test
