@@ -133,16 +133,19 @@ private:
 
     Controller::ClipMotion ReadClip(const json& v, const std::string& at) {
         Controller::ClipMotion m;
-        std::string error;
         if (v.is_string()) {
             std::string rel = v.get<std::string>();
             if (rel.empty()) Fail(at, "\"clip\" must name a clip file");
             std::string abs = (std::filesystem::path(_folder) / rel).lexically_normal().generic_string();
-            m.clip = Assets::Load<AnimationClip>(abs, &error);
-            if (!m.clip) Fail(at, error.empty() ? "the clip cannot be loaded" : error);
+            auto clip = Assets::TryLoad<AnimationClip>(abs);
+            if (!clip)
+                Fail(at,
+                     clip.GetError().message.empty() ? "the clip cannot be loaded" : clip.GetError().message);
+            m.clip = *clip;
         } else if (v.is_object()) {
-            m.clip = AnimationClip::FromJson(v, at + ": inline clip", error);
-            if (!m.clip) throw ParseError{error};
+            auto clip = AnimationClip::FromJson(v, at + ": inline clip");
+            if (!clip) throw ParseError{clip.GetError().message};
+            m.clip = *clip;
         } else {
             Fail(at, "\"clip\" is a clip file path or an inline clip object");
         }
@@ -438,38 +441,30 @@ private:
 
 const bool g_controllerLoader = [] {
     Assets::RegisterLoader<AnimatorController>(
-        {".controller.json"}, [](const std::string& abs, std::string& error) -> std::shared_ptr<void> {
+        {".controller.json"}, [](const std::string& abs) -> Result<std::shared_ptr<void>> {
             std::string text;
-            if (!Paths::ReadFile(abs, text)) {
-                error = abs + ": cannot read the controller";
-                return nullptr;
-            }
+            if (!Paths::ReadFile(abs, text)) return Error{abs + ": cannot read the controller"};
             json j = json::parse(text, nullptr, false);
-            if (j.is_discarded()) {
-                error = abs + ": not valid JSON";
-                return nullptr;
-            }
-            return AnimatorController::FromJson(j, abs, std::filesystem::path(abs).parent_path().string(),
-                                                error);
+            if (j.is_discarded()) return Error{abs + ": not valid JSON"};
+            auto c = AnimatorController::FromJson(j, abs, std::filesystem::path(abs).parent_path().string());
+            if (!c) return c.GetError();
+            return std::shared_ptr<void>(*c);
         });
     return true;
 }();
 
 } // namespace
 
-std::shared_ptr<AnimatorController> AnimatorController::FromJson(const json& j, const std::string& source,
-                                                                 const std::string& folder,
-                                                                 std::string& error) {
+Result<std::shared_ptr<AnimatorController>>
+AnimatorController::FromJson(const json& j, const std::string& source, const std::string& folder) {
     auto c = std::make_shared<AnimatorController>();
     c->source = source;
     try {
         Parser(*c, folder).Run(j);
     } catch (const ParseError& e) {
-        error = e.message;
-        return nullptr;
+        return Error{e.message};
     } catch (const json::exception& e) {
-        error = source + ": " + e.what();
-        return nullptr;
+        return Error{source + ": " + e.what()};
     }
     return c;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/animation/AnimationClip.h"
+#include "engine/core/Result.h"
 #include "engine/core/Vector3.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -126,10 +127,10 @@ public:
     std::string rootBone = "Hips";
     int rootBoneIndex = -1;
 
-    /// Builds a controller from its JSON. Clip paths resolve against `folder`. Null with `error`
-    /// naming the file, layer, state and transition when anything is wrong.
-    static std::shared_ptr<AnimatorController> FromJson(const nlohmann::json& j, const std::string& source,
-                                                        const std::string& folder, std::string& error);
+    /// Builds a controller from its JSON. Clip paths resolve against `folder`. When anything is
+    /// wrong, the error names the file, layer, state and transition.
+    static Result<std::shared_ptr<AnimatorController>>
+    FromJson(const nlohmann::json& j, const std::string& source, const std::string& folder);
     int FindParameter(int nameHash) const;
     int FindState(int layer, int nameOrFullPathHash) const;
     int FindBone(std::string_view name) const;

@@ -13,14 +13,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string& file = file_fuzz::WriteInput(data, size);
     // The same path each time: the cache must not answer with the previous input.
     engine::Assets::ClearCache();
-    std::string error;
-    auto t = engine::Assets::Load<engine::Template>(file, &error);
+    auto t = engine::Assets::TryLoad<engine::Template>(file);
     if (!t) {
-        if (error.empty()) std::abort(); // a refusal says why
+        if (t.GetError().message.empty()) std::abort(); // a refusal says why
         return 0;
     }
     std::vector<engine::LoadError> errors;
-    engine::SceneObject* o = engine::SceneLoader::BuildTemplate(*t, file_fuzz::Current().scene, errors);
+    engine::SceneObject* o = engine::SceneLoader::BuildTemplate(**t, file_fuzz::Current().scene, errors);
     file_fuzz::CheckBuilt(
         o != nullptr, o ? std::vector<engine::SceneObject*>{o} : std::vector<engine::SceneObject*>{}, errors);
     return 0;
