@@ -1,9 +1,10 @@
 #pragma once
 
 // What the fuzz targets that read a scene-like file share: a scratch file each input is written
-// to, a scene to build into, and the rule that a build gives every object or none, with reasons.
+// to, a scene to build into, and the rule that a build gives its objects or its reasons.
 #include "engine/core/Log.h"
 #include "engine/scene/LoadContext.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 
@@ -44,13 +45,23 @@ inline const std::string& WriteInput(const std::uint8_t* data, std::size_t size)
     return Current().file;
 }
 
-/// Every object or none, and a failure always says why; the objects go again.
-inline void CheckBuilt(bool built, const std::vector<engine::SceneObject*>& roots,
-                       const std::vector<engine::LoadError>& errors) {
-    if (built != errors.empty()) std::abort();
-    if (!built && !roots.empty()) std::abort();
-    for (engine::SceneObject* o : roots)
+/// A failure always says why, and a success has its objects; they go again.
+inline void
+CheckBuilt(const engine::Result<std::vector<engine::SceneObject*>, engine::SceneLoader::Errors>& built) {
+    if (!built) {
+        if (built.GetError().empty()) std::abort();
+        return;
+    }
+    for (engine::SceneObject* o : *built)
         engine::World::Get().RemoveNow(o);
+}
+inline void CheckBuilt(const engine::Result<engine::SceneObject*, engine::SceneLoader::Errors>& built) {
+    if (!built) {
+        if (built.GetError().empty()) std::abort();
+        return;
+    }
+    if (!*built) std::abort();
+    engine::World::Get().RemoveNow(*built);
 }
 
 } // namespace file_fuzz

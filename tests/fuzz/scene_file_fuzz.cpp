@@ -9,9 +9,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string& file = file_fuzz::WriteInput(data, size);
-    std::vector<engine::SceneObject*> roots;
-    std::vector<engine::LoadError> errors;
-    const bool built = engine::SceneLoader::BuildScene(file, file_fuzz::Current().scene, roots, errors);
-    file_fuzz::CheckBuilt(built, roots, errors);
+    file_fuzz::CheckBuilt(engine::SceneLoader::BuildScene(file, file_fuzz::Current().scene));
     return 0;
 }

@@ -18,9 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (t.GetError().message.empty()) std::abort(); // a refusal says why
         return 0;
     }
-    std::vector<engine::LoadError> errors;
-    engine::SceneObject* o = engine::SceneLoader::BuildTemplate(**t, file_fuzz::Current().scene, errors);
-    file_fuzz::CheckBuilt(
-        o != nullptr, o ? std::vector<engine::SceneObject*>{o} : std::vector<engine::SceneObject*>{}, errors);
+    file_fuzz::CheckBuilt(engine::SceneLoader::BuildTemplate(**t, file_fuzz::Current().scene));
     return 0;
 }
