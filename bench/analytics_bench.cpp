@@ -4,6 +4,7 @@
 #include "engine/services/AnalyticsClient.h"
 
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 

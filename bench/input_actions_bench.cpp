@@ -26,8 +26,8 @@ std::unique_ptr<InputActionAsset> MakeSet(int maps) {
                        {{"action": "Up", "path": "<Gamepad>/rightTrigger"}},
                        {{"action": "Kick", "path": "<Gamepad>/buttonSouth"}}]}})",
                                                               m)));
-    std::string error;
-    return InputActionAsset::FromJson(j, "bench", error);
+    auto set = InputActionAsset::FromJson(j, "bench");
+    return set ? std::move(*set) : nullptr;
 }
 
 // Actions per frame = 4 x maps; the sticks move every frame, so performed fires on the stick actions.

@@ -213,24 +213,17 @@ bool ReadEvent(const json& ej, AnimationClip::Event& e, float length, std::strin
 // Clip files load through the asset cache, so every controller that names a clip shares it.
 const bool g_clipLoader = [] {
     Assets::RegisterLoader<AnimationClip>(
-        {".clip.json"}, [](const std::string& abs, std::string& error) -> std::shared_ptr<void> {
+        {".clip.json"}, [](const std::string& abs) -> Result<std::shared_ptr<void>> {
             std::string text;
-            if (!Paths::ReadFile(abs, text)) {
-                error = abs + ": cannot read the clip";
-                return nullptr;
-            }
+            if (!Paths::ReadFile(abs, text)) return Error{abs + ": cannot read the clip"};
             json j = json::parse(text, nullptr, false);
-            if (j.is_discarded()) {
-                error = abs + ": not valid JSON";
-                return nullptr;
-            }
-            auto clip = AnimationClip::FromJson(j, abs, error);
-            if (clip) {
-                std::string stem = std::filesystem::path(abs).filename().string();
-                if (auto dot = stem.find(".clip.json"); dot != std::string::npos) stem.resize(dot);
-                clip->name = stem;
-            }
-            return clip;
+            if (j.is_discarded()) return Error{abs + ": not valid JSON"};
+            auto clip = AnimationClip::FromJson(j, abs);
+            if (!clip) return clip.GetError();
+            std::string stem = std::filesystem::path(abs).filename().string();
+            if (auto dot = stem.find(".clip.json"); dot != std::string::npos) stem.resize(dot);
+            (*clip)->name = stem;
+            return std::shared_ptr<void>(*clip);
         });
     return true;
 }();
@@ -261,8 +254,12 @@ Vector4 AnimationClip::Curve::Sample(float time) const {
     return v;
 }
 
-std::shared_ptr<AnimationClip> AnimationClip::FromJson(const json& j, const std::string& source,
-                                                       std::string& error) {
+namespace {
+using Curve = AnimationClip::Curve;
+using Property = AnimationClip::Property;
+using Event = AnimationClip::Event;
+
+std::shared_ptr<AnimationClip> ReadClip(const json& j, const std::string& source, std::string& error) {
     if (!j.is_object()) {
         error = source + ": a clip is a JSON object";
         return nullptr;
@@ -338,6 +335,15 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const json& j, const std:
         std::stable_sort(clip->events.begin(), clip->events.end(),
                          [](const Event& a, const Event& b) { return a.time < b.time; });
     }
+    return clip;
+}
+
+} // namespace
+
+Result<std::shared_ptr<AnimationClip>> AnimationClip::FromJson(const json& j, const std::string& source) {
+    std::string error;
+    auto clip = ReadClip(j, source, error);
+    if (!clip) return Error{error};
     return clip;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Result.h"
 #include "engine/core/Value.h"
 #include "engine/core/Vector4.h"
 
@@ -60,9 +61,9 @@ public:
     std::vector<Curve> curves;
     std::vector<Event> events; // ordered by time
 
-    /// Builds a clip from its JSON; null with `error` (naming `source`) when the data is wrong.
-    static std::shared_ptr<AnimationClip> FromJson(const nlohmann::json& j, const std::string& source,
-                                                   std::string& error);
+    /// Builds a clip from its JSON, or says (naming `source`) what is wrong with the data.
+    static Result<std::shared_ptr<AnimationClip>> FromJson(const nlohmann::json& j,
+                                                           const std::string& source);
     /// Index of the curve for `bone`'s `property`, or -1.
     int FindCurve(std::string_view bone, Property property) const;
 };

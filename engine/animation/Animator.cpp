@@ -296,7 +296,7 @@ Animator::Runtime& Animator::Rt() const {
                     ctx.objectPath = s.name;
                     ctx.errors = &errors;
                     ctx.allowObjectRefs = false;
-                    ReadFields(*type, type->selfFromObject(obj.get()), spec.fields, ctx);
+                    ReadFields(*type, type->selfFromObject(obj.get()), *spec.fields, ctx);
                     for (const auto& e : errors)
                         Log::Error(e.ToString());
                     obj.release();

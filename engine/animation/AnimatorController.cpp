@@ -9,6 +9,7 @@
 #include "engine/scene/Reflect.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -132,16 +133,19 @@ private:
 
     Controller::ClipMotion ReadClip(const json& v, const std::string& at) {
         Controller::ClipMotion m;
-        std::string error;
         if (v.is_string()) {
             std::string rel = v.get<std::string>();
             if (rel.empty()) Fail(at, "\"clip\" must name a clip file");
             std::string abs = (std::filesystem::path(_folder) / rel).lexically_normal().generic_string();
-            m.clip = Assets::Load<AnimationClip>(abs, &error);
-            if (!m.clip) Fail(at, error.empty() ? "the clip cannot be loaded" : error);
+            auto clip = Assets::TryLoad<AnimationClip>(abs);
+            if (!clip)
+                Fail(at,
+                     clip.GetError().message.empty() ? "the clip cannot be loaded" : clip.GetError().message);
+            m.clip = *clip;
         } else if (v.is_object()) {
-            m.clip = AnimationClip::FromJson(v, at + ": inline clip", error);
-            if (!m.clip) throw ParseError{error};
+            auto clip = AnimationClip::FromJson(v, at + ": inline clip");
+            if (!clip) throw ParseError{clip.GetError().message};
+            m.clip = *clip;
         } else {
             Fail(at, "\"clip\" is a clip file path or an inline clip object");
         }
@@ -312,9 +316,10 @@ private:
             if (!b.is_object() || !b.contains("type")) Fail(bat, "a behaviour is {\"type\", fields...}");
             Controller::BehaviourSpec spec;
             spec.typeName = String(b["type"], bat, "type");
-            spec.fields = json::object();
+            auto fields = std::make_shared<json>(json::object());
             for (auto& [k, v] : b.items())
-                if (k != "type" && k[0] != '$') spec.fields[k] = v;
+                if (k != "type" && k[0] != '$') (*fields)[k] = v;
+            spec.fields = fields;
             if (const TypeInfo* type = TypeRegistry::Find(spec.typeName)) {
                 // A registered type must be a behaviour and its fields must read.
                 std::unique_ptr<Object> probe(type->createObject ? type->createObject() : nullptr);
@@ -326,7 +331,7 @@ private:
                 ctx.objectPath = s.name;
                 ctx.errors = &errors;
                 ctx.allowObjectRefs = false;
-                ReadFields(*type, type->selfFromObject(probe.get()), spec.fields, ctx);
+                ReadFields(*type, type->selfFromObject(probe.get()), *spec.fields, ctx);
                 if (!errors.empty()) Fail(bat, errors.front().field + ": " + errors.front().message);
             } else {
                 // Game behaviours may register later than the engine's assets load; the state runs
@@ -436,38 +441,30 @@ private:
 
 const bool g_controllerLoader = [] {
     Assets::RegisterLoader<AnimatorController>(
-        {".controller.json"}, [](const std::string& abs, std::string& error) -> std::shared_ptr<void> {
+        {".controller.json"}, [](const std::string& abs) -> Result<std::shared_ptr<void>> {
             std::string text;
-            if (!Paths::ReadFile(abs, text)) {
-                error = abs + ": cannot read the controller";
-                return nullptr;
-            }
+            if (!Paths::ReadFile(abs, text)) return Error{abs + ": cannot read the controller"};
             json j = json::parse(text, nullptr, false);
-            if (j.is_discarded()) {
-                error = abs + ": not valid JSON";
-                return nullptr;
-            }
-            return AnimatorController::FromJson(j, abs, std::filesystem::path(abs).parent_path().string(),
-                                                error);
+            if (j.is_discarded()) return Error{abs + ": not valid JSON"};
+            auto c = AnimatorController::FromJson(j, abs, std::filesystem::path(abs).parent_path().string());
+            if (!c) return c.GetError();
+            return std::shared_ptr<void>(*c);
         });
     return true;
 }();
 
 } // namespace
 
-std::shared_ptr<AnimatorController> AnimatorController::FromJson(const json& j, const std::string& source,
-                                                                 const std::string& folder,
-                                                                 std::string& error) {
+Result<std::shared_ptr<AnimatorController>>
+AnimatorController::FromJson(const json& j, const std::string& source, const std::string& folder) {
     auto c = std::make_shared<AnimatorController>();
     c->source = source;
     try {
         Parser(*c, folder).Run(j);
     } catch (const ParseError& e) {
-        error = e.message;
-        return nullptr;
+        return Error{e.message};
     } catch (const json::exception& e) {
-        error = source + ": " + e.what();
-        return nullptr;
+        return Error{source + ": " + e.what()};
     }
     return c;
 }

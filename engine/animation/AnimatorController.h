@@ -1,9 +1,10 @@
 #pragma once
 
 #include "engine/animation/AnimationClip.h"
+#include "engine/core/Result.h"
 #include "engine/core/Vector3.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <memory>
 #include <string>
@@ -98,7 +99,7 @@ public:
     /// A state behaviour named by type; created per animator when the type is registered.
     struct BehaviourSpec {
         std::string typeName;
-        nlohmann::json fields;
+        std::shared_ptr<const nlohmann::json> fields; // a JSON object of the fields; never null
     };
     struct State {
         std::string name, tag;
@@ -126,10 +127,10 @@ public:
     std::string rootBone = "Hips";
     int rootBoneIndex = -1;
 
-    /// Builds a controller from its JSON. Clip paths resolve against `folder`. Null with `error`
-    /// naming the file, layer, state and transition when anything is wrong.
-    static std::shared_ptr<AnimatorController> FromJson(const nlohmann::json& j, const std::string& source,
-                                                        const std::string& folder, std::string& error);
+    /// Builds a controller from its JSON. Clip paths resolve against `folder`. When anything is
+    /// wrong, the error names the file, layer, state and transition.
+    static Result<std::shared_ptr<AnimatorController>>
+    FromJson(const nlohmann::json& j, const std::string& source, const std::string& folder);
     int FindParameter(int nameHash) const;
     int FindState(int layer, int nameOrFullPathHash) const;
     int FindBone(std::string_view name) const;

@@ -1,35 +1,26 @@
 #include "engine/audio/AudioSettings.h"
 
+#include "engine/core/SettingsFile.h"
 #include "engine/platform/BrowserPage.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
-#include <system_error>
 
 namespace engine {
 AudioSettings AudioSettings::Load(const std::filesystem::path& folder, std::string& error) {
     error.clear();
     AudioSettings settings;
     const std::filesystem::path file = folder / kFileName;
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return settings;
     const std::string where = file.string() + ": ";
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) {
-        error = where + "cannot open; using the default sound settings";
+    nlohmann::json document;
+    const Result<bool> read = SettingsFile::Read(file, document);
+    if (!read) {
+        error = where + read.GetError().message + "; using the default sound settings";
         return settings;
     }
-    std::ostringstream text;
-    text << stream.rdbuf();
-    const nlohmann::json document = nlohmann::json::parse(text.str(), nullptr, false);
-    if (document.is_discarded() || !document.is_object()) {
-        error = where + "not a JSON object; using the default sound settings";
-        return settings;
-    }
+    if (!*read) return settings;
     if (document.contains("masterVolume")) {
         const auto& v = document["masterVolume"];
         if (v.is_number() && std::isfinite(v.get<double>())) {
@@ -50,21 +41,10 @@ AudioSettings AudioSettings::Load(const std::filesystem::path& folder, std::stri
 }
 
 std::string AudioSettings::Save(const std::filesystem::path& folder) const {
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) return "cannot create " + folder.string() + " (" + ec.message() + ")";
-    const std::filesystem::path file = folder / kFileName;
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
-    nlohmann::json document = {{"masterVolume", std::clamp(masterVolume, 0.0f, 1.0f)}, {"muted", muted}};
-    {
-        std::ofstream stream(temporary, std::ios::binary | std::ios::trunc);
-        if (!stream) return "cannot write " + temporary.string();
-        stream << document.dump(2) << '\n';
-        if (!stream) return "cannot write " + temporary.string();
-    }
-    std::filesystem::rename(temporary, file, ec);
-    if (ec) return "cannot replace " + file.string() + " (" + ec.message() + ")";
+    const nlohmann::json document = {{"masterVolume", std::clamp(masterVolume, 0.0f, 1.0f)},
+                                     {"muted", muted}};
+    if (std::string failed = SettingsFile::Replace(folder, kFileName, document); !failed.empty())
+        return failed;
     BrowserPage::PersistData();
     return {};
 }

@@ -6,6 +6,7 @@
 #include "engine/services/Vibration.h"
 
 #include <SDL.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>

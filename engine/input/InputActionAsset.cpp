@@ -81,27 +81,20 @@ bool ParseGroups(const json& g, std::vector<std::string>& out) {
 }
 } // namespace
 
-std::unique_ptr<InputActionAsset> InputActionAsset::Load(const std::string& path, std::string& error) {
+Result<std::unique_ptr<InputActionAsset>> InputActionAsset::Load(const std::string& path) {
     std::string text;
-    if (!Paths::ReadFile(path, text)) {
-        error = path + ": cannot read the input actions";
-        return nullptr;
-    }
+    if (!Paths::ReadFile(path, text)) return Error{path + ": cannot read the input actions"};
     auto j = json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        error = path + ": not valid JSON";
-        return nullptr;
-    }
-    return FromJson(j, path, error);
+    if (j.is_discarded()) return Error{path + ": not valid JSON"};
+    return FromJson(j, path);
 }
 
-std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(const json& j, const std::string& source,
-                                                             std::string& error) {
+Result<std::unique_ptr<InputActionAsset>> InputActionAsset::FromJson(const json& j,
+                                                                     const std::string& source) {
     std::string where;
     auto fail = [&](const std::string& why) {
-        error = where.empty() ? fmt::format("{}: {}", source, why)
-                              : fmt::format("{}: {}: {}", source, where, why);
-        return nullptr;
+        return Error{where.empty() ? fmt::format("{}: {}", source, why)
+                                   : fmt::format("{}: {}: {}", source, where, why)};
     };
     std::string unknown;
     if (!j.is_object() || !j.contains("maps") || !j["maps"].is_array())

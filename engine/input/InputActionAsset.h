@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Result.h"
 #include "engine/input/InputActionMap.h"
 #include "engine/input/InputBinding.h"
 #include "engine/input/InputControlScheme.h"
@@ -34,11 +35,10 @@ namespace engine {
 /// false otherwise; "pressPoint" (0..1, default 0.5) is the actuation a button needs to count as pressed.
 class InputActionAsset {
 public:
-    /// Builds the set; nullptr with `error` (naming the source and the entry) when the description is
-    /// malformed.
-    static std::unique_ptr<InputActionAsset> FromJson(const nlohmann::json& description,
-                                                      const std::string& source, std::string& error);
-    static std::unique_ptr<InputActionAsset> Load(const std::string& path, std::string& error);
+    /// Builds the set, or says what is malformed, naming the source and the entry.
+    static Result<std::unique_ptr<InputActionAsset>> FromJson(const nlohmann::json& description,
+                                                              const std::string& source);
+    static Result<std::unique_ptr<InputActionAsset>> Load(const std::string& path);
 
     const std::string& name() const { return _name; }
     const std::vector<std::unique_ptr<InputActionMap>>& actionMaps() const { return _maps; }

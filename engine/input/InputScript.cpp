@@ -5,8 +5,10 @@
 #include "engine/input/Input.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <map>
 
 namespace engine {
 
@@ -81,7 +83,7 @@ bool InputScript::ParseInto(const nlohmann::json& j, const std::string& source, 
                 }
             if (!known) return fail("an event has \"pointer\", \"key\" or a device key");
         }
-        _events.push_back({e["frame"].get<int64_t>(), e});
+        _events.push_back({e["frame"].get<int64_t>(), std::make_shared<const nlohmann::json>(e)});
     }
     std::stable_sort(_events.begin(), _events.end(),
                      [](const Event& a, const Event& b) { return a.frame < b.frame; });
@@ -92,7 +94,7 @@ void InputScript::Apply(int64_t frame) const {
     auto it = std::lower_bound(_events.begin(), _events.end(), frame,
                                [](const Event& e, int64_t f) { return e.frame < f; });
     for (; it != _events.end() && it->frame == frame; ++it) {
-        const auto& e = it->data;
+        const auto& e = *it->data;
         if (e.contains("pointer")) {
             std::string p = e["pointer"].get<std::string>();
             float x = e["x"].get<float>(), y = e["y"].get<float>();

@@ -2,10 +2,11 @@
 
 #include "engine/core/Result.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
+#include <cstdint>
 #include <functional>
-#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,7 @@ class InputScript {
 public:
     struct Event {
         int64_t frame = 0;
-        nlohmann::json data;
+        std::shared_ptr<const nlohmann::json> data; // never null; shared by copies of the script
     };
 
     /// Scripts are hand-written or recorded touches: far below this; anything larger is refused unread.

@@ -38,24 +38,16 @@ std::string Normalise(const std::string& path) {
 // Templates are parsed once and built from their JSON each time they are instantiated.
 const bool g_templateLoader = [] {
     Assets::RegisterLoader<Template>(
-        {".template.json"}, [](const std::string& abs, std::string& error) -> std::shared_ptr<void> {
+        {".template.json"}, [](const std::string& abs) -> Result<std::shared_ptr<void>> {
             std::string text;
-            if (!Paths::ReadFile(abs, text)) {
-                error = abs + ": cannot read the file";
-                return nullptr;
-            }
+            if (!Paths::ReadFile(abs, text)) return Error{abs + ": cannot read the file"};
             auto t = std::make_shared<Template>();
             t->path = abs;
             t->root() = json::parse(text, nullptr, false);
-            if (t->root().is_discarded()) {
-                error = abs + ": not valid JSON";
-                return nullptr;
-            }
-            if (!t->root().is_object() || !t->root().contains("object") || !t->root()["object"].is_object()) {
-                error = abs + ": a template holds one \"object\"";
-                return nullptr;
-            }
-            return t;
+            if (t->root().is_discarded()) return Error{abs + ": not valid JSON"};
+            if (!t->root().is_object() || !t->root().contains("object") || !t->root()["object"].is_object())
+                return Error{abs + ": a template holds one \"object\""};
+            return std::shared_ptr<void>(std::move(t));
         });
     return true;
 }();
@@ -65,72 +57,60 @@ void Assets::RegisterRaw(std::type_index type, std::vector<std::string> extensio
     Store().loaders[type] = {std::move(extensions), std::move(loader)};
 }
 
+Assets::RawLoader Assets::FromLoaderWithError(RawLoaderWithError loader) {
+    return [loader = std::move(loader)](const std::string& abs) -> Result<std::shared_ptr<void>> {
+        std::string error;
+        std::shared_ptr<void> out = loader(abs, error);
+        if (!out) return Error{error};
+        return out;
+    };
+}
+
 bool Assets::HasLoader(std::type_index type) {
     return Store().loaders.count(type) > 0;
 }
 
-std::shared_ptr<void> Assets::LoadRaw(std::type_index type, const std::string& path, std::string& error) {
+Result<std::shared_ptr<void>> Assets::LoadRaw(std::type_index type, const std::string& path) {
     auto& s = Store();
     std::string key = Normalise(path);
     auto it = s.raw.find({type, key});
     if (it != s.raw.end()) return it->second;
     auto l = s.loaders.find(type);
-    if (l == s.loaders.end()) {
-        error = path + ": no loader for this kind of asset";
-        return nullptr;
-    }
+    if (l == s.loaders.end()) return Error{path + ": no loader for this kind of asset"};
     std::string abs = std::filesystem::path(key).is_absolute() ? key : Paths::Asset(key);
     std::error_code ec;
-    if (!std::filesystem::exists(abs, ec)) {
-        error = path + ": no such asset" + (ec ? " (" + ec.message() + ")" : std::string());
-        return nullptr;
-    }
-    std::shared_ptr<void> out;
+    if (!std::filesystem::exists(abs, ec))
+        return Error{path + ": no such asset" + (ec ? " (" + ec.message() + ")" : std::string())};
     try {
-        out = l->second.load(abs, error);
+        auto out = l->second.load(abs);
+        if (!out) return out;
+        if (!*out) return Error{path + ": cannot be read"};
+        s.raw[{type, key}] = *out;
+        return out;
     } catch (const std::exception& e) {
         // A loader that lets something through still gives a load error, not a crash.
-        error = path + ": cannot be read (" + e.what() + ")";
-        return nullptr;
+        return Error{path + ": cannot be read (" + e.what() + ")"};
     }
-    if (out) s.raw[{type, key}] = out;
-    return out;
 }
 
-std::shared_ptr<DataAsset> Assets::LoadDataAsset(const std::string& path, std::string& error) {
+Result<std::shared_ptr<DataAsset>> Assets::LoadDataAsset(const std::string& path) {
     auto& s = Store();
     std::string key = Normalise(path);
     if (auto it = s.data.find(key); it != s.data.end()) return it->second;
     for (const auto& l : s.loading)
-        if (l == key) {
-            error = path + ": the asset refers to itself";
-            return nullptr;
-        }
+        if (l == key) return Error{path + ": the asset refers to itself"};
     std::string abs = std::filesystem::path(key).is_absolute() ? key : Paths::Asset(key);
     std::string text;
-    if (!Paths::ReadFile(abs, text)) {
-        error = path + ": no such asset";
-        return nullptr;
-    }
+    if (!Paths::ReadFile(abs, text)) return Error{path + ": no such asset"};
     json j = json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        error = path + ": not a JSON object";
-        return nullptr;
-    }
-    if (!j.contains("type") || !j["type"].is_string()) {
-        error = path + ": an asset needs a \"type\"";
-        return nullptr;
-    }
+    if (j.is_discarded() || !j.is_object()) return Error{path + ": not a JSON object"};
+    if (!j.contains("type") || !j["type"].is_string()) return Error{path + ": an asset needs a \"type\""};
     const TypeInfo* t = TypeRegistry::Find(j["type"].get<std::string>());
-    if (!t || t->kind != TypeKind::DataAsset || !t->createObject) {
-        error = path + ": field 'type': unknown data asset type \"" + j["type"].get<std::string>() + "\"";
-        return nullptr;
-    }
+    if (!t || t->kind != TypeKind::DataAsset || !t->createObject)
+        return Error{path + ": field 'type': unknown data asset type \"" + j["type"].get<std::string>() +
+                     "\""};
     std::shared_ptr<DataAsset> asset(dynamic_cast<DataAsset*>(t->createObject()));
-    if (!asset) {
-        error = path + ": not a data asset";
-        return nullptr;
-    }
+    if (!asset) return Error{path + ": not a data asset"};
     asset->_path = key;
     asset->SetName(std::filesystem::path(key).filename().string());
     std::vector<LoadError> errors;
@@ -146,10 +126,9 @@ std::shared_ptr<DataAsset> Assets::LoadDataAsset(const std::string& path, std::s
     }
     s.loading.pop_back();
     if (!errors.empty()) {
-        error = errors.front().ToString();
         for (size_t i = 1; i < errors.size(); ++i)
             Log::Error(errors[i].ToString());
-        return nullptr;
+        return Error{errors.front().ToString()};
     }
     asset->OnLoaded();
     s.data[key] = asset;

@@ -174,9 +174,14 @@ template <class F> struct FieldCodec {
                 if (isNull) out.reset();
                 return;
             }
-            std::string err;
-            out = Assets::Load<T>(path, &err);
-            if (!out) ctx.Error(err.empty() ? "asset could not be loaded" : err);
+            auto loaded = Assets::TryLoad<T>(path);
+            if (loaded) {
+                out = std::move(*loaded);
+            } else {
+                out.reset();
+                const std::string& why = loaded.GetError().message;
+                ctx.Error(why.empty() ? "asset could not be loaded" : why);
+            }
         } else if constexpr (IsVector<F>::value) {
             using E = typename F::value_type;
             const int64_t n = ReadListSize(j, ctx);

@@ -259,12 +259,13 @@ bool Finish(Build& b) {
 
 } // namespace
 
-bool SceneLoader::BuildScene(const std::string& path, Scene* scene, std::vector<SceneObject*>& roots,
-                             std::vector<LoadError>& errors) {
+Result<std::vector<SceneObject*>, SceneLoader::Errors> SceneLoader::BuildScene(const std::string& path,
+                                                                               Scene* scene) {
+    Errors errors;
     std::string text;
     if (!Paths::ReadFile(path, text)) {
         errors.push_back({path, "", "", "cannot read the scene file"});
-        return false;
+        return errors;
     }
     json j;
     try {
@@ -272,11 +273,11 @@ bool SceneLoader::BuildScene(const std::string& path, Scene* scene, std::vector<
     } catch (const json::exception& e) {
         // Parse errors, and numbers too large for a double ("1e999"), which the parser reports apart.
         errors.push_back({path, "", "", fmt::format("not valid JSON ({})", e.what())});
-        return false;
+        return errors;
     }
     if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array()) {
         errors.push_back({path, "", "objects", "a scene file holds a list \"objects\""});
-        return false;
+        return errors;
     }
     for (auto& [k, v] : j.items())
         if (k != "objects" && k[0] != '$') errors.push_back({path, "", k, "unknown scene key"});
@@ -293,13 +294,13 @@ bool SceneLoader::BuildScene(const std::string& path, Scene* scene, std::vector<
     if (errors.size() != before || !Finish(b)) {
         for (SceneObject* o : b.created)
             World::Get().RemoveNow(o);
-        return false;
+        return errors;
     }
-    roots = b.created;
-    return true;
+    return b.created;
 }
 
-SceneObject* SceneLoader::BuildTemplate(const Template& t, Scene* scene, std::vector<LoadError>& errors) {
+Result<SceneObject*, SceneLoader::Errors> SceneLoader::BuildTemplate(const Template& t, Scene* scene) {
+    Errors errors;
     Build b{scene, errors, {}, {}, {}};
     b.scopes.push_back(std::make_unique<LoadContext::Scope>());
     size_t before = errors.size();
@@ -312,7 +313,7 @@ SceneObject* SceneLoader::BuildTemplate(const Template& t, Scene* scene, std::ve
     if (errors.size() != before || !Finish(b)) {
         for (SceneObject* x : b.created)
             World::Get().RemoveNow(x);
-        return nullptr;
+        return errors;
     }
     return o;
 }
@@ -330,12 +331,14 @@ SceneObject* Place(SceneObject* o, Transform* parent, const Vector3* position, c
 
 SceneObject* InstantiateTemplate(const Template& t, Transform* parent, const Vector3* p,
                                  const Quaternion* r) {
-    std::vector<LoadError> errors;
     Scene* scene = parent ? parent->sceneObject().scene() : SceneManager::GetActiveScene();
-    SceneObject* o = SceneLoader::BuildTemplate(t, scene, errors);
-    for (const auto& e : errors)
-        Log::Error(e.ToString());
-    return Place(o, parent, p, r);
+    auto built = SceneLoader::BuildTemplate(t, scene);
+    if (!built) {
+        for (const auto& e : built.GetError())
+            Log::Error(e.ToString());
+        return nullptr;
+    }
+    return Place(*built, parent, p, r);
 }
 
 SceneObject* CloneTree(const SceneObject& src, Transform* parent, Scene* scene, CloneContext& ctx,

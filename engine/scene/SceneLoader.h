@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Quaternion.h"
+#include "engine/core/Result.h"
 #include "engine/scene/LoadContext.h"
 #include "engine/scene/Template.h"
 
@@ -17,11 +18,12 @@ class Transform;
 /// error builds nothing at all.
 class SceneLoader {
 public:
-    /// The roots of the scene file at `path` (absolute), built into `scene`.
-    static bool BuildScene(const std::string& path, Scene* scene, std::vector<SceneObject*>& roots,
-                           std::vector<LoadError>& errors);
-    /// One instance of a template, built into `scene`.
-    static SceneObject* BuildTemplate(const Template& t, Scene* scene, std::vector<LoadError>& errors);
+    /// Every error a file can have, found in one pass.
+    using Errors = std::vector<LoadError>;
+    /// The roots of the scene file at `path` (absolute), built into `scene`, or its errors.
+    static Result<std::vector<SceneObject*>, Errors> BuildScene(const std::string& path, Scene* scene);
+    /// One instance of a template, built into `scene`, or its errors.
+    static Result<SceneObject*, Errors> BuildTemplate(const Template& t, Scene* scene);
 };
 
 /// A live copy of a template, placed under `parent` (or at the root of the active scene).

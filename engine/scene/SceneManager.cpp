@@ -104,13 +104,14 @@ bool Build(Scene* sc, std::vector<SceneObject*>& roots) {
     std::string path = SceneManager::ScenePath(sc->name());
     ENGINE_REQUIRE_OR(!path.empty(), false, Error, "Scene \"{}\" does not exist", sc->name());
     sc->_path = path;
-    std::vector<LoadError> errors;
-    if (!SceneLoader::BuildScene(path, sc, roots, errors)) {
-        for (const auto& e : errors)
+    auto built = SceneLoader::BuildScene(path, sc);
+    if (!built) {
+        for (const auto& e : built.GetError())
             Log::Error(e.ToString());
-        Log::Errorf("Scene \"{}\" was not loaded: {} error(s)", sc->name(), errors.size());
+        Log::Errorf("Scene \"{}\" was not loaded: {} error(s)", sc->name(), built.GetError().size());
         return false;
     }
+    roots = std::move(*built);
     return true;
 }
 

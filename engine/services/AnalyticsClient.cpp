@@ -9,6 +9,7 @@
 #include "engine/services/MainThreadQueue.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <ctime>
@@ -100,6 +101,10 @@ void AnalyticsClient::RequestTrackingPermission(std::function<void(TrackingAutho
 
 TrackingAuthorization AnalyticsClient::trackingAuthorization() {
     return S().tracking;
+}
+
+void AnalyticsClient::LogEvent(const std::string& name) {
+    LogEvent(name, nlohmann::json::object());
 }
 
 void AnalyticsClient::LogEvent(const std::string& name, const nlohmann::json& parameters) {

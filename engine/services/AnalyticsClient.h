@@ -1,7 +1,8 @@
 #pragma once
 
 #include "engine/core/ContextSlot.h"
-#include <nlohmann/json.hpp>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstddef>
 #include <functional>
@@ -32,8 +33,9 @@ public:
     static TrackingAuthorization trackingAuthorization();
     /// Records an event. Names are 1 to 40 letters, digits and underscores, starting with a letter;
     /// parameters are a JSON object. A bad event is logged as an error and dropped.
-    static void LogEvent(const std::string& name,
-                         const nlohmann::json& parameters = nlohmann::json::object());
+    static void LogEvent(const std::string& name, const nlohmann::json& parameters);
+    /// The same with no parameters.
+    static void LogEvent(const std::string& name);
     /// Waits until every event logged so far is in the file (tests, shutdown).
     static void Flush();
     /// Closes the log and forgets what is pending (the context is going; the log is complete).

@@ -19,13 +19,12 @@ void DevToolsRig::Install(const engine::Options& options) {
 }
 
 engine::SceneObject* DevToolsRig::Create() {
-    std::string error;
-    auto t = engine::Assets::Load<engine::Template>(TemplatePath, &error);
+    auto t = engine::Assets::TryLoad<engine::Template>(TemplatePath);
     if (!t) {
-        engine::Log::Errorf("Developer tools: cannot load {}: {}", TemplatePath, error);
+        engine::Log::Errorf("Developer tools: cannot load {}: {}", TemplatePath, t.GetError().message);
         return nullptr;
     }
-    engine::SceneObject* rig = engine::Instantiate(*t);
+    engine::SceneObject* rig = engine::Instantiate(**t);
     if (!rig) return nullptr; // the loader said why
     engine::DontDestroyOnLoad(rig);
     engine::Log::Info("Developer tools on: fly with a gamepad, or W A S D, arrows, E and Q");

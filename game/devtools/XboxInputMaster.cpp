@@ -26,13 +26,12 @@ const char* XboxInputMaster::Description() {
 }
 
 XboxInputMaster::XboxInputMaster() {
-    std::string error;
-    _asset =
-        engine::InputActionAsset::FromJson(nlohmann::json::parse(Description()), "XboxInputMaster", error);
-    if (!_asset) {
-        engine::Log::Errorf("XboxInputMaster: {}", error);
+    auto loaded = engine::InputActionAsset::FromJson(nlohmann::json::parse(Description()), "XboxInputMaster");
+    if (!loaded) {
+        engine::Log::Errorf("XboxInputMaster: {}", loaded.GetError().message);
         return;
     }
+    _asset = std::move(*loaded);
     _hoverCamera = _asset->FindActionMap("HoverCamera");
     _horizontalMovement = _hoverCamera->FindAction("HorizontalMovement");
     _look = _hoverCamera->FindAction("Look");

@@ -5,10 +5,13 @@
 #include "game/economy/GameEconomy.h"
 #include "game/economy/ScoreSystem.h"
 #include "game/economy/Trophy.h"
+#include "game/foundation/EventManager.h"
 #include "game/foundation/SaveSystem.h"
 #include "game/match/GenericPopup.h"
 #include "game/match/LeagueSystem.h"
+#include "game/match/LevelSystem.h"
 #include "game/npc/GoalKeeperStateMachine.h"
+#include "game/player/Ball.h"
 #include "game/presentation/CameraShake.h"
 #include "game/prototypes/explosive/GameManager.h"
 #include "game/prototypes/explosive/UIManager.h"
@@ -39,6 +42,12 @@ void ResetGameStatics() {
     GenericPopup::ResetInstance();
     GameSettings::ResetForTests();
     DeveloperOnly::developerMode = false;
+    // Listeners of the last run's objects must not hear this run's events.
+    CommonUI::EventManager::RemoveAllEvents();
+    ScoreSystem::scoreChanged.Clear();
+    LevelSystem::SceneLoadedAsync.Clear();
+    Ball::onBallChangeOwner.Clear();
+    Ball::onBallShot.Clear();
 }
 
 namespace {

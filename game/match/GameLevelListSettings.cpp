@@ -12,11 +12,13 @@ namespace Vantoro {
 
 GameLevelListSettings* GameLevelListSettings::Instance() {
     if (_instance) return _instance.get();
-    std::string error;
-    _instance = engine::Assets::LoadResource<GameLevelListSettings>(settingsFile, &error);
-    if (!_instance) {
+    auto loaded = engine::Assets::TryLoadResource<GameLevelListSettings>(settingsFile);
+    if (loaded) {
+        _instance = *loaded;
+    } else {
         // No asset: empty settings (no core scene, generated names, no levels); nothing is written.
-        engine::Log::Warningf("No {} resource ({}): using empty level settings", settingsFile, error);
+        engine::Log::Warningf("No {} resource ({}): using empty level settings", settingsFile,
+                              loaded.GetError().message);
         _instance = std::make_shared<GameLevelListSettings>();
     }
     return _instance.get();

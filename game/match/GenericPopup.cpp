@@ -101,12 +101,7 @@ void GenericPopup::RightButtonAction() {
 
 } // namespace Vantoro
 
-ENGINE_REFLECT(Vantoro::IPopup::POPUP_TYPE) {
-    using T = Vantoro::IPopup::POPUP_TYPE;
-    type.Value("One_BUTTON", T::One_BUTTON);
-    type.Value("TWO_BUTTONS", T::TWO_BUTTONS);
-    type.Value("AUTO_HIDE", T::AUTO_HIDE);
-}
+ENGINE_REFLECT_ENUM(Vantoro::IPopup::POPUP_TYPE);
 
 ENGINE_REFLECT(Vantoro::GenericPopup) {
     using Vantoro::GenericPopup;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/EnumNames.h"
 #include "game/match/IPopupData.h"
 
 #include <functional>
@@ -10,7 +11,7 @@ namespace Vantoro {
 class IPopup {
 public:
     /// One button (the right one), two buttons, or none and a close of its own after 2 seconds.
-    enum class POPUP_TYPE : int { One_BUTTON = 0, TWO_BUTTONS = 1, AUTO_HIDE = 2 };
+    ENGINE_MEMBER_ENUM(POPUP_TYPE, One_BUTTON = 0, TWO_BUTTONS = 1, AUTO_HIDE = 2);
     using Action = std::function<void()>;
 
     virtual ~IPopup() = default;

@@ -14,17 +14,8 @@
 namespace Vantoro {
 
 const char* TutorialStateName(TutorialState state) {
-    switch (state) {
-    case TutorialState::None:
-        return "None";
-    case TutorialState::Dodge:
-        return "Dodge";
-    case TutorialState::Pass:
-        return "Pass";
-    case TutorialState::Goaling:
-        return "Goaling";
-    }
-    return "?";
+    const std::string_view name = engine::EnumName(state);
+    return name.empty() ? "?" : name.data();
 }
 
 bool TutorialManager::IsTutorialFinished() {
@@ -108,13 +99,7 @@ void TutorialManager::Handle_OnGameOver() {
 
 } // namespace Vantoro
 
-ENGINE_REFLECT(Vantoro::TutorialState) {
-    using Vantoro::TutorialState;
-    type.Value("None", TutorialState::None);
-    type.Value("Dodge", TutorialState::Dodge);
-    type.Value("Pass", TutorialState::Pass);
-    type.Value("Goaling", TutorialState::Goaling);
-}
+ENGINE_REFLECT_ENUM(Vantoro::TutorialState);
 
 ENGINE_REFLECT(Vantoro::TutorialManager) {
     using Vantoro::TutorialManager;

@@ -28,11 +28,7 @@ void TutorialTrigger::OnTriggerEnter(engine::Collider& other) {
 
 } // namespace Vantoro
 
-ENGINE_REFLECT(Vantoro::TutorialTrigger::ActiveState) {
-    using S = Vantoro::TutorialTrigger::ActiveState;
-    type.Value("Active", S::Active);
-    type.Value("Inactive", S::Inactive);
-}
+ENGINE_REFLECT_ENUM(Vantoro::TutorialTrigger::ActiveState);
 
 ENGINE_REFLECT(Vantoro::TutorialTrigger) {
     using Vantoro::TutorialTrigger;

@@ -10,7 +10,7 @@ class TutorialManager;
 /// An invisible volume of the tutorial level: the carrier running in asks for its hint.
 class TutorialTrigger : public engine::Component {
 public:
-    enum class ActiveState { Active = 0, Inactive = 1 };
+    ENGINE_MEMBER_ENUM(ActiveState, Active = 0, Inactive = 1);
 
     TutorialState tutorialState = TutorialState::None;
     /// An inactive volume asks for no hint, which hides the hints shown.

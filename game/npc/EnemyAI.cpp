@@ -96,13 +96,7 @@ engine::Routine EnemyAI::ChasingPlayer() {
 
 } // namespace Vantoro
 
-ENGINE_REFLECT(Vantoro::EnemyAI::EnemyAIState) {
-    using S = Vantoro::EnemyAI::EnemyAIState;
-    type.Value("Waiting", S::Waiting);
-    type.Value("RunningToPlayer", S::RunningToPlayer);
-    type.Value("NearPlayer", S::NearPlayer);
-    type.Value("Useless", S::Useless);
-}
+ENGINE_REFLECT_ENUM(Vantoro::EnemyAI::EnemyAIState);
 
 ENGINE_REFLECT(Vantoro::EnemyAI) {
     using Vantoro::EnemyAI;

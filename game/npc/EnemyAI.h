@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/animation/Animator.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Vector3.h"
 #include "engine/physics/Collider.h"
 #include "engine/routine/Routine.h"
@@ -15,7 +16,7 @@ namespace Vantoro {
 /// tackles when close and removes himself ten seconds later.
 class EnemyAI : public engine::Component {
 public:
-    enum class EnemyAIState : std::int32_t { Waiting = 0, RunningToPlayer = 1, NearPlayer = 2, Useless = 3 };
+    ENGINE_MEMBER_ENUM(EnemyAIState, Waiting = 0, RunningToPlayer = 1, NearPlayer = 2, Useless = 3);
     static constexpr float RemoveDelay = 10;
 
     float speed = 3;

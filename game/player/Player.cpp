@@ -95,12 +95,7 @@ engine::Routine Player::Cor_RotatePlayer(float rotateTime, Direction direction) 
 
 } // namespace Vantoro
 
-ENGINE_REFLECT(Vantoro::Player::Direction) {
-    using D = Vantoro::Player::Direction;
-    type.Value("straight", D::straight);
-    type.Value("left", D::left);
-    type.Value("right", D::right);
-}
+ENGINE_REFLECT_ENUM(Vantoro::Player::Direction);
 
 ENGINE_REFLECT(Vantoro::Player) {
     using Vantoro::Player;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/EnumNames.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 
@@ -11,7 +12,7 @@ namespace Vantoro {
 /// part of the screen and on the arrow keys, staying inside his lane.
 class Player : public engine::Component {
 public:
-    enum class Direction : std::int32_t { straight = 0, left = -1, right = 1 };
+    ENGINE_MEMBER_ENUM(Direction, straight = 0, left = -1, right = 1);
 
     float timeToRotate = 0.25f;
     float rotateDegree = 30;

@@ -186,12 +186,7 @@ void AdManager::HandleRewardedAdClosed(const AdEventArgs&) {
 
 } // namespace Vantoro
 
-ENGINE_REFLECT(Vantoro::AdManager::RewardedAdType) {
-    using T = Vantoro::AdManager::RewardedAdType;
-    type.Value("NONE", T::NONE);
-    type.Value("COIN", T::COIN);
-    type.Value("REVIVE", T::REVIVE);
-}
+ENGINE_REFLECT_ENUM(Vantoro::AdManager::RewardedAdType);
 
 ENGINE_REFLECT(Vantoro::AdManager) {
     using Vantoro::AdManager;

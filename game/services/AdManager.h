@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/EnumNames.h"
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
 #include "engine/services/AdEventArgs.h"
@@ -17,7 +18,7 @@ namespace Vantoro {
 /// reloads of the start scene, so the ads it holds stay loaded from one run to the next.
 class AdManager : public engine::Component {
 public:
-    enum class RewardedAdType : std::int32_t { NONE = 0, COIN = 1, REVIVE = 2 };
+    ENGINE_MEMBER_ENUM(RewardedAdType, NONE = 0, COIN = 1, REVIVE = 2);
 
     static constexpr const char* InterstitialUnit = "vantoro-interstitial";
     static constexpr const char* RewardedUnit = "vantoro-rewarded";

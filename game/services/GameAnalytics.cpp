@@ -6,6 +6,8 @@
 #include "game/foundation/EventManager.h"
 #include "game/match/LeagueSystem.h"
 
+#include <nlohmann/json.hpp>
+
 namespace Vantoro {
 
 using CommonUI::Events::CurrencyChanged;

@@ -2,13 +2,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/core/SettingsFile.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 namespace Vantoro {
 
@@ -34,21 +33,14 @@ GameSettings GameSettings::Load(const std::filesystem::path& folder, std::string
     error.clear();
     GameSettings settings;
     const std::filesystem::path file = folder / kFileName;
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return settings;
     const std::string where = file.string() + ": ";
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) {
-        error = where + "cannot open; using the default settings";
+    nlohmann::json doc;
+    const engine::Result<bool> read = engine::SettingsFile::Read(file, doc);
+    if (!read) {
+        error = where + read.GetError().message + "; using the default settings";
         return settings;
     }
-    std::ostringstream text;
-    text << stream.rdbuf();
-    const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        error = where + "not a JSON object; using the default settings";
-        return settings;
-    }
+    if (!*read) return settings;
     ReadVolume(doc, "effectsVolume", settings.effectsVolume, error, where);
     ReadVolume(doc, "musicVolume", settings.musicVolume, error, where);
     if (doc.contains("vibration")) {
@@ -61,24 +53,10 @@ GameSettings GameSettings::Load(const std::filesystem::path& folder, std::string
 }
 
 std::string GameSettings::Save(const std::filesystem::path& folder) const {
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) return "cannot create " + folder.string() + " (" + ec.message() + ")";
-    const std::filesystem::path file = folder / kFileName;
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
     const nlohmann::json doc = {{"effectsVolume", std::clamp(effectsVolume, 0.0f, 1.0f)},
                                 {"musicVolume", std::clamp(musicVolume, 0.0f, 1.0f)},
                                 {"vibration", vibration}};
-    {
-        std::ofstream stream(temporary, std::ios::binary | std::ios::trunc);
-        if (!stream) return "cannot write " + temporary.string();
-        stream << doc.dump(2) << '\n';
-        if (!stream) return "cannot write " + temporary.string();
-    }
-    std::filesystem::rename(temporary, file, ec);
-    if (ec) return "cannot replace " + file.string() + " (" + ec.message() + ")";
-    return {};
+    return engine::SettingsFile::Replace(folder, kFileName, doc);
 }
 
 const GameSettings& GameSettings::Current() {

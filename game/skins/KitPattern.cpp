@@ -89,14 +89,7 @@ void KitPattern::Apply() {
 
 } // namespace Vantoro
 
-ENGINE_REFLECT(Vantoro::KitPattern::Pattern) {
-    using P = Vantoro::KitPattern::Pattern;
-    type.Value("None", P::None);
-    type.Value("Stripes", P::Stripes);
-    type.Value("Hoops", P::Hoops);
-    type.Value("Sash", P::Sash);
-    type.Value("Halves", P::Halves);
-}
+ENGINE_REFLECT_ENUM(Vantoro::KitPattern::Pattern);
 
 ENGINE_REFLECT(Vantoro::KitPattern) {
     using Vantoro::KitPattern;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Color.h"
+#include "engine/core/EnumNames.h"
 #include "engine/scene/Component.h"
 
 namespace Vantoro {
@@ -9,7 +10,7 @@ namespace Vantoro {
 /// second colour, sleeves of their own colour and a collar. Sits after the rig on a skin model.
 class KitPattern : public engine::Component {
 public:
-    enum class Pattern { None, Stripes, Hoops, Sash, Halves };
+    ENGINE_MEMBER_ENUM(Pattern, None, Stripes, Hoops, Sash, Halves);
     Pattern pattern = Pattern::None;
     engine::Color patternColor = engine::Color::white();
     bool colorSleeves = false;

@@ -14,10 +14,7 @@ std::string SkinAsset::ObjectName() const {
 
 } // namespace Vantoro
 
-ENGINE_REFLECT(Vantoro::SkinType) {
-    type.Value("Character", Vantoro::SkinType::Character);
-    type.Value("Ball", Vantoro::SkinType::Ball);
-}
+ENGINE_REFLECT_ENUM(Vantoro::SkinType);
 
 ENGINE_REFLECT(Vantoro::SkinAsset) {
     using Vantoro::SkinAsset;

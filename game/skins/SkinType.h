@@ -1,12 +1,9 @@
 #pragma once
 
-#include <cstdint>
+#include "engine/core/EnumNames.h"
 
 namespace Vantoro {
 
-enum class SkinType : std::int32_t {
-    Character = 0,
-    Ball = 1,
-};
+ENGINE_ENUM(SkinType, Character = 0, Ball = 1);
 
 } // namespace Vantoro

@@ -125,11 +125,7 @@ void BallShooter::Aim() {
 
 } // namespace TopDownShootBall
 
-ENGINE_REFLECT(TopDownShootBall::BallShooter::BallState) {
-    using S = TopDownShootBall::BallShooter::BallState;
-    type.Value("Spawning", S::Spawning).Value("Ready", S::Ready).Value("Aiming", S::Aiming);
-    type.Value("Shot", S::Shot).Value("Waiting", S::Waiting);
-}
+ENGINE_REFLECT_ENUM(TopDownShootBall::BallShooter::BallState);
 
 ENGINE_REFLECT(TopDownShootBall::BallShooter) {
     using TopDownShootBall::BallShooter;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/EnumNames.h"
 #include "engine/core/Vector3.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
@@ -17,7 +18,7 @@ class BezierCurveRenderer;
 /// the release.
 class BallShooter : public engine::Component {
 public:
-    enum class BallState { Spawning = 0, Ready = 1, Aiming = 2, Shot = 3, Waiting = 4 };
+    ENGINE_MEMBER_ENUM(BallState, Spawning = 0, Ready = 1, Aiming = 2, Shot = 3, Waiting = 4);
 
     std::shared_ptr<engine::Template> ballTemplate;
     engine::Ref<engine::SceneObject> spawnLocation;

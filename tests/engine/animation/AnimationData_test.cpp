@@ -122,9 +122,9 @@ TEST_F(AnimationData, BrokenControllersAreClearLoadErrors) {
         json j = Base();
         for (auto& [pointer, value] : k.patch.items())
             j[json::json_pointer(pointer)] = value;
-        std::string error;
-        auto c = AnimatorController::FromJson(j, "x.controller.json", dir, error);
-        EXPECT_FALSE(c) << k.what;
+        auto c = AnimatorController::FromJson(j, "x.controller.json", dir);
+        ASSERT_FALSE(c) << k.what;
+        const std::string& error = c.GetError().message;
         EXPECT_NE(error.find(k.message), std::string::npos) << k.what << ": " << error;
         EXPECT_EQ(error.rfind("x.controller.json", 0), 0u) << "the message starts with the file: " << error;
     }
@@ -147,10 +147,13 @@ TEST_F(AnimationData, DamagedFilesNeverCrashTheLoader) {
                 json broken = *doc;
                 broken[json::json_pointer(pointer)] = w;
                 std::string error;
-                bool ok =
-                    doc == &controller
-                        ? AnimatorController::FromJson(broken, "c.controller.json", folder, error) != nullptr
-                        : AnimationClip::FromJson(broken, "k.clip.json", error) != nullptr;
+                auto built = [&error](const auto& r) {
+                    if (!r) error = r.GetError().message;
+                    return r.Ok();
+                };
+                bool ok = doc == &controller
+                              ? built(AnimatorController::FromJson(broken, "c.controller.json", folder))
+                              : built(AnimationClip::FromJson(broken, "k.clip.json"));
                 ++cases;
                 if (!ok) {
                     ++failures;
@@ -189,9 +192,9 @@ TEST_F(AnimationData, UnregisteredBehaviourIsAWarningAndTheStateRunsWithoutIt) {
     j["layers"][0]["states"][0]["behaviours"] = {{{"type", "Later::Behaviour"}, {"anything", 1}}};
     std::string dir = TempDir();
     Write(dir, "A.clip.json", Clip());
-    std::string error;
-    auto c = AnimatorController::FromJson(j, "x.controller.json", dir, error);
-    ASSERT_TRUE(c) << error;
+    auto loaded = AnimatorController::FromJson(j, "x.controller.json", dir);
+    ASSERT_TRUE(loaded) << loaded.GetError().message;
+    auto c = *loaded;
     EXPECT_TRUE(rec.Logged("behaviour type \"Later::Behaviour\" is not registered"));
     EXPECT_EQ(c->layers[0].states[0].behaviours.at(0).typeName, "Later::Behaviour");
     SceneObject* o = SceneObject::Create("Character");
@@ -202,13 +205,13 @@ TEST_F(AnimationData, UnregisteredBehaviourIsAWarningAndTheStateRunsWithoutIt) {
 }
 
 TEST_F(AnimationData, CurvesInterpolateLinearlyOrSmoothlyAndLoopsClose) {
-    std::string error;
-    auto clip = AnimationClip::FromJson(json::parse(R"({ "length": 2, "loop": true, "curves": [
+    auto loaded = AnimationClip::FromJson(json::parse(R"({ "length": 2, "loop": true, "curves": [
         { "bone": "L", "position": [[0, 0, 0, 0], [1, 2, 0, 0], [2, 0, 0, 0]] },
         { "bone": "S", "interpolation": "Smooth", "position": [[0, 0, 0, 0], [1, 2, 0, 0]] },
         { "bone": "R", "euler": [[0, 0, 0, 0], [1, 0, 90, 0]] } ] })"),
-                                        "t", error);
-    ASSERT_TRUE(clip) << error;
+                                          "t");
+    ASSERT_TRUE(loaded) << loaded.GetError().message;
+    auto clip = *loaded;
     const auto& linear = clip->curves[0];
     EXPECT_FLOAT_EQ(linear.Evaluate(0.25f).x, 0.5f);
     EXPECT_FLOAT_EQ(linear.Evaluate(1.5f).x, 1.0f);

@@ -15,11 +15,11 @@ protected:
         const auto j = nlohmann::json::parse(R"({ "length": 1, "curves": [
             { "bone": ".", "position": [[0, 0, 0, 0], [1, 0, 0, 10]] },
             { "bone": "Arm/Hand", "euler": [[0, 0, 0, 0], [1, 0, 90, 0]] } ] })");
-        std::string error;
-        auto clip = AnimationClip::FromJson(j, "test clip", error);
-        EXPECT_TRUE(clip) << error;
-        if (clip) clip->loop = loop;
-        return clip;
+        auto clip = AnimationClip::FromJson(j, "test clip");
+        EXPECT_TRUE(clip) << clip.GetError().message;
+        if (!clip) return nullptr;
+        (*clip)->loop = loop;
+        return *clip;
     }
 };
 

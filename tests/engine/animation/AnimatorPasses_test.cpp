@@ -62,10 +62,9 @@ using animator_passes_test::Reacher;
 
 std::shared_ptr<AnimatorController> Controller(const json& clip) {
     json j = {{"layers", {{{"states", {{{"name", "Only"}, {"clip", clip}}}}}}}};
-    std::string error;
-    auto c = AnimatorController::FromJson(j, "test.controller.json", ".", error);
-    EXPECT_TRUE(c) << error;
-    return c;
+    auto c = AnimatorController::FromJson(j, "test.controller.json", ".");
+    EXPECT_TRUE(c) << c.GetError().message;
+    return c ? *c : nullptr;
 }
 
 class RootMotion : public testing_support::EngineTest {

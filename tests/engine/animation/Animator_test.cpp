@@ -71,10 +71,9 @@ protected:
     }
 
     std::shared_ptr<AnimatorController> Controller(const json& j) {
-        std::string error;
-        auto c = AnimatorController::FromJson(j, "test.controller.json", ".", error);
-        EXPECT_TRUE(c) << error;
-        return c;
+        auto c = AnimatorController::FromJson(j, "test.controller.json", ".");
+        EXPECT_TRUE(c) << c.GetError().message;
+        return c ? *c : nullptr;
     }
 
     /// An object with a "Bone" child and an animator playing `controller`.

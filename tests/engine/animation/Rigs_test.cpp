@@ -135,9 +135,9 @@ TEST_F(Rigs, SceneDataCanPointAtAuthoredBonesAndTheRigBuildsTheRest) {
         { "template": "templates/Goalkeeper Model.template.json", "id": 1 },
         { "name": "Sensor", "components": [ { "type": "rigs_test::HandHolder",
             "hand": { "ref": 1, "path": "Hips/Spine/Chest/RightUpperArm/RightLowerArm/RightHand" } } ] } ] })";
-    std::vector<SceneObject*> roots;
-    std::vector<LoadError> errors;
-    ASSERT_TRUE(SceneLoader::BuildScene(path, nullptr, roots, errors)) << errors.at(0).ToString();
+    auto built = SceneLoader::BuildScene(path, nullptr);
+    ASSERT_TRUE(built) << built.GetError().at(0).ToString();
+    const std::vector<SceneObject*>& roots = *built;
     for (SceneObject* r : roots)
         World::Get().BringToLife(*r);
     SceneObject* keeper = roots[0];

@@ -120,13 +120,12 @@ TEST_F(SdlGamepad, HotPlugPollingAndActionsReadTheController) {
     EXPECT_FALSE(pad->IsVirtual());
     EXPECT_EQ(Gamepad::current(), pad);
 
-    std::string error;
     auto set = InputActionAsset::FromJson(nlohmann::json::parse(R"({"maps": [{"name": "M",
         "actions": [{"name": "Move", "type": "Value", "expectedControlType": "Vector2"}],
         "bindings": [{"action": "Move", "path": "<Gamepad>/leftStick"}]}]})"),
-                                          "move", error);
-    ASSERT_TRUE(set) << error;
-    InputAction* move = set->FindAction("Move");
+                                          "move");
+    ASSERT_TRUE(set) << set.GetError().message;
+    InputAction* move = (*set)->FindAction("Move");
     std::vector<std::string> seen;
     move->performed.AddListener(this, [&](const InputAction::CallbackContext& c) {
         Vector2 v = c.ReadValue<Vector2>();

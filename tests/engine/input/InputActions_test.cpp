@@ -46,9 +46,9 @@ class InputActions : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        std::string error;
-        asset = InputActionAsset::FromJson(nlohmann::json::parse(kCameraActions), "camera", error);
-        ASSERT_TRUE(asset) << error;
+        auto loaded = InputActionAsset::FromJson(nlohmann::json::parse(kCameraActions), "camera");
+        ASSERT_TRUE(loaded) << loaded.GetError().message;
+        asset = std::move(*loaded);
     }
     void TearDown() override {
         asset.reset();
@@ -121,13 +121,12 @@ TEST_F(InputActions, ScriptedStickTriggerAndButtonFireTheirPhases) {
 }
 
 TEST_F(InputActions, TriggerAsButtonUsesPressPointWithReleaseHysteresis) {
-    std::string error;
     auto set = InputActionAsset::FromJson(nlohmann::json::parse(R"({"maps": [{"name": "M",
         "actions": [{"name": "Fire", "type": "Button", "pressPoint": 0.6}],
         "bindings": [{"action": "Fire", "path": "<Gamepad>/leftTrigger"}]}]})"),
-                                          "fire", error);
-    ASSERT_TRUE(set) << error;
-    InputAction* fire = set->FindAction("M/Fire");
+                                          "fire");
+    ASSERT_TRUE(set) << set.GetError().message;
+    InputAction* fire = (*set)->FindAction("M/Fire");
     std::vector<std::string> seen;
     auto note = [&](const char* what) {
         return [&seen, what](const InputAction::CallbackContext&) {
@@ -217,14 +216,13 @@ TEST_F(InputActions, ControlSchemeMaskPicksItsBindingGroup) {
 }
 
 TEST_F(InputActions, MostActuatedBindingDrivesTheAction) {
-    std::string error;
     auto set = InputActionAsset::FromJson(nlohmann::json::parse(R"({"maps": [{"name": "M",
         "actions": [{"name": "Move", "type": "Value", "expectedControlType": "Vector2"}],
         "bindings": [{"action": "Move", "path": "<Gamepad>/leftStick"},
                      {"action": "Move", "path": "<Gamepad>/dpad"}]}]})"),
-                                          "move", error);
-    ASSERT_TRUE(set) << error;
-    InputAction* move = set->FindAction("Move");
+                                          "move");
+    ASSERT_TRUE(set) << set.GetError().message;
+    InputAction* move = (*set)->FindAction("Move");
     move->Enable();
     Script(R"({"events": [
         {"frame": 1, "gamepad": "leftStick", "x": 0.5, "y": 0},
@@ -283,9 +281,9 @@ void PrintTo(const BadDescription& d, std::ostream* o) {
 class InputActionDescriptions : public testing::TestWithParam<BadDescription> {};
 
 TEST_P(InputActionDescriptions, AreRejectedWithTheEntryNamed) {
-    std::string error;
-    auto set = InputActionAsset::FromJson(nlohmann::json::parse(GetParam().json), "bad.json", error);
-    EXPECT_FALSE(set);
+    auto set = InputActionAsset::FromJson(nlohmann::json::parse(GetParam().json), "bad.json");
+    ASSERT_FALSE(set);
+    const std::string& error = set.GetError().message;
     EXPECT_THAT(error, HasSubstr("bad.json: "));
     EXPECT_THAT(error, HasSubstr(GetParam().error));
 }

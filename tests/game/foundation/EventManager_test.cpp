@@ -18,7 +18,8 @@ using CommonUI::Events::LevelStarted;
 using CommonUI::Events::PendingRestartLevel;
 using testing::ElementsAre;
 
-namespace {
+// Named, not anonymous: the test files compile in batches and their helpers must not clash.
+namespace event_manager_test {
 
 std::vector<std::string> busHeard;
 
@@ -185,12 +186,14 @@ TEST_F(EventManagerTest, ListenerDestroyedDuringABroadcastIsNotCalled) {
 TEST_F(EventManagerTest, ReloadedDisplaysEachHearOnce) {
     // Displays register at creation and never unregister; every reload makes new ones.
     for (int run = 0; run < 3; ++run) {
-        SceneObject::Create("Display")->AddComponent<Display>();
+        auto* display = SceneObject::Create("Display")->AddComponent<Display>();
         busHeard.clear();
         EventManager::Broadcast(Coins(run));
         EXPECT_THAT(busHeard, ElementsAre("display " + std::to_string(run)));
-        NewContext();
+        Destroy(&display->sceneObject());
+        RunFrames(1);
     }
+    ASSERT_TRUE(EventManager::GetListenersOfEvent<CurrencyChanged>().has_value());
     EXPECT_TRUE(EventManager::GetListenersOfEvent<CurrencyChanged>()->empty());
 }
 
@@ -199,4 +202,4 @@ TEST_F(EventManagerTest, ComponentSurvivesSceneLoads) {
     EXPECT_EQ(bus->sceneObject().scene(), SceneManager::PersistentScene());
 }
 
-} // namespace
+} // namespace event_manager_test

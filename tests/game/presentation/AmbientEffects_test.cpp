@@ -233,12 +233,12 @@ TEST_F(AmbientEffects, UIPositionSetterPlacesOnceAndMayHide) {
 }
 
 TEST_F(AmbientEffects, AnimationSelectorSetsAFixedOrRandomVariant) {
-    std::string error;
-    auto controller = AnimatorController::FromJson(
+    auto loaded = AnimatorController::FromJson(
         nlohmann::json::parse(R"({"parameters": [{"name": "Animation Number", "type": "Float"}],
             "layers": [{"name": "Base", "defaultState": "Idle", "states": [{"name": "Idle"}]}]})"),
-        "idle.controller.json", ".", error);
-    ASSERT_TRUE(controller) << error;
+        "idle.controller.json", ".");
+    ASSERT_TRUE(loaded) << loaded.GetError().message;
+    auto controller = *loaded;
     struct Case {
         bool random;
         int variants;

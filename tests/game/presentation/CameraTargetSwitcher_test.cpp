@@ -9,7 +9,8 @@
 using namespace engine;
 using namespace Vantoro;
 
-namespace {
+// Named, not anonymous: the test files compile in batches and their helpers must not clash.
+namespace camera_target_switcher_test {
 
 /// Walks its object along z each frame, like a running footballer.
 struct Runner : Component {
@@ -90,4 +91,4 @@ TEST_F(FollowTarget, WithoutAVirtualCameraOnItsObjectItSaysSoAndTheEventsGoOn) {
     EXPECT_FALSE(cam->follow);
 }
 
-} // namespace
+} // namespace camera_target_switcher_test
