@@ -13,10 +13,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <time.h>
 
 namespace Vantoro {
 
 namespace {
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 std::string FreshDataDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "vantoro-levelcheck-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return {};
@@ -59,6 +66,7 @@ LevelRunResult PlayLevelOnCurrentContext(const LevelRunOptions& options) {
     const double dt = 1.0 / o.fps;
     double stopAt = -1;
     const auto loopStart = std::chrono::steady_clock::now();
+    const double loopCpuStart = CpuSeconds();
     for (;;) {
         engine::Input::BeginFrame();
         bot.Step();
@@ -73,6 +81,8 @@ LevelRunResult PlayLevelOnCurrentContext(const LevelRunOptions& options) {
     }
     result.frameWallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStart).count();
+    result.frameCpuSeconds = CpuSeconds() - loopCpuStart;
+    result.playedSeconds = engine::Time::timeAsDouble();
     result.outcome = bot.outcome();
     result.reason = bot.reason();
     result.passes = bot.passes();
