@@ -1,7 +1,7 @@
 // vantoro-levelcheck: plays levels headless with a bot from the start scene and reports each result.
 //   vantoro-levelcheck LEVEL [--trace FILE] [--seed N] [--record FILE] [--screen WxH]
 //                      [--noise PX] [--reaction MS]
-//   vantoro-levelcheck --all [--noise PX] [--reaction MS] [--seed N]
+//   vantoro-levelcheck --all [--jobs N] [--noise PX] [--reaction MS] [--seed N]
 // Exit status 0 only when every level played was won.
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -15,11 +15,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -27,11 +31,13 @@ void Usage(std::FILE* to = stderr) {
     fmt::print(to,
                "usage: vantoro-levelcheck LEVEL [--trace FILE] [--seed N] [--record FILE] [--screen WxH]\n"
                "                          [--noise PX] [--reaction MS]\n"
-               "       vantoro-levelcheck --all [--noise PX] [--reaction MS] [--seed N]\n"
+               "       vantoro-levelcheck --all [--jobs N] [--noise PX] [--reaction MS] [--seed N]\n"
                "Plays levels from \"First Scene\" with a bot and reports won or lost.\n"
                "  LEVEL                 the level to play, from 1\n"
                "  --all                 every level, each in a process of its own; exit status 0 only\n"
                "                        when all are won\n"
+               "  --jobs N              with --all: levels played at once (default: the processors, up\n"
+               "                        to 8); the reports come in level order all the same\n"
                "  --trace FILE          JSON Lines trace of the run (one level)\n"
                "  --seed N              random seed (default 0); also draws the --noise wobble\n"
                "  --record FILE         write the bot's touches as an input script for vantoro --input\n"
@@ -61,24 +67,74 @@ int Report(int level, const Vantoro::LevelRunResult& r) {
 }
 
 // Each level runs in a child process: a level starts from a clean program, as a player's would.
-int RunIsolated(int level, const Vantoro::LevelRunOptions& base) {
+// Up to `jobs` of them run at once; each writes its report into a pipe of its own, and the reports
+// are printed in level order, so the output is the same however many run together.
+struct Child {
+    pid_t pid = -1;
+    int out = -1;
+};
+
+Child StartLevel(int level, const Vantoro::LevelRunOptions& base) {
     std::fflush(stdout);
+    int fds[2];
+    if (pipe(fds) != 0) return {};
     const pid_t pid = fork();
     if (pid < 0) {
-        fmt::print(stderr, "error: cannot start a process for level {}\n", level);
-        return 1;
+        close(fds[0]);
+        close(fds[1]);
+        return {};
     }
     if (pid == 0) {
+        close(fds[0]);
+        dup2(fds[1], STDOUT_FILENO);
+        close(fds[1]);
         Vantoro::LevelRunOptions o = base;
         o.level = level;
         _exit(Report(level, Vantoro::PlayLevel(o)));
     }
-    int status = 0;
-    if (waitpid(pid, &status, 0) < 0 || !WIFEXITED(status)) {
-        fmt::print("level {}: lost (the run crashed)\n", level);
-        return 1;
+    close(fds[1]);
+    return {pid, fds[0]};
+}
+
+// The child's report and whether it won; a child that did not end normally lost.
+bool FinishLevel(int level, const Child& child, std::string& report) {
+    char buffer[4096];
+    for (ssize_t n; (n = read(child.out, buffer, sizeof buffer)) != 0;) {
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        report.append(buffer, static_cast<std::size_t>(n));
     }
-    return WEXITSTATUS(status);
+    close(child.out);
+    int status = 0;
+    while (waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status)) {
+        report += fmt::format("level {}: lost (the run crashed)\n", level);
+        return false;
+    }
+    return WEXITSTATUS(status) == 0;
+}
+
+int RunAll(int count, int jobs, const Vantoro::LevelRunOptions& options) {
+    std::vector<Child> children(static_cast<std::size_t>(count) + 1);
+    int failed = 0, next = 1;
+    for (int level = 1; level <= count; ++level) {
+        // Keep `jobs` levels going ahead of the one printed next.
+        for (; next <= count && next < level + jobs; ++next) {
+            children[next] = StartLevel(next, options);
+            if (children[next].pid < 0)
+                fmt::print(stderr, "error: cannot start a process for level {}\n", next);
+        }
+        std::string report;
+        const bool won = children[level].pid >= 0 && FinishLevel(level, children[level], report);
+        if (children[level].pid < 0) report = fmt::format("level {}: lost (no process to play it)\n", level);
+        fmt::print("{}", report);
+        std::fflush(stdout);
+        failed += won ? 0 : 1;
+    }
+    return failed;
 }
 
 bool WriteScript(const std::string& path, const Vantoro::LevelRunResult& r) {
@@ -97,6 +153,8 @@ int main(int argc, char** argv) {
     engine::Log::SetEcho(false);
     Vantoro::LevelRunOptions options;
     bool all = false;
+    // Levels are independent processes: by default as many at once as there are processors, up to 8.
+    int jobs = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
     std::string record;
     long long level = 0;
     for (int i = 1; i < argc; ++i) {
@@ -120,6 +178,9 @@ int main(int argc, char** argv) {
             ++i;
         } else if (a == "--reaction" && i + 1 < argc && ParseInt(argv[i + 1], n) && n >= 0 && n <= 5000) {
             options.reactionMs = static_cast<float>(n);
+            ++i;
+        } else if (a == "--jobs" && i + 1 < argc && ParseInt(argv[i + 1], n) && n >= 1 && n <= 256) {
+            jobs = static_cast<int>(n);
             ++i;
         } else if (a == "--help" || a == "-h") {
             Usage(stdout);
@@ -160,9 +221,7 @@ int main(int argc, char** argv) {
         fmt::print(stderr, "vantoro-levelcheck: --trace and --record go with one level\n");
         return 2;
     }
-    int failed = 0;
-    for (int l = 1; l <= count; ++l)
-        failed += RunIsolated(l, options) != 0;
+    const int failed = RunAll(count, jobs, options);
     fmt::print("{} of {} levels won\n", count - failed, count);
     return failed == 0 ? 0 : 1;
 }
