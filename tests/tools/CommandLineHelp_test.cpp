@@ -16,8 +16,8 @@ struct Output {
     std::string text;
 };
 
-Output RunProgram(const std::string& program, const std::string& args) {
-    const std::string cmd = std::string(VANTORO_BINARY_DIR) + "/" + program + " " + args + " 2>&1";
+Output Shell(const std::string& command) {
+    const std::string cmd = command + " 2>&1";
     Output out{-1, {}};
     FILE* pipe = popen(cmd.c_str(), "r");
     if (!pipe) return out;
@@ -27,6 +27,10 @@ Output RunProgram(const std::string& program, const std::string& args) {
     const int status = pclose(pipe);
     out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return out;
+}
+
+Output RunProgram(const std::string& program, const std::string& args) {
+    return Shell(std::string(VANTORO_BINARY_DIR) + "/" + program + " " + args);
 }
 
 struct Program {
@@ -42,7 +46,7 @@ TEST(CommandLineHelp, ListsEveryOptionAndNamesAnUnknownOne) {
           "--devtools", "--help", "-h", "--version"}},
         {"vantoro-save", {"--data-dir", "--string", "show", "get", "set", "check", "--help", "--version"}},
         {"vantoro-levelcheck",
-         {"LEVEL", "--all", "--trace", "--seed", "--record", "--screen", "--help", "--version"}},
+         {"LEVEL", "--all", "--jobs", "--trace", "--seed", "--record", "--screen", "--help", "--version"}},
     };
     for (const Program& p : programs) {
         const Output help = RunProgram(p.name, "--help");
@@ -59,6 +63,23 @@ TEST(CommandLineHelp, ListsEveryOptionAndNamesAnUnknownOne) {
         EXPECT_EQ(unknown.status, 2) << p.name;
         EXPECT_NE(unknown.text.find("--no-such-option"), std::string::npos) << p.name << ": " << unknown.text;
     }
+}
+
+// The window and sound libraries are opened when first used: a headless run loads none of them,
+// nor what they pull in (X11, Wayland, PulseAudio, codecs), which was most of its start-up.
+TEST(ProgramStartUp, AHeadlessRunLoadsNoWindowOrSoundLibrary) {
+    const std::string bin = VANTORO_BINARY_DIR;
+    for (const char* program : {"vantoro", "vantoro-levelcheck"}) {
+        const Output needed = Shell("readelf -d " + bin + "/" + program);
+        ASSERT_NE(needed.text.find("libc.so"), std::string::npos) << needed.text;
+        for (const char* library : {"libSDL2", "libX11", "libpulse", "libwayland"})
+            EXPECT_EQ(needed.text.find(library), std::string::npos) << program << " links " << library;
+    }
+    const Output run = Shell("LD_DEBUG=files " + bin + "/vantoro --headless --frames 1 --data-dir " + bin +
+                             "/test-output/startup-libraries");
+    EXPECT_EQ(run.status, 0) << run.text;
+    ASSERT_NE(run.text.find("libc.so"), std::string::npos) << run.text;
+    EXPECT_EQ(run.text.find("libSDL2"), std::string::npos) << "loaded at run time";
 }
 
 } // namespace
