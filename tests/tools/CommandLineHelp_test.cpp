@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -80,6 +82,42 @@ TEST(ProgramStartUp, AHeadlessRunLoadsNoWindowOrSoundLibrary) {
     EXPECT_EQ(run.status, 0) << run.text;
     ASSERT_NE(run.text.find("libc.so"), std::string::npos) << run.text;
     EXPECT_EQ(run.text.find("libSDL2"), std::string::npos) << "loaded at run time";
+}
+
+// With a window the sound goes to the device (here SDL's file driver), synthesised in the first run
+// and read back from the user's cache folder in the next.
+TEST(ProgramStartUp, AWindowedRunPlaysThroughTheDeviceAndKeepsItsSoundsOnDisk) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    const std::string bin = VANTORO_BINARY_DIR;
+    const std::string dir = bin + "/test-output/windowed-sound";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir + "/data");
+    const std::string run = "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + dir +
+                            "/device.raw XDG_CACHE_HOME=" + dir + "/cache " + bin + "/vantoro --data-dir " +
+                            dir + "/data --screenshot " + dir + "/shot.png --frames 20";
+    const auto cached = [&] {
+        std::vector<std::filesystem::path> files;
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(dir + "/cache/vantoro/sounds", ec))
+            files.push_back(entry.path());
+        return files;
+    };
+    const Output first = Shell(run);
+    ASSERT_EQ(first.status, 0) << first.text;
+    std::error_code ec;
+    EXPECT_GT(std::filesystem::file_size(dir + "/device.raw", ec), 0u) << first.text;
+    const auto files = cached();
+    ASSERT_FALSE(files.empty()) << "the music played is kept";
+    for (const auto& file : files)
+        EXPECT_EQ(file.extension(), ".pcm") << file << ": nothing half written is left";
+
+    // A damaged file is made again, with a warning, and the run goes on.
+    std::filesystem::resize_file(files.front(), 10);
+    const Output second = Shell(run);
+    EXPECT_EQ(second.status, 0) << second.text;
+    EXPECT_NE(second.text.find("is damaged"), std::string::npos) << second.text;
+    EXPECT_GT(std::filesystem::file_size(files.front()), 10u);
+    EXPECT_EQ(cached().size(), files.size());
 }
 
 } // namespace
