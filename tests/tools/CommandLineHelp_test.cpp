@@ -92,7 +92,8 @@ TEST(ProgramStartUp, AWindowedRunPlaysThroughTheDeviceAndKeepsItsSoundsOnDisk) {
     const std::string dir = bin + "/test-output/windowed-sound";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir + "/data");
-    const std::string run = "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + dir +
+    // Sanitizer builds: the system's D-Bus and audio libraries keep allocations past exit.
+    const std::string run = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + dir +
                             "/device.raw XDG_CACHE_HOME=" + dir + "/cache " + bin + "/vantoro --data-dir " +
                             dir + "/data --screenshot " + dir + "/shot.png --frames 20";
     const auto cached = [&] {
