@@ -5,6 +5,7 @@
 #include "engine/app/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "game/foundation/DurableFile.h"
 #include "game/match/GameLevelListSettings.h"
 #include "game/match/GameManager.h"
 #include "game/match/LeagueSystem.h"
@@ -50,6 +51,12 @@ LevelRunResult PlayLevelOnCurrentContext(const LevelRunOptions& options) {
     o.trace = options.trace;
     const bool ownDir = options.dataDir.empty();
     o.dataDir = ownDir ? FreshDataDir() : options.dataDir;
+    // A folder of our own is deleted at the end: its saves need not reach the disk.
+    struct FlushesBack {
+        bool was = CommonUI::DurableFile::Flushes();
+        ~FlushesBack() { CommonUI::DurableFile::SetFlushes(was); }
+    } flushesBack;
+    if (ownDir) CommonUI::DurableFile::SetFlushes(false);
     engine::Screen::SetSize(o.screenW, o.screenH);
     // The developer level request is how a chosen level is played from the start scene.
     LeagueSystem::customLevelPendingLoad = options.level;
