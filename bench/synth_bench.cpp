@@ -32,7 +32,7 @@ const std::vector<Shipped>& ShippedRecipes() {
                 std::stringstream text;
                 text << stream.rdbuf();
                 auto parsed = engine::SoundRecipeParser::Parse(text.str(), file.filename().string());
-                if (parsed.recipe) all.push_back({file.filename().string(), std::move(*parsed.recipe)});
+                if (parsed) all.push_back({file.filename().string(), std::move(*parsed)});
             }
         }
         return all;
@@ -50,7 +50,7 @@ void BM_SynthesizeAllShippedClips(benchmark::State& state) {
         for (const Shipped& s : recipes) {
             engine::AudioClip clip = synthesizer.Render(s.recipe, s.name);
             seconds += clip.Duration();
-            benchmark::DoNotOptimize(clip.samples.data());
+            benchmark::DoNotOptimize(clip.Samples().data());
         }
     }
     state.counters["clips"] = static_cast<double>(recipes.size());
@@ -73,7 +73,7 @@ void BM_SynthesizeAllShippedClipsWarm(benchmark::State& state) {
     for (auto _ : state) {
         for (const Shipped& s : recipes) {
             engine::AudioClip clip = synthesizer.Render(s.recipe, s.name);
-            benchmark::DoNotOptimize(clip.samples.data());
+            benchmark::DoNotOptimize(clip.Samples().data());
         }
     }
 }
@@ -85,7 +85,7 @@ void BM_SynthesizeClip(benchmark::State& state) {
     engine::Synthesizer synthesizer;
     for (auto _ : state) {
         engine::AudioClip clip = synthesizer.Render(s.recipe, s.name);
-        benchmark::DoNotOptimize(clip.samples.data());
+        benchmark::DoNotOptimize(clip.Samples().data());
     }
 }
 

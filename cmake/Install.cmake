@@ -73,6 +73,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT) # vantoro_<version>_amd64.deb
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON) # the run-time libraries' packages, read from the programs
+# SDL and SDL_mixer are opened at run time (engine/app/SdlOnDemand.cpp), so the programs do not
+# name them and they are listed by hand.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0, libsdl2-mixer-2.0-0")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://vantoro.org")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "soccer game of runs, passes and shots")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A single-player soccer game. Each level is a run down the pitch: the

@@ -357,12 +357,15 @@ int WindowRunner::Run(const Options& o) {
     float dpi = 0;
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(w.window), &dpi, nullptr, nullptr) == 0 && dpi > 0)
         Screen::SetDpi(dpi * map.scaleX); // per drawable pixel, as Screen counts them
+    // Before the start scene loads: its sources pick the sound back end when they first play, and
+    // with a window that is the speakers, not the recorder of headless runs.
+    Engine::SetRendering(true);
     if (!Application::Start(o)) {
+        Engine::SetRendering(false);
         Application::Shutdown();
         Renderer::Shutdown();
         return 1;
     }
-    Engine::SetRendering(true);
 
 #ifdef __EMSCRIPTEN__
     RunBrowserLoop(w, map);

@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSettings.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/audio/NullAudioBackend.h"
+#include "engine/audio/SoundCache.h"
 #include "engine/core/ContextSlot.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -20,7 +21,6 @@ struct AudioState {
     std::unique_ptr<AudioBackend> backend;
     AudioSettings settings;
     bool settingsLoaded = false;
-    Synthesizer synthesizer;
 };
 
 namespace {
@@ -37,19 +37,21 @@ void LoadSettings() {
     if (!error.empty()) Log::Warning(error);
 }
 
-// Clips are assets: a field {"asset": "audio/Kick.recipe.json"} or a resource name synthesises once.
+// Clips are assets: a field {"asset": "audio/Kick.recipe.json"} or a resource name. Loading only
+// reads the recipe; the samples are made when a real back end first plays the clip.
 const bool g_clipLoader = [] {
     Assets::RegisterLoader<AudioClip>(
         {".recipe.json"}, [](const std::string& abs, std::string& error) -> std::shared_ptr<void> {
             std::filesystem::path p(abs);
             std::string name = p.filename().string();
             if (auto cut = name.find(".recipe.json"); cut != std::string::npos) name.resize(cut);
-            auto r = ClipLibrary::LoadFile(p, abs, name, S().synthesizer);
+            auto r = ClipLibrary::LoadFile(p, abs, name);
             if (!r) {
-                error = r.error;
+                error = r.GetError().message;
                 return nullptr;
             }
-            return std::make_shared<AudioClip>(*r.clip);
+            // A copy shares the deferred samples, so they are still made once.
+            return std::make_shared<AudioClip>(**r);
         });
     return true;
 }();
@@ -61,6 +63,8 @@ AudioBackend& Audio::Backend() {
         std::string error;
         s.backend = AudioBackendFactory::Create(!RunState::Get().rendering, error);
         if (!error.empty()) Log::Warningf("Sound is off: {}", error);
+        // Sound that is heard is synthesised once per machine; the recording back end needs none.
+        if (s.backend->Name() != "null") ClipLibrary::SetDiskCache(SoundCache::DefaultFolder());
         LoadSettings();
         s.backend->SetMasterVolume(s.settings.masterVolume);
         s.backend->SetMuted(s.settings.muted);

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/scene/Component.h"
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -12,6 +13,14 @@ namespace engine {
 /// overlapping one-shots.
 class AudioSource : public Component {
 public:
+    AudioSource() { ++_made; }
+    AudioSource(const AudioSource&) = delete;
+    AudioSource& operator=(const AudioSource&) = delete;
+
+    /// How many sources were ever made in this process: a caller that remembers it knows, without
+    /// a search of the scenes, whether any source can have appeared since.
+    static std::uint64_t MadeCount() { return _made; }
+
     std::shared_ptr<AudioClip> clip;
     float volume = 1.0f;
     bool loop = false;
@@ -32,6 +41,7 @@ public:
     void OnDisable() override;
 
 private:
+    static inline std::uint64_t _made = 0;
     bool _autoPlayed = false;
 };
 

@@ -14,12 +14,12 @@ double ToDb(double level) {
 ClipStats ClipStats::Measure(const AudioClip& clip) {
     ClipStats stats;
     double sum = 0.0;
-    for (const std::int16_t s : clip.samples) {
+    for (const std::int16_t s : clip.Samples()) {
         const double a = std::fabs(static_cast<double>(s)) / 32767.0;
         if (a > stats.peak) stats.peak = a;
         sum += a * a;
     }
-    if (!clip.samples.empty()) stats.rms = std::sqrt(sum / static_cast<double>(clip.samples.size()));
+    if (!clip.Samples().empty()) stats.rms = std::sqrt(sum / static_cast<double>(clip.Samples().size()));
     return stats;
 }
 

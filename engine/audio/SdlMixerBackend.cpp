@@ -61,7 +61,7 @@ SdlMixerBackend::~SdlMixerBackend() {
 
 Mix_Chunk* SdlMixerBackend::ChunkFor(const std::shared_ptr<const AudioClip>& clip) {
     if (const auto it = _converted.find(clip.get()); it != _converted.end()) return it->second.chunk;
-    if (clip->samples.empty() || clip->channels <= 0 || clip->sampleRate <= 0) {
+    if (clip->Samples().empty() || clip->channels <= 0 || clip->sampleRate <= 0) {
         _lastError = "audio: clip \"" + clip->name + "\" is empty";
         return nullptr;
     }
@@ -72,9 +72,9 @@ Mix_Chunk* SdlMixerBackend::ChunkFor(const std::shared_ptr<const AudioClip>& cli
         return nullptr;
     }
     Converted converted;
-    const std::size_t bytes = clip->samples.size() * sizeof(std::int16_t);
+    const std::size_t bytes = clip->Samples().size() * sizeof(std::int16_t);
     converted.data.resize(bytes * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
-    std::memcpy(converted.data.data(), clip->samples.data(), bytes);
+    std::memcpy(converted.data.data(), clip->Samples().data(), bytes);
     cvt.buf = converted.data.data();
     cvt.len = static_cast<int>(bytes);
     if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {

@@ -524,9 +524,7 @@ std::string CleanJsonMessage(const std::string& what) {
 
 SoundRecipeParser::Result Failure(std::string_view source, const std::string& field,
                                   const std::string& message) {
-    SoundRecipeParser::Result result;
-    result.error = std::string(source) + ": " + (field.empty() ? "" : field + ": ") + message;
-    return result;
+    return Error{std::string(source) + ": " + (field.empty() ? "" : field + ": ") + message};
 }
 } // namespace
 
@@ -564,9 +562,7 @@ SoundRecipeParser::Result SoundRecipeParser::Parse(const json& document, std::st
                 Fail(Index("layers", i), "lasts longer than " + Describe(kMaxDuration) + " s");
             recipe.layers.push_back(std::move(layer));
         }
-        Result result;
-        result.recipe = std::move(recipe);
-        return result;
+        return recipe;
     } catch (const RecipeError& e) {
         return Failure(source, e.field, e.message);
     } catch (const std::exception& e) {

@@ -518,12 +518,16 @@ void Synthesizer::ReleaseScratch() {
     _scratch = std::make_unique<Scratch>();
 }
 
+std::size_t Synthesizer::PlannedFrames(const SoundRecipe& recipe) {
+    return Samples(recipe.Length(), recipe.sampleRate);
+}
+
 AudioClip Synthesizer::Render(const SoundRecipe& recipe, std::string name) {
     if (!_scratch) _scratch = std::make_unique<Scratch>();
     Scratch& s = *_scratch;
     s.rate = recipe.sampleRate;
     const int rate = recipe.sampleRate;
-    std::size_t length = Samples(recipe.Length(), rate);
+    std::size_t length = PlannedFrames(recipe);
     Buffer& mix = s.mix;
     mix.assign(length, 0.0f);
     for (const Recipe::Layer& layer : recipe.layers)

@@ -16,6 +16,9 @@ namespace engine {
 /// arithmetic done in it); ReleaseScratch gives them back.
 class Synthesizer {
 public:
+    /// Goes up whenever a recipe's samples change, so clips kept on disk are made again.
+    static constexpr int kVersion = 1;
+
     Synthesizer();
     ~Synthesizer();
     Synthesizer(Synthesizer&&) noexcept;
@@ -24,6 +27,10 @@ public:
     /// A mono clip at the recipe's sample rate, never clipping. A one-off clip without a set
     /// duration ends where its last sound has died away.
     AudioClip Render(const SoundRecipe& recipe, std::string name);
+
+    /// The clip's length before rendering: exact for loops and recipes with a set duration, else
+    /// the room given to the tails, which rendering trims to where the sound has died away.
+    static std::size_t PlannedFrames(const SoundRecipe& recipe);
 
     /// Frees the working buffers kept between renders.
     void ReleaseScratch();

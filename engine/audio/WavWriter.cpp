@@ -18,7 +18,7 @@ void Put(std::vector<char>& out, const char* tag) {
 std::string WavWriter::Write(const AudioClip& clip, const std::filesystem::path& file) {
     if (clip.channels <= 0 || clip.sampleRate <= 0)
         return "cannot write " + file.string() + ": clip has no format";
-    const std::uint32_t dataBytes = static_cast<std::uint32_t>(clip.samples.size() * 2);
+    const std::uint32_t dataBytes = static_cast<std::uint32_t>(clip.Samples().size() * 2);
     const std::uint32_t channels = static_cast<std::uint32_t>(clip.channels);
     const std::uint32_t rate = static_cast<std::uint32_t>(clip.sampleRate);
     std::vector<char> out;
@@ -36,7 +36,7 @@ std::string WavWriter::Write(const AudioClip& clip, const std::filesystem::path&
     Put(out, 16, 2);
     Put(out, "data");
     Put(out, dataBytes, 4);
-    for (const std::int16_t s : clip.samples)
+    for (const std::int16_t s : clip.Samples())
         Put(out, static_cast<std::uint32_t>(static_cast<std::uint16_t>(s)), 2);
     std::ofstream stream(file, std::ios::binary | std::ios::trunc);
     if (!stream) return "cannot write " + file.string();

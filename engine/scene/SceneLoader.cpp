@@ -9,7 +9,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <map>
 #include <memory>
+#include <system_error>
 
 namespace engine {
 
@@ -259,13 +262,33 @@ bool Finish(Build& b) {
 
 } // namespace
 
-Result<std::vector<SceneObject*>, SceneLoader::Errors> SceneLoader::BuildScene(const std::string& path,
-                                                                               Scene* scene) {
-    Errors errors;
+namespace {
+// Scene files are parsed once per process: the start scene loads again for every level, retry and
+// revive. A file that changed on disk since (another size or time) is read again.
+struct ParsedScene {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type time;
+    std::shared_ptr<const json> document;
+};
+
+std::map<std::string, ParsedScene>& ParsedScenes() {
+    static std::map<std::string, ParsedScene> scenes;
+    return scenes;
+}
+
+std::shared_ptr<const json> ReadScene(const std::string& path, std::vector<LoadError>& errors) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    const std::filesystem::file_time_type time =
+        ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(path, ec);
+    auto& cache = ParsedScenes();
+    if (const auto it = cache.find(path);
+        !ec && it != cache.end() && it->second.size == size && it->second.time == time)
+        return it->second.document;
     std::string text;
     if (!Paths::ReadFile(path, text)) {
         errors.push_back({path, "", "", "cannot read the scene file"});
-        return errors;
+        return nullptr;
     }
     json j;
     try {
@@ -273,8 +296,20 @@ Result<std::vector<SceneObject*>, SceneLoader::Errors> SceneLoader::BuildScene(c
     } catch (const json::exception& e) {
         // Parse errors, and numbers too large for a double ("1e999"), which the parser reports apart.
         errors.push_back({path, "", "", fmt::format("not valid JSON ({})", e.what())});
-        return errors;
+        return nullptr;
     }
+    auto document = std::make_shared<const json>(std::move(j));
+    if (!ec) cache[path] = {size, time, document};
+    return document;
+}
+} // namespace
+
+Result<std::vector<SceneObject*>, SceneLoader::Errors> SceneLoader::BuildScene(const std::string& path,
+                                                                               Scene* scene) {
+    Errors errors;
+    const std::shared_ptr<const json> document = ReadScene(path, errors);
+    if (!document) return errors;
+    const json& j = *document;
     if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array()) {
         errors.push_back({path, "", "objects", "a scene file holds a list \"objects\""});
         return errors;

@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"
 #include "game/devtools/CloseCalls.h"
+#include "game/foundation/DurableFile.h"
 #include "game/match/GameLevelListSettings.h"
 #include "game/match/GameManager.h"
 #include "game/match/LeagueSystem.h"
@@ -16,10 +17,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <time.h>
 
 namespace Vantoro {
 
 namespace {
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 std::string FreshDataDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "vantoro-levelcheck-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return {};
@@ -46,6 +54,12 @@ LevelRunResult PlayLevelOnCurrentContext(const LevelRunOptions& options) {
     o.trace = options.trace;
     const bool ownDir = options.dataDir.empty();
     o.dataDir = ownDir ? FreshDataDir() : options.dataDir;
+    // A folder of our own is deleted at the end: its saves need not reach the disk.
+    struct FlushesBack {
+        bool was = CommonUI::DurableFile::Flushes();
+        ~FlushesBack() { CommonUI::DurableFile::SetFlushes(was); }
+    } flushesBack;
+    if (ownDir) CommonUI::DurableFile::SetFlushes(false);
     engine::Screen::SetSize(o.screenW, o.screenH);
     // The developer level request is how a chosen level is played from the start scene.
     LeagueSystem::customLevelPendingLoad = options.level;
@@ -63,6 +77,7 @@ LevelRunResult PlayLevelOnCurrentContext(const LevelRunOptions& options) {
     const double dt = 1.0 / o.fps;
     double stopAt = -1;
     const auto loopStart = std::chrono::steady_clock::now();
+    const double loopCpuStart = CpuSeconds();
     for (;;) {
         engine::Input::BeginFrame();
         bot.Step();
@@ -79,6 +94,8 @@ LevelRunResult PlayLevelOnCurrentContext(const LevelRunOptions& options) {
     }
     result.frameWallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStart).count();
+    result.frameCpuSeconds = CpuSeconds() - loopCpuStart;
+    result.playedSeconds = engine::Time::timeAsDouble();
     result.outcome = bot.outcome();
     result.reason = bot.reason();
     result.passes = bot.passes();

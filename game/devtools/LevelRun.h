@@ -38,8 +38,11 @@ struct LevelRunResult {
     int rings = 0, ringsPassed = 0;
     double gameSeconds = 0;
     long frames = 0;
-    /// Wall seconds spent in the frames alone (start-up and shutdown left out).
+    /// Game seconds the run lasted to its end, the time played on after the result included.
+    double playedSeconds = 0;
+    /// Wall and CPU seconds spent in the frames alone (start-up and shutdown left out).
     double frameWallSeconds = 0;
+    double frameCpuSeconds = 0;
     std::vector<LevelBot::PointerEvent> events;
 };
 

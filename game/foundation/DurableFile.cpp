@@ -75,7 +75,7 @@ std::optional<std::string> DurableFile::Replace(const std::string& folder, const
         if (::fchmod(file.Get(), 0644) != 0) return fail("cannot set the mode of");
         if (!WriteAll(file.Get(), bytes)) return fail("cannot write");
         // The content must be on disk before the rename makes it the file.
-        if (::fsync(file.Get()) != 0) return fail("cannot flush");
+        if (_flushes && ::fsync(file.Get()) != 0) return fail("cannot flush");
         if (file.Close() != 0) return fail("cannot close");
     }
     if (::rename(temporary.c_str(), target.c_str()) != 0) {
@@ -84,9 +84,11 @@ std::optional<std::string> DurableFile::Replace(const std::string& folder, const
         return Reason("cannot replace", target, error);
     }
     // The rename itself lives in the folder's entries; flushing them makes it survive a power loss.
-    Descriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (directory.Get() < 0) return Reason("cannot open the folder", folder, errno);
-    if (::fsync(directory.Get()) != 0) return Reason("cannot flush the folder", folder, errno);
+    if (_flushes) {
+        Descriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (directory.Get() < 0) return Reason("cannot open the folder", folder, errno);
+        if (::fsync(directory.Get()) != 0) return Reason("cannot flush the folder", folder, errno);
+    }
     // In the browser the folder lives in memory until the page copies it to IndexedDB.
     engine::BrowserPage::PersistData();
     return std::nullopt;

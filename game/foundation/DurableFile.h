@@ -23,6 +23,12 @@ public:
     static std::optional<std::string> Replace(const std::string& folder, const std::string& name,
                                               std::span<const std::uint8_t> bytes);
 
+    /// Whether Replace flushes to disk (on unless switched off). Off only for a data folder that is
+    /// thrown away when its run ends, as the level checker's: there a flush guards nothing, and the
+    /// flushes were most of the run's waiting. Replace still writes whole files and renames them.
+    static void SetFlushes(bool on) { _flushes = on; }
+    static bool Flushes() { return _flushes; }
+
     /// Removes the scratch files of `folder` (names holding TemporaryPrefix's ending) last written
     /// more than `minimumAgeSeconds` ago: what writes cut short by a crash left. Younger ones may
     /// belong to a write still under way and stay. Returns how many went.
@@ -30,6 +36,9 @@ public:
 
     /// Reads a whole file into `out`; returns the reason on failure.
     static std::optional<std::string> Read(const std::string& path, std::vector<std::uint8_t>& out);
+
+private:
+    static inline bool _flushes = true;
 };
 
 } // namespace CommonUI

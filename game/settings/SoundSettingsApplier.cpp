@@ -10,6 +10,7 @@ namespace Vantoro {
 
 size_t SoundSettingsApplier::Collect() {
     const size_t before = _sources.size();
+    _sourcesMade = engine::AudioSource::MadeCount();
     for (engine::AudioSource* s : engine::FindObjectsOfType<engine::AudioSource>(true)) {
         bool known = false;
         for (const Entry& e : _sources)
@@ -42,7 +43,7 @@ void SoundSettingsApplier::OnStart() {
 void SoundSettingsApplier::OnUpdate() {
     if (GameSettings::Revision() != _revision)
         Apply();
-    else if (engine::Time::frameCount() % 30 == 0)
+    else if (engine::Time::frameCount() % 30 == 0 && engine::AudioSource::MadeCount() != _sourcesMade)
         ApplyFrom(Collect()); // sources of a level loaded after the start scene; the others keep theirs
 }
 

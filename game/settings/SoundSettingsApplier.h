@@ -28,6 +28,8 @@ private:
     void ApplyFrom(size_t first);
     std::vector<Entry> _sources;
     uint64_t _revision = 0;
+    /// engine::AudioSource::MadeCount() at the last search: unchanged, there is nothing new to find.
+    uint64_t _sourcesMade = 0;
 };
 
 } // namespace Vantoro

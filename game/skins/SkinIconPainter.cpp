@@ -105,18 +105,32 @@ Vector3 View(Vector3 p) {
 
 std::vector<Piece> ReadModel(engine::SceneObject& model) {
     std::vector<Piece> pieces;
+    // Poses are read once per part, not per outline point: a rig's world pose is costly to work
+    // out. The arithmetic is TransformPoint's and InverseTransformPoint's, step for step.
     engine::Transform& root = model.transform();
+    const Vector3 rootPosition = root.position();
+    const engine::Quaternion rootInverse = engine::Quaternion::Inverse(root.rotation());
+    const Vector3 rootScale = root.lossyScale();
+    auto toRoot = [&](Vector3 p) {
+        Vector3 local = rootInverse * (p - rootPosition);
+        return Vector3{rootScale.x != 0 ? local.x / rootScale.x : 0.0f,
+                       rootScale.y != 0 ? local.y / rootScale.y : 0.0f,
+                       rootScale.z != 0 ? local.z / rootScale.z : 0.0f};
+    };
     for (engine::MeshRenderer* r : model.GetComponentsInChildren<engine::MeshRenderer>()) {
         engine::Transform& t = r->transform();
-        auto add = [&](PrimitiveShape shape, Vector3 pos, engine::Quaternion rot, Vector3 scale, int slot) {
+        const Vector3 position = t.position();
+        const engine::Quaternion rotation = t.rotation();
+        const Vector3 scale = t.lossyScale();
+        auto add = [&](PrimitiveShape shape, Vector3 pos, engine::Quaternion rot, Vector3 size, int slot) {
             Piece piece;
             std::vector<Vector2> flat;
             float depth = 0;
             std::vector<Vector3> samples = Samples(shape);
             if (samples.empty()) return;
             for (Vector3 s : samples) {
-                Vector3 local = pos + rot * Vector3::Scale(scale, s);
-                Vector3 v = View(root.InverseTransformPoint(t.TransformPoint(local)));
+                Vector3 local = pos + rot * Vector3::Scale(size, s);
+                Vector3 v = View(toRoot(position + rotation * Vector3::Scale(scale, local)));
                 flat.push_back({v.x, v.y});
                 depth += v.z;
             }

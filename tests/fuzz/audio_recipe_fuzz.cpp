@@ -23,10 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const engine::SoundRecipeParser::Result result =
         engine::SoundRecipeParser::Parse(text, "fuzz.recipe.json");
-    if (result.recipe && Small(*result.recipe)) {
+    if (result && Small(*result)) {
         engine::Synthesizer synthesizer;
-        const engine::AudioClip clip = synthesizer.Render(*result.recipe, "fuzz");
-        if (clip.samples.size() > static_cast<std::size_t>(3 * clip.sampleRate) + 1) __builtin_trap();
+        const engine::AudioClip clip = synthesizer.Render(*result, "fuzz");
+        if (clip.Samples().size() > static_cast<std::size_t>(3 * clip.sampleRate) + 1) __builtin_trap();
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 // level played alone (the recorded trace of the level checker), and neither sees the other's world.
 #include "engine/scene/Reflect.h"
 #include "game/devtools/LevelRun.h"
+#include "game/foundation/DurableFile.h"
 #include "support/EngineTest.h"
 
 #include <fstream>
@@ -40,6 +41,7 @@ protected:
         const std::string alone = ReadAll(FixturePath("traces/level-" + std::to_string(level) + ".jsonl"));
         ASSERT_FALSE(alone.empty());
         EXPECT_TRUE(ReadAll(o.trace) == alone);
+        EXPECT_TRUE(CommonUI::DurableFile::Flushes()) << "saves reach the disk again after the run";
     }
 };
 

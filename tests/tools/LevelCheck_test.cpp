@@ -42,6 +42,14 @@ TEST(LevelCheck, EveryShippedLevelIsWon) {
         EXPECT_EQ(out.compare(out.find(" | ", out.find(" | ", row + 2) + 3), 8, " | won |"), 0) << level;
     }
     EXPECT_NE(out.find("| Argentina | 37-45 |"), std::string::npos) << out;
+    // Levels play side by side, yet each report is one whole line, in level order.
+    int expected = 1;
+    for (std::size_t at = 0; (at = out.find("level ", at)) != std::string::npos; at = out.find('\n', at)) {
+        if (at != 0 && out[at - 1] != '\n') break;
+        EXPECT_EQ(std::stoi(out.substr(at + 6)), expected) << out;
+        ++expected;
+    }
+    EXPECT_GT(expected, 10) << out;
 }
 
 TEST(LevelCheck, ReportsTheCoinsTheRunTook) {

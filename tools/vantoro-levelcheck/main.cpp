@@ -1,7 +1,7 @@
 // vantoro-levelcheck: plays levels headless with a bot from the start scene and reports each result.
 //   vantoro-levelcheck LEVEL [--trace FILE] [--seed N] [--record FILE] [--screen WxH]
 //                      [--noise PX] [--reaction MS]
-//   vantoro-levelcheck --all [--noise PX] [--reaction MS] [--seed N]
+//   vantoro-levelcheck --all [--jobs N] [--noise PX] [--reaction MS] [--seed N]
 // --all ends with the difficulty table (Markdown): every level's result, passes, closest call, coins
 // and game time, then the same per country. Exit status 0 only when every level played was won.
 #include "engine/core/Log.h"
@@ -19,11 +19,13 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -32,11 +34,13 @@ void Usage(std::FILE* to = stderr) {
     fmt::print(to,
                "usage: vantoro-levelcheck LEVEL [--trace FILE] [--seed N] [--record FILE] [--screen WxH]\n"
                "                          [--noise PX] [--reaction MS]\n"
-               "       vantoro-levelcheck --all [--noise PX] [--reaction MS] [--seed N]\n"
+               "       vantoro-levelcheck --all [--jobs N] [--noise PX] [--reaction MS] [--seed N]\n"
                "Plays levels from \"First Scene\" with a bot and reports won or lost.\n"
                "  LEVEL                 the level to play, from 1\n"
                "  --all                 every level, each in a process of its own, then the difficulty\n"
                "                        table (Markdown); exit status 0 only when all are won\n"
+               "  --jobs N              with --all: levels played at once (default: the processors, up\n"
+               "                        to 8); the reports come in level order all the same\n"
                "  --trace FILE          JSON Lines trace of the run (one level)\n"
                "  --seed N              random seed (default 0); also draws the --noise wobble\n"
                "  --record FILE         write the bot's touches as an input script for vantoro --input\n"
@@ -81,30 +85,40 @@ struct Row {
 };
 
 // Each level runs in a child process: a level starts from a clean program, as a player's would.
-// The child writes its row into a pipe; a run that crashed leaves the row lost.
-int RunIsolated(int level, const Vantoro::LevelRunOptions& base, Row& row) {
-    row = Row{};
-    row.level = level;
+// Up to `jobs` of them run at once; each writes its report and its row into pipes of its own, and the
+// reports are printed in level order, so the output is the same however many run together.
+struct Child {
+    pid_t pid = -1;
+    int out = -1;
+    int row = -1;
+};
+
+Child StartLevel(int level, const Vantoro::LevelRunOptions& base) {
     std::fflush(stdout);
-    int fds[2];
-    if (pipe(fds) != 0) {
-        fmt::print(stderr, "error: cannot open a pipe for level {}\n", level);
-        return 1;
+    int fds[2], rowFds[2];
+    if (pipe(fds) != 0) return {};
+    if (pipe(rowFds) != 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return {};
     }
     const pid_t pid = fork();
     if (pid < 0) {
-        close(fds[0]);
-        close(fds[1]);
-        fmt::print(stderr, "error: cannot start a process for level {}\n", level);
-        return 1;
+        for (int fd : {fds[0], fds[1], rowFds[0], rowFds[1]})
+            close(fd);
+        return {};
     }
     if (pid == 0) {
         close(fds[0]);
+        close(rowFds[0]);
+        dup2(fds[1], STDOUT_FILENO);
+        close(fds[1]);
         Vantoro::LevelRunOptions o = base;
         o.level = level;
         const auto r = Vantoro::PlayLevel(o);
         const int status = Report(level, r);
-        Row out = row;
+        Row out;
+        out.level = level;
         out.won = status == 0;
         out.passes = r.passes;
         out.closest = r.closestCall;
@@ -113,21 +127,63 @@ int RunIsolated(int level, const Vantoro::LevelRunOptions& base, Row& row) {
         out.rings = r.rings;
         out.ringsPassed = r.ringsPassed;
         out.gameSeconds = r.gameSeconds;
-        const bool sent = write(fds[1], &out, sizeof out) == static_cast<ssize_t>(sizeof out);
-        close(fds[1]);
+        const bool sent = write(rowFds[1], &out, sizeof out) == static_cast<ssize_t>(sizeof out);
+        close(rowFds[1]);
         _exit(sent ? status : 1);
     }
     close(fds[1]);
-    Row got;
-    const bool received = read(fds[0], &got, sizeof got) == static_cast<ssize_t>(sizeof got);
-    close(fds[0]);
-    int status = 0;
-    if (waitpid(pid, &status, 0) < 0 || !WIFEXITED(status)) {
-        fmt::print("level {}: lost (the run crashed)\n", level);
-        return 1;
+    close(rowFds[1]);
+    return {pid, fds[0], rowFds[0]};
+}
+
+// The child's report, its row and whether it won; a child that did not end normally lost.
+bool FinishLevel(int level, const Child& child, std::string& report, Row& row) {
+    char buffer[4096];
+    for (ssize_t n; (n = read(child.out, buffer, sizeof buffer)) != 0;) {
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        report.append(buffer, static_cast<std::size_t>(n));
     }
-    if (received) row = got;
-    return WEXITSTATUS(status);
+    close(child.out);
+    Row got;
+    ssize_t n;
+    while ((n = read(child.row, &got, sizeof got)) < 0 && errno == EINTR) {
+    }
+    close(child.row);
+    int status = 0;
+    while (waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status)) {
+        report += fmt::format("level {}: lost (the run crashed)\n", level);
+        return false;
+    }
+    if (n == static_cast<ssize_t>(sizeof got)) row = got;
+    return WEXITSTATUS(status) == 0;
+}
+
+int RunAll(int count, int jobs, const Vantoro::LevelRunOptions& options, std::vector<Row>& rows) {
+    std::vector<Child> children(static_cast<std::size_t>(count) + 1);
+    int failed = 0, next = 1;
+    for (int level = 1; level <= count; ++level) {
+        // Keep `jobs` levels going ahead of the one printed next.
+        for (; next <= count && next < level + jobs; ++next) {
+            children[next] = StartLevel(next, options);
+            if (children[next].pid < 0)
+                fmt::print(stderr, "error: cannot start a process for level {}\n", next);
+        }
+        std::string report;
+        Row& row = rows[static_cast<std::size_t>(level - 1)];
+        row = Row{};
+        row.level = level;
+        const bool won = children[level].pid >= 0 && FinishLevel(level, children[level], report, row);
+        if (children[level].pid < 0) report = fmt::format("level {}: lost (no process to play it)\n", level);
+        fmt::print("{}", report);
+        std::fflush(stdout);
+        failed += won ? 0 : 1;
+    }
+    return failed;
 }
 
 std::string Bar(double value, double full, int width) {
@@ -197,6 +253,8 @@ int main(int argc, char** argv) {
     engine::Log::SetEcho(false);
     Vantoro::LevelRunOptions options;
     bool all = false;
+    // Levels are independent processes: by default as many at once as there are processors, up to 8.
+    int jobs = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
     std::string record;
     long long level = 0;
     for (int i = 1; i < argc; ++i) {
@@ -220,6 +278,9 @@ int main(int argc, char** argv) {
             ++i;
         } else if (a == "--reaction" && i + 1 < argc && ParseInt(argv[i + 1], n) && n >= 0 && n <= 5000) {
             options.reactionMs = static_cast<float>(n);
+            ++i;
+        } else if (a == "--jobs" && i + 1 < argc && ParseInt(argv[i + 1], n) && n >= 1 && n <= 256) {
+            jobs = static_cast<int>(n);
             ++i;
         } else if (a == "--help" || a == "-h") {
             Usage(stdout);
@@ -260,10 +321,8 @@ int main(int argc, char** argv) {
         fmt::print(stderr, "vantoro-levelcheck: --trace and --record go with one level\n");
         return 2;
     }
-    int failed = 0;
-    std::vector<Row> rows(count);
-    for (int l = 1; l <= count; ++l)
-        failed += RunIsolated(l, options, rows[l - 1]) != 0;
+    std::vector<Row> rows(static_cast<std::size_t>(count));
+    const int failed = RunAll(count, jobs, options, rows);
     fmt::print("{} of {} levels won\n", count - failed, count);
     PrintTable(rows);
     return failed == 0 ? 0 : 1;

@@ -56,7 +56,6 @@ int main(int argc, char** argv) {
         }
     }
 
-    engine::Synthesizer synthesizer;
     int failures = 0;
     int clips = 0;
     double totalMs = 0.0;
@@ -83,27 +82,27 @@ int main(int argc, char** argv) {
                 fileName.substr(0, fileName.size() - engine::ClipLibrary::kRecipeSuffix.size());
             const std::string display = std::string(folder) + "/" + fileName;
             const auto begin = std::chrono::steady_clock::now();
-            const engine::ClipLibrary::Result result =
-                engine::ClipLibrary::LoadFile(file, display, name, synthesizer);
-            const double ms =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+            const engine::ClipLibrary::Result result = engine::ClipLibrary::LoadFile(file, display, name);
             if (!result) {
-                fmt::print("{:<44} ERROR {}\n", display, result.error);
+                fmt::print("{:<44} ERROR {}\n", display, result.GetError().message);
                 ++failures;
                 continue;
             }
+            const engine::AudioClip& clip = **result;
+            clip.Samples(); // the synthesis is what the load time measures
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
             ++clips;
             totalMs += ms;
-            const engine::ClipStats stats = engine::ClipStats::Measure(*result.clip);
+            const engine::ClipStats stats = engine::ClipStats::Measure(clip);
             std::string flags;
             if (stats.Clipped()) flags += " CLIPPED";
             if (stats.Silent()) flags += " SILENT";
             if (!flags.empty()) ++failures;
-            if (result.clip->loopable) flags += " loop";
-            fmt::print("{:<44} {:>9.3f} {:>10.2f} {:>10.2f} {:>9.2f} {}\n", display, result.clip->Duration(),
+            if (clip.loopable) flags += " loop";
+            fmt::print("{:<44} {:>9.3f} {:>10.2f} {:>10.2f} {:>9.2f} {}\n", display, clip.Duration(),
                        stats.PeakDb(), stats.RmsDb(), ms, flags);
-            const std::string written =
-                engine::WavWriter::Write(*result.clip, out / folder / (name + ".wav"));
+            const std::string written = engine::WavWriter::Write(clip, out / folder / (name + ".wav"));
             if (!written.empty()) {
                 fmt::print(stderr, "vantoro-sound: {}\n", written);
                 ++failures;

@@ -26,10 +26,11 @@ class SoundRecipeParserErrorTest : public testing::TestWithParam<BadRecipe> {};
 TEST_P(SoundRecipeParserErrorTest, NamesTheFileAndTheField) {
     const BadRecipe& c = GetParam();
     const SoundRecipeParser::Result result = SoundRecipeParser::Parse(c.json, "audio/Broken.recipe.json");
-    EXPECT_FALSE(result.recipe.has_value());
-    EXPECT_EQ(result.error.rfind("audio/Broken.recipe.json: ", 0), 0u) << result.error;
+    ASSERT_FALSE(result);
+    const std::string& error = result.GetError().message;
+    EXPECT_EQ(error.rfind("audio/Broken.recipe.json: ", 0), 0u) << error;
     for (const std::string& part : c.expected)
-        EXPECT_NE(result.error.find(part), std::string::npos) << result.error;
+        EXPECT_NE(error.find(part), std::string::npos) << error;
 }
 
 const std::string kUnknownWave =
@@ -106,8 +107,8 @@ TEST(SoundRecipeParserTest, FillsDefaultsAndReadsEveryLayerKind) {
         {"type": "crowd", "count": 3, "pitch": [100, 200], "length": [0.5, 1], "voice": {"wave": "saw"}}
       ]})",
                                                                       "ok.recipe.json");
-    ASSERT_TRUE(result.recipe) << result.error;
-    const SoundRecipe& r = *result.recipe;
+    ASSERT_TRUE(result) << result.GetError().message;
+    const SoundRecipe& r = *result;
     EXPECT_EQ(r.sampleRate, 44100);
     EXPECT_TRUE(r.loop);
     ASSERT_TRUE(r.peakDb);

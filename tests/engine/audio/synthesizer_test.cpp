@@ -12,11 +12,11 @@ namespace engine {
 namespace {
 SoundRecipe Parse(const std::string& json) {
     SoundRecipeParser::Result result = SoundRecipeParser::Parse(json, "test.recipe.json");
-    if (!result.recipe) {
-        ADD_FAILURE() << result.error;
+    if (!result) {
+        ADD_FAILURE() << result.GetError().message;
         return {};
     }
-    return *result.recipe;
+    return *result;
 }
 
 AudioClip Render(const std::string& json) {
@@ -29,13 +29,13 @@ double CrossingsPerSecond(const AudioClip& clip, double from, double to) {
     const auto end = static_cast<std::size_t>(to * clip.sampleRate);
     int crossings = 0;
     for (std::size_t i = begin + 1; i < end; ++i)
-        if (clip.samples[i - 1] < 0 && clip.samples[i] >= 0) ++crossings;
+        if (clip.Samples()[i - 1] < 0 && clip.Samples()[i] >= 0) ++crossings;
     return crossings / (to - from);
 }
 
 double Rms(const AudioClip& clip, double from, double to) {
     const auto begin = static_cast<std::size_t>(from * clip.sampleRate);
-    const auto end = std::min(clip.samples.size(), static_cast<std::size_t>(to * clip.sampleRate));
+    const auto end = std::min(clip.Samples().size(), static_cast<std::size_t>(to * clip.sampleRate));
     double sum = 0.0;
     for (std::size_t i = begin; i < end; ++i)
         sum += clip.Sample(i) * clip.Sample(i);
@@ -70,14 +70,14 @@ TEST(SynthesizerTest, SameRecipeGivesSameSamples) {
     const AudioClip first = reused.Render(recipe, "a");
     const AudioClip again = reused.Render(recipe, "a");
     const AudioClip fresh = Synthesizer().Render(recipe, "a");
-    ASSERT_FALSE(first.samples.empty());
-    EXPECT_EQ(first.samples, again.samples);
-    EXPECT_EQ(first.samples, fresh.samples);
+    ASSERT_FALSE(first.Samples().empty());
+    EXPECT_EQ(first.Samples(), again.Samples());
+    EXPECT_EQ(first.Samples(), fresh.Samples());
 
     SoundRecipe reseeded = recipe;
     for (auto& layer : reseeded.layers)
         layer.seed += 1;
-    EXPECT_NE(Synthesizer().Render(reseeded, "b").samples, first.samples);
+    EXPECT_NE(Synthesizer().Render(reseeded, "b").Samples(), first.Samples());
 }
 
 TEST(SynthesizerTest, TonesSoundAtTheirPitch) {
@@ -125,9 +125,9 @@ TEST(SynthesizerTest, EnvelopeStartsAndEndsAtSilence) {
     const AudioClip clip =
         Render(R"({"peak": -1, "layers": [{"type": "tone", "wave": "square", "frequency": 300,
         "duration": 0.5, "envelope": {"attack": 0.05, "decay": 0.1, "sustain": 0.5, "release": 0.2}}]})");
-    ASSERT_EQ(clip.samples.size(), 22050u);
-    EXPECT_LT(std::abs(clip.samples.front()), 400);
-    EXPECT_LT(std::abs(clip.samples.back()), 50);
+    ASSERT_EQ(clip.Samples().size(), 22050u);
+    EXPECT_LT(std::abs(clip.Samples().front()), 400);
+    EXPECT_LT(std::abs(clip.Samples().back()), 50);
     // Sustain at half the attack's peak, release dying away.
     EXPECT_NEAR(Rms(clip, 0.2, 0.29) / Rms(clip, 0.04, 0.05), 0.5, 0.1);
     EXPECT_LT(Rms(clip, 0.45, 0.49), Rms(clip, 0.31, 0.35) * 0.5);
@@ -176,7 +176,7 @@ TEST(SynthesizerTest, LoopsWrapTheirTailsToTheStart) {
     const AudioClip clip = Render(R"({"loop": true, "duration": 1, "layers": [
         {"type": "tone", "wave": "sine", "frequency": 500, "start": 0.8, "duration": 0.4}]})");
     EXPECT_TRUE(clip.loopable);
-    EXPECT_EQ(clip.samples.size(), 44100u);
+    EXPECT_EQ(clip.Samples().size(), 44100u);
     EXPECT_GT(Rms(clip, 0.0, 0.15), 0.1);
     EXPECT_LT(Rms(clip, 0.25, 0.75), 1e-4);
     EXPECT_GT(Rms(clip, 0.85, 1.0), 0.1);
@@ -205,7 +205,7 @@ TEST(SynthesizerTest, OneOffsEndWhereTheirSoundDies) {
     const AudioClip held =
         Render(R"({"duration": 1.5, "layers": [{"type": "tone", "wave": "sine", "frequency": 600,
         "duration": 0.1, "echo": {"time": 0.2, "feedback": 0.5}}]})");
-    EXPECT_EQ(held.samples.size(), 66150u);
+    EXPECT_EQ(held.Samples().size(), 66150u);
     EXPECT_GT(Rms(held, 0.2, 0.3), 0.05);
 }
 } // namespace

@@ -75,6 +75,24 @@ TEST_F(SceneLoading, GoodFileBuildsFieldsEnumsReferencesAndLists) {
     EXPECT_TRUE(k->points[1] == Vector3(4, 5, 6));
 }
 
+// A scene's file is parsed once and built from again on every load, until the file changes.
+TEST_F(SceneLoading, ALoadAgainBuildsTheSameSceneAndSeesAnEditedFile) {
+    const auto speedAfterLoad = [&](const char* speed) {
+        if (speed)
+            Write("Again", Scene(std::string(R"({"type": "loading_test::Knobs", "speed": )") + speed + "}"));
+        EXPECT_TRUE(SceneManager::LoadFirstScene("Again"));
+        auto* k = FindObjectOfType<loading_test::Knobs>();
+        return k ? k->speed : -1.0f;
+    };
+    EXPECT_FLOAT_EQ(speedAfterLoad("2.5"), 2.5f);
+    EXPECT_FLOAT_EQ(speedAfterLoad(nullptr), 2.5f);
+    EXPECT_FLOAT_EQ(speedAfterLoad("7"), 7.0f) << "a file of another size";
+    EXPECT_FLOAT_EQ(speedAfterLoad("8"), 8.0f) << "a file of the same size, written later";
+    Write("Again", R"({"objects": [ {"name": "A" )");
+    EXPECT_FALSE(SceneManager::LoadFirstScene("Again"));
+    EXPECT_TRUE(rec.Logged("not valid JSON")) << "a file broken since is not built from what it was";
+}
+
 struct BadCase {
     const char* label;
     const char* components;

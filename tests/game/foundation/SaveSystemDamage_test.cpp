@@ -253,33 +253,39 @@ TEST_F(SaveSystemFaults, ScratchFilesOfCutWritesAreClearedAtStart) {
     EXPECT_TRUE(Exists("notes.tmp-kept"));
 }
 
-// Two writers of one file at once: every read sees one whole version, never an empty or mixed one.
+// Two writers of one file at once: every read sees one whole version, never an empty or mixed one,
+// with the flushes to disk and without them (the level checker's throwaway folders).
 TEST_F(SaveSystemFaults, TwoWritersNeverTearTheFile) {
-    const Bytes a(20000, 'a'), b(30000, 'b');
-    std::filesystem::create_directories(bin);
-    CommonUI::DurableFile::Replace(bin, "Prefs", a);
-    std::atomic<bool> stop = false;
-    std::atomic<int> failures = 0;
-    auto writer = [&](const Bytes& content) {
-        for (int i = 0; i < 200; ++i)
-            if (CommonUI::DurableFile::Replace(bin, "Prefs", content)) ++failures;
-    };
-    int torn = 0, reads = 0;
-    std::thread first(writer, a), second(writer, b);
-    std::thread reader([&] {
-        while (!stop) {
-            const Bytes now = Read("Prefs");
-            ++reads;
-            if (now != a && now != b) ++torn;
-        }
-    });
-    first.join();
-    second.join();
-    stop = true;
-    reader.join();
-    EXPECT_EQ(failures, 0);
-    EXPECT_EQ(torn, 0) << "of " << reads << " reads";
-    EXPECT_TRUE(Named("Prefs.tmp").empty());
+    for (const bool flushes : {true, false}) {
+        SCOPED_TRACE(flushes ? "flushed" : "not flushed");
+        CommonUI::DurableFile::SetFlushes(flushes);
+        const Bytes a(20000, 'a'), b(30000, 'b');
+        std::filesystem::create_directories(bin);
+        CommonUI::DurableFile::Replace(bin, "Prefs", a);
+        std::atomic<bool> stop = false;
+        std::atomic<int> failures = 0;
+        auto writer = [&](const Bytes& content) {
+            for (int i = 0; i < 200; ++i)
+                if (CommonUI::DurableFile::Replace(bin, "Prefs", content)) ++failures;
+        };
+        int torn = 0, reads = 0;
+        std::thread first(writer, a), second(writer, b);
+        std::thread reader([&] {
+            while (!stop) {
+                const Bytes now = Read("Prefs");
+                ++reads;
+                if (now != a && now != b) ++torn;
+            }
+        });
+        first.join();
+        second.join();
+        stop = true;
+        reader.join();
+        EXPECT_EQ(failures, 0);
+        EXPECT_EQ(torn, 0) << "of " << reads << " reads";
+        EXPECT_TRUE(Named("Prefs.tmp").empty());
+    }
+    CommonUI::DurableFile::SetFlushes(true);
 }
 
 } // namespace
