@@ -1,5 +1,6 @@
 #include "game/skins/SkinIconPainter.h"
 
+#include "engine/animation/BallRig.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/World.h"
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace Vantoro {
 
@@ -134,6 +136,92 @@ std::vector<Piece> ReadModel(engine::SceneObject& model) {
     return pieces;
 }
 
+// A ball is drawn as a lit sphere with its pattern on it: each pixel of the disc is a point of the ball
+// mesh's unit sphere, coloured by the last of the mesh's pieces that covers it there.
+struct BallLook {
+    std::vector<engine::MeshPart> parts;
+    std::vector<Color> slots;
+};
+
+bool Inside(PrimitiveShape shape, Vector3 q) {
+    const float radial = std::sqrt(q.x * q.x + q.z * q.z);
+    switch (shape) {
+    case PrimitiveShape::Sphere:
+        return q.SqrMagnitude() <= 0.25f;
+    case PrimitiveShape::Box:
+        return std::fabs(q.x) <= 0.5f && std::fabs(q.y) <= 0.5f && std::fabs(q.z) <= 0.5f;
+    case PrimitiveShape::Cylinder:
+        return std::fabs(q.y) <= 1 && radial <= 0.5f;
+    case PrimitiveShape::Cone:
+        return q.y >= -0.5f && q.y <= 0.5f && radial <= 0.5f * (0.5f - q.y);
+    case PrimitiveShape::Ring:
+        return (radial - 0.45f) * (radial - 0.45f) + q.y * q.y <= 0.05f * 0.05f;
+    case PrimitiveShape::Capsule: {
+        const float y = std::clamp(q.y, -0.5f, 0.5f);
+        return radial * radial + (q.y - y) * (q.y - y) <= 0.25f;
+    }
+    default:
+        return false;
+    }
+}
+
+std::optional<BallLook> ReadBall(engine::SceneObject& model) {
+    if (!model.GetComponent<engine::BallRig>()) return std::nullopt;
+    for (engine::MeshRenderer* r : model.GetComponentsInChildren<engine::MeshRenderer>()) {
+        if (r->sceneObject().name() != "Ball Mesh") continue;
+        BallLook look;
+        look.parts = r->parts;
+        for (size_t i = 0; i < std::max<size_t>(r->materials.size(), 1); ++i) {
+            const engine::Material& m = r->MaterialForSlot(static_cast<int>(i));
+            look.slots.push_back({std::min(m.color.r + m.emission.r, 1.0f),
+                                  std::min(m.color.g + m.emission.g, 1.0f),
+                                  std::min(m.color.b + m.emission.b, 1.0f), 1});
+        }
+        return look;
+    }
+    return std::nullopt;
+}
+
+Color BallColorAt(const BallLook& look, Vector3 p) {
+    int slot = 0;
+    for (const engine::MeshPart& part : look.parts) {
+        const engine::Quaternion back = engine::Quaternion::Inverse(part.rotation);
+        // A point just above the surface too, for pieces that stand a little proud of it.
+        for (float lift : {1.0f, 1.02f, 1.05f}) {
+            Vector3 q = back * (p * lift - part.position);
+            q = {q.x / part.scale.x, q.y / part.scale.y, q.z / part.scale.z};
+            if (Inside(part.shape, q)) {
+                slot = part.slot;
+                break;
+            }
+        }
+    }
+    return look.slots[static_cast<size_t>(std::clamp<int>(slot, 0, static_cast<int>(look.slots.size()) - 1))];
+}
+
+std::vector<std::uint8_t> DrawBall(const BallLook& look, int w, int h) {
+    engine::SpritePainter painter(w, h);
+    const Vector2 c{w * 0.5f, h * 0.5f};
+    const float radius = 0.42f * static_cast<float>(std::min(w, h));
+    // Seen a little from above and from the side, so three faces of the pattern show.
+    const engine::Quaternion view = engine::Quaternion::Euler(25, -30, 0);
+    const Vector3 light = Vector3(-0.45f, 0.65f, 0.6f).Normalized();
+    auto disc = [c, radius](Vector2 q) { return engine::SpritePainter::Circle(q, c, radius); };
+    painter.Fill([&](Vector2 q) { return disc(q) - 2.5f; }, Color{0.05f, 0.05f, 0.08f, 1});
+    painter.Fill(disc, [&](Vector2 q) {
+        const float sx = (q.x - c.x) / radius, sy = (c.y - q.y) / radius;
+        const float sz = std::sqrt(std::max(0.0f, 1 - sx * sx - sy * sy));
+        const Vector3 n{sx, sy, sz};
+        const Color base = BallColorAt(look, view * Vector3(-sx, sy, -sz) * 0.5f);
+        const float diffuse = 0.38f + 0.62f * std::max(0.0f, Vector3::Dot(n, light));
+        const Vector3 half = (light + Vector3::forward()).Normalized();
+        const float shine = 0.3f * std::pow(std::max(0.0f, Vector3::Dot(n, half)), 28.0f);
+        return Color{std::min(base.r * diffuse + shine, 1.0f), std::min(base.g * diffuse + shine, 1.0f),
+                     std::min(base.b * diffuse + shine, 1.0f), 1};
+    });
+    return painter.ToRGBA8();
+}
+
 std::vector<std::uint8_t> Draw(const std::vector<Piece>& pieces, int w, int h) {
     engine::SpritePainter painter(w, h);
     float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
@@ -172,9 +260,14 @@ std::shared_ptr<engine::Sprite> SkinIconPainter::Paint(const SkinData& skin) {
     engine::SceneObject* model =
         engine::Instantiate(*skin.skinTemplate, Vector3(0, -500, 0), engine::Quaternion::identity());
     if (!model) return nullptr;
-    std::vector<Piece> pieces = ReadModel(*model);
+    std::optional<BallLook> ball = ReadBall(*model);
+    std::vector<Piece> pieces = ball ? std::vector<Piece>{} : ReadModel(*model);
     model->SetActive(false);
     engine::Destroy(model);
+    if (ball)
+        return std::make_shared<engine::Sprite>(
+            "skins/" + skin.skinName, Size, Size, engine::Vector4{},
+            [look = std::move(*ball)](int w, int h) { return DrawBall(look, w, h); });
     if (pieces.empty()) return nullptr;
     return std::make_shared<engine::Sprite>(
         "skins/" + skin.skinName, Size, Size, engine::Vector4{},
