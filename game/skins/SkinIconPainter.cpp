@@ -204,7 +204,7 @@ std::vector<std::uint8_t> DrawBall(const BallLook& look, int w, int h) {
     const Vector2 c{w * 0.5f, h * 0.5f};
     const float radius = 0.42f * static_cast<float>(std::min(w, h));
     // Seen a little from above and from the side, so three faces of the pattern show.
-    const engine::Quaternion view = engine::Quaternion::Euler(25, -30, 0);
+    const engine::Quaternion view = engine::Quaternion::Euler(14, -20, 0);
     const Vector3 light = Vector3(-0.45f, 0.65f, 0.6f).Normalized();
     auto disc = [c, radius](Vector2 q) { return engine::SpritePainter::Circle(q, c, radius); };
     painter.Fill([&](Vector2 q) { return disc(q) - 2.5f; }, Color{0.05f, 0.05f, 0.08f, 1});
