@@ -138,10 +138,35 @@ std::vector<Piece> ReadModel(engine::SceneObject& model) {
 
 // A ball is drawn as a lit sphere with its pattern on it: each pixel of the disc is a point of the ball
 // mesh's unit sphere, coloured by the last of the mesh's pieces that covers it there.
+struct BallPiece {
+    PrimitiveShape shape;
+    Vector3 position;
+    engine::Quaternion back; // into the piece's unit space
+    Vector3 inverseScale;
+    float reach; // no point of the piece is further than this from its position
+    int slot;
+};
+
 struct BallLook {
-    std::vector<engine::MeshPart> parts;
+    std::vector<BallPiece> pieces;
     std::vector<Color> slots;
 };
+
+// How far a unit shape reaches from its centre, at scale 1.
+float Reach(PrimitiveShape shape) {
+    switch (shape) {
+    case PrimitiveShape::Box:
+        return 0.87f;
+    case PrimitiveShape::Cylinder:
+        return 1.12f;
+    case PrimitiveShape::Capsule:
+        return 1.0f;
+    case PrimitiveShape::Cone:
+        return 0.71f;
+    default:
+        return 0.55f;
+    }
+}
 
 bool Inside(PrimitiveShape shape, Vector3 q) {
     const float radial = std::sqrt(q.x * q.x + q.z * q.z);
@@ -170,7 +195,15 @@ std::optional<BallLook> ReadBall(engine::SceneObject& model) {
     for (engine::MeshRenderer* r : model.GetComponentsInChildren<engine::MeshRenderer>()) {
         if (r->sceneObject().name() != "Ball Mesh") continue;
         BallLook look;
-        look.parts = r->parts;
+        for (const engine::MeshPart& part : r->parts) {
+            const Vector3 sc = part.scale;
+            if (sc.x == 0 || sc.y == 0 || sc.z == 0) continue;
+            look.pieces.push_back(
+                {part.shape, part.position, engine::Quaternion::Inverse(part.rotation),
+                 Vector3(1 / sc.x, 1 / sc.y, 1 / sc.z),
+                 Reach(part.shape) * std::max({std::fabs(sc.x), std::fabs(sc.y), std::fabs(sc.z)}),
+                 part.slot});
+        }
         for (size_t i = 0; i < std::max<size_t>(r->materials.size(), 1); ++i) {
             const engine::Material& m = r->MaterialForSlot(static_cast<int>(i));
             look.slots.push_back({std::min(m.color.r + m.emission.r, 1.0f),
@@ -184,14 +217,13 @@ std::optional<BallLook> ReadBall(engine::SceneObject& model) {
 
 Color BallColorAt(const BallLook& look, Vector3 p) {
     int slot = 0;
-    for (const engine::MeshPart& part : look.parts) {
-        const engine::Quaternion back = engine::Quaternion::Inverse(part.rotation);
+    for (const BallPiece& piece : look.pieces) {
+        if ((p - piece.position).SqrMagnitude() > (piece.reach + 0.03f) * (piece.reach + 0.03f)) continue;
         // A point just above the surface too, for pieces that stand a little proud of it.
         for (float lift : {1.0f, 1.02f, 1.05f}) {
-            Vector3 q = back * (p * lift - part.position);
-            q = {q.x / part.scale.x, q.y / part.scale.y, q.z / part.scale.z};
-            if (Inside(part.shape, q)) {
-                slot = part.slot;
+            const Vector3 q = Vector3::Scale(piece.back * (p * lift - piece.position), piece.inverseScale);
+            if (Inside(piece.shape, q)) {
+                slot = piece.slot;
                 break;
             }
         }
@@ -236,18 +268,22 @@ std::vector<std::uint8_t> Draw(const std::vector<Piece>& pieces, int w, int h) {
     const Vector2 mid{(minX + maxX) * 0.5f, (minY + maxY) * 0.5f};
     for (const Piece& p : pieces) {
         std::vector<Vector2> px;
-        float top = 1e9f, bottom = -1e9f;
+        float top = 1e9f, bottom = -1e9f, left = 1e9f, right = -1e9f;
         for (Vector2 v : p.hull) {
             Vector2 q{w * 0.5f + (v.x - mid.x) * scale, h * 0.5f - (v.y - mid.y) * scale};
             top = std::min(top, q.y), bottom = std::max(bottom, q.y);
+            left = std::min(left, q.x), right = std::max(right, q.x);
             px.push_back(q);
         }
         if (px.size() < 3) continue;
+        // Only the pixels round the part: its rim reaches 2.1 pixels past its outline.
+        const engine::LayoutRect near =
+            engine::LayoutRect::FromMinMax({left - 3, top - 3}, {right + 3, bottom + 3});
         auto shape = [px](Vector2 q) { return engine::SpritePainter::Polygon(q, px); };
-        painter.Fill([shape](Vector2 q) { return shape(q) - 1.6f; }, Scaled(p.color, 0.35f));
+        painter.Fill([shape](Vector2 q) { return shape(q) - 1.6f; }, Scaled(p.color, 0.35f), &near);
         // Lit from above: the top of each part a little brighter than its bottom.
         Color light = Scaled(p.color, 1.12f), dark = Scaled(p.color, 0.78f);
-        painter.Fill(shape, engine::SpritePainter::Vertical(light, dark, top, bottom));
+        painter.Fill(shape, engine::SpritePainter::Vertical(light, dark, top, bottom), &near);
     }
     return painter.ToRGBA8();
 }
