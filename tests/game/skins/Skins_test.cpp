@@ -519,8 +519,11 @@ TEST_F(BallSkinsTest, TheCatalogueBallsWearFiveOrMorePatternsOnTheirModels) {
             << asset->skinName << ": the rig's own patches are gone";
         // A copy of a dressed model is dressed once, not twice.
         SceneObject* copy = engine::Instantiate(*model);
-        for (auto* r : copy->GetComponentsInChildren<engine::MeshRenderer>())
-            if (r->sceneObject().name() == "Ball Mesh") EXPECT_EQ(r->parts.size(), mesh->parts.size());
+        for (auto* r : copy->GetComponentsInChildren<engine::MeshRenderer>()) {
+            if (r->sceneObject().name() == "Ball Mesh") {
+                EXPECT_EQ(r->parts.size(), mesh->parts.size());
+            }
+        }
         engine::Destroy(copy);
         engine::Destroy(model);
     }
