@@ -383,9 +383,21 @@ def sandbox():
                        children=[mode("Swipe Mode", "Swipe", -340, swipe), mode("Drag Mode", "Drag", 0, drag),
                                  mode("Preview Mode", "Preview", 340, preview), hint]
                        + scene_buttons(ids, manager_id)))
+    # The main game's footballer runs a lane across a forced-shoot area (yellow): he kicks the moment he
+    # enters it, stands a moment and starts over. Placed last, so the ids above stay as they were.
+    lane_x, area_z = -2.5, 9
+    objects.append({"template": "templates/Forced Shoot Area.template.json", "id": ids(), "name": "Forced Shoot Area",
+                    "transform": {"position": [lane_x, 0, area_z]}})
+    objects.append(obj(ids, "Forced Shoot Mark", pos=(lane_x, 0.03, area_z), scale=(8, 0.02, 2), layer="Ignore Raycast",
+                       comps=[mesh("Box", "#ffd16680", shadows=False)]))
+    objects.append({"template": "templates/Footballer.template.json", "id": ids(), "name": "Forced Shooter",
+                    "tag": "Player", "transform": {"position": [lane_x, 0, 3]},
+                    "components": [{"type": "SandboxRunner", "start": [lane_x, 0, 3], "end": [lane_x, 0, 14],
+                                    "speed": 4, "restTime": 1.5}]})
     write("scenes/Drag Shoot Sandbox.scene.json",
           {"$comment": "Drag-shoot sandbox: the swipe parabola, the drag impulse and the trajectory preview, with a "
-                       "team-mate crossing the trajectory switcher. Written by scripts/make_prototypes.py.",
+                       "team-mate crossing the trajectory switcher and a footballer kicking in a forced-shoot area. "
+                       "Written by scripts/make_prototypes.py.",
            "objects": objects})
 
 

@@ -2,8 +2,10 @@
 """Writes the skin catalogue: one model template and one data asset per skin (assets/templates/skins/,
 assets/data/skins/), the shop entry template, and dresses the footballer and ball templates with their
 skin appliers. Every footballer model keeps the limb colliders of templates/Footballer.template.json,
-so the ragdoll and the contact sensors work in any kit. Run from the repository root, then
-scripts/skins_ui.py for the shop in "First Scene".
+so the ragdoll and the contact sensors work in any kit. Also writes the shop, the message box and the
+kit showcase into "First Scene". Run from the repository root; the scripts that write "First Scene" keep
+their objects in the order they run: economy_ui.py, ads_ui.py, make_skins.py, first_scene_touch.py,
+make_settings_ui.py.
 """
 import copy
 import json
@@ -43,17 +45,19 @@ KITS = [
                                              hair="#111111"), dict(collar=True, collarColor="#111111")),
 ]
 
-# name, id, price, gem price, free, ball colour, patch colour, extra parts
+# name, id, price, gem price, free, ball colour, patch colour, pattern, second colour, glow
 BALLS = [
-    ("Classic Ball", 0, 0, 0, True, "#f7f7f7", "#14141a"),
-    ("Street Ball", 1, 0, 0, True, "#f26b1d", "#2a1a10"),
-    ("Star Ball", 2, 120, 0, False, "#ffffff", "#e3262d"),
-    ("Golden Ball", 3, 0, 6, False, "#f2c230", "#a8741a"),
-    ("Flag Ball", 4, 180, 0, False, "#1c2f8c", "#f2f2f2"),
-    ("Night Ball", 5, 220, 0, False, "#1b1b24", "#7cff4f"),
-    ("Ice Ball", 6, 260, 0, False, "#cdefff", "#2f8fd6"),
-    ("Ruby Ball", 7, 0, 4, False, "#b3122f", "#ffd23f"),
+    ("Classic Ball", 0, 0, 0, True, "#f7f7f7", "#14141a", "Panels", "#14141a", 0),
+    ("Street Ball", 1, 0, 0, True, "#f26b1d", "#2a1a10", "Seams", "#2a1a10", 0),
+    ("Star Ball", 2, 120, 0, False, "#ffffff", "#e3262d", "Stars", "#e3262d", 0),
+    ("Golden Ball", 3, 0, 6, False, "#f2c230", "#a8741a", "Panels", "#a8741a", 0.25),
+    ("Flag Ball", 4, 180, 0, False, "#1c2f8c", "#f2f2f2", "Flag", "#d91e2e", 0),
+    ("Night Ball", 5, 220, 0, False, "#1b1b24", "#7cff4f", "Stripes", "#3ea8ff", 0.6),
+    ("Ice Ball", 6, 260, 0, False, "#cdefff", "#2f8fd6", "Dots", "#ffffff", 0),
+    ("Ruby Ball", 7, 0, 4, False, "#b3122f", "#ffd23f", "Stars", "#ffd23f", 0.2),
 ]
+# The ball's own model is the classic ball (the skin with ID 0 keeps it).
+BALL_MODEL = os.path.join(ROOT, "templates", "Ball Model.template.json")
 
 
 def footballer_bones():
@@ -95,10 +99,14 @@ def kit_template(name, rig, pattern, bones):
                                      "components": [{"type": "Vantoro::AnimatedBallPosition"}]}] + bones}}
 
 
-def ball_template(name, color, patch):
+def ball_pattern(pattern, second, glow):
+    return {"type": "Vantoro::BallPattern", "pattern": pattern, "secondColor": second, "glow": glow}
+
+
+def ball_template(name, color, patch, pattern, second, glow):
     return {"$comment": f"The \"{name}\": the ball's spinning model. Written by scripts/make_skins.py.",
             "object": {"name": f"{name} Model", "layer": "Ball", "components": [
-                {"type": "engine::BallRig", "color": color, "patchColor": patch},
+                {"type": "engine::BallRig", "color": color, "patchColor": patch}, ball_pattern(pattern, second, glow),
                 {"type": "engine::Animator", "controller": {"asset": "animation/ball/Ball.controller.json"}}]}}
 
 
@@ -112,6 +120,7 @@ MINE = range(19000, 20000)
 
 
 SHOP_BUTTON = 19001
+SHOWCASE = 19200
 # The menu's title and tagline make room for the shop's title while the shop shows.
 MENU_TITLE = [113, 114]
 # The skin tones of the picker; the seventh is the rig's own, the one a first start wears.
@@ -178,7 +187,8 @@ def shop_list(base, caption, skin_type, y):
 def shop(base):
     back = obj(base + 40, "Back Button", [
         at([0.5, 0], [0.5, 0], [0, 40], [460, 140]), image("ui/button", "#43c54a", hit=True, imageType="Sliced"),
-        {"type": "engine::Button", "onClick": feedback() + [set_active(base, False), set_active(SHOP_BUTTON, True)] +
+        {"type": "engine::Button", "onClick": feedback() + [set_active(base, False), set_active(SHOP_BUTTON, True),
+                                                              set_active(SHOWCASE, False)] +
                                                 [set_active(o, True) for o in MENU_TITLE]},
         shadow(-8)], [obj(base + 41, "Label", [rect([0, 0], [1, 1], [0.5, 0.5], [0, 6], [0, -12]), text("BACK", 70), shadow()])])
     tones = obj(base + 50, "Skin Tone", [rect([0, 1], [1, 1], [0.5, 0], [0, 24], [-80, 100]),
@@ -204,7 +214,8 @@ def shop(base):
 def shop_button(base, target):
     return obj(base, "Shop Button", [
         at([1, 0.5], [1, 0.5], [-30, 330], [230, 110]), image("ui/button", "#ff8a1f", hit=True, imageType="Sliced"),
-        {"type": "engine::Button", "onClick": feedback() + [set_active(target, True), set_active(base, False)] +
+        {"type": "engine::Button", "onClick": feedback() + [set_active(target, True), set_active(base, False),
+                                                              set_active(SHOWCASE, True)] +
                                                 [set_active(o, False) for o in MENU_TITLE]},
         shadow(-6)], [obj(base + 1, "Label", [rect([0, 0], [1, 1], [0.5, 0.5], [0, 4], [0, -8]), text("SHOP", 56), shadow()])])
 
@@ -232,6 +243,17 @@ def popup(base):
         box])
 
 
+def showcase(kits):
+    """The kit in use, large above the shop's lists, turning; the kits follow one another every few seconds
+    and a chosen one shows at once. It stands in the air before the follow camera's place at the start of
+    every level (each starts at the origin), between the wallet and the shop's title, and it is only out
+    while the shop is."""
+    return {"id": SHOWCASE, "name": "Kit Showcase", "active": False,
+            "transform": {"position": [0, 4.55, 1.2]},
+            "components": [{"type": "CharacterShowCaser", "characters": [{"asset": k} for k in kits],
+                            "changeCharacterTimer": 4, "turnSpeed": 60}]}
+
+
 def shop_scene(catalogue):
     with open(SCENE) as f:
         scene = json.load(f)
@@ -249,6 +271,13 @@ def shop_scene(catalogue):
     canvas = next(o for o in objects if o.get("id") == 100)
     canvas["children"].append(shop(19010))
     find(objects, "Main Menu")["children"].append(shop_button(SHOP_BUTTON, 19010))
+    kits = []
+    for a in catalogue:
+        with open(os.path.join(ROOT, a)) as f:
+            asset = json.load(f)
+        if asset["skinType"] == "Character":
+            kits.append(asset["skinTemplate"]["asset"])
+    objects.append(showcase(kits))
     write(SCENE, scene)
 
 
@@ -264,10 +293,10 @@ def main():
                                           "skinName": name, "skinTemplate": {"asset": tpath}, "isFree": free,
                                           "price": price, "gemPrice": gems})
         catalogue.append(apath)
-    for name, id_, price, gems, free, color, patch in BALLS:
+    for name, id_, price, gems, free, color, patch, pattern, second, glow in BALLS:
         file = name.replace(" ", "")
         tpath = f"templates/skins/{file}.template.json"
-        write(os.path.join(ROOT, tpath), ball_template(name, color, patch))
+        write(os.path.join(ROOT, tpath), ball_template(name, color, patch, pattern, second, glow))
         apath = f"data/skins/{file}.asset.json"
         write(os.path.join(ROOT, apath), {"type": "Vantoro::SkinAsset", "ID": id_, "skinType": "Ball",
                                           "skinName": name, "skinTemplate": {"asset": tpath}, "isFree": free,
@@ -294,6 +323,14 @@ def main():
     comps.append({"type": "Vantoro::BallSkinChanger", "ballObjectToChange": {"ref": model["id"]}})
     b["object"]["components"] = comps
     write(BALL, b)
+    with open(BALL_MODEL) as f:
+        m = json.load(f)
+    _, _, _, _, _, _, _, pattern, second, glow = BALLS[0]
+    comps = [c for c in m["object"]["components"] if c["type"] != "Vantoro::BallPattern"]
+    rig = next(i for i, c in enumerate(comps) if c["type"] == "engine::BallRig")
+    comps.insert(rig + 1, ball_pattern(pattern, second, glow))
+    m["object"]["components"] = comps
+    write(BALL_MODEL, m)
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 #include "game/skins/SkinIconPainter.h"
 
+#include "engine/animation/BallRig.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/World.h"
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace Vantoro {
 
@@ -148,6 +150,124 @@ std::vector<Piece> ReadModel(engine::SceneObject& model) {
     return pieces;
 }
 
+// A ball is drawn as a lit sphere with its pattern on it: each pixel of the disc is a point of the ball
+// mesh's unit sphere, coloured by the last of the mesh's pieces that covers it there.
+struct BallPiece {
+    PrimitiveShape shape;
+    Vector3 position;
+    engine::Quaternion back; // into the piece's unit space
+    Vector3 inverseScale;
+    float reach; // no point of the piece is further than this from its position
+    int slot;
+};
+
+struct BallLook {
+    std::vector<BallPiece> pieces;
+    std::vector<Color> slots;
+};
+
+// How far a unit shape reaches from its centre, at scale 1.
+float Reach(PrimitiveShape shape) {
+    switch (shape) {
+    case PrimitiveShape::Box:
+        return 0.87f;
+    case PrimitiveShape::Cylinder:
+        return 1.12f;
+    case PrimitiveShape::Capsule:
+        return 1.0f;
+    case PrimitiveShape::Cone:
+        return 0.71f;
+    default:
+        return 0.55f;
+    }
+}
+
+bool Inside(PrimitiveShape shape, Vector3 q) {
+    const float radial = std::sqrt(q.x * q.x + q.z * q.z);
+    switch (shape) {
+    case PrimitiveShape::Sphere:
+        return q.SqrMagnitude() <= 0.25f;
+    case PrimitiveShape::Box:
+        return std::fabs(q.x) <= 0.5f && std::fabs(q.y) <= 0.5f && std::fabs(q.z) <= 0.5f;
+    case PrimitiveShape::Cylinder:
+        return std::fabs(q.y) <= 1 && radial <= 0.5f;
+    case PrimitiveShape::Cone:
+        return q.y >= -0.5f && q.y <= 0.5f && radial <= 0.5f * (0.5f - q.y);
+    case PrimitiveShape::Ring:
+        return (radial - 0.45f) * (radial - 0.45f) + q.y * q.y <= 0.05f * 0.05f;
+    case PrimitiveShape::Capsule: {
+        const float y = std::clamp(q.y, -0.5f, 0.5f);
+        return radial * radial + (q.y - y) * (q.y - y) <= 0.25f;
+    }
+    default:
+        return false;
+    }
+}
+
+std::optional<BallLook> ReadBall(engine::SceneObject& model) {
+    if (!model.GetComponent<engine::BallRig>()) return std::nullopt;
+    for (engine::MeshRenderer* r : model.GetComponentsInChildren<engine::MeshRenderer>()) {
+        if (r->sceneObject().name() != "Ball Mesh") continue;
+        BallLook look;
+        for (const engine::MeshPart& part : r->parts) {
+            const Vector3 sc = part.scale;
+            if (sc.x == 0 || sc.y == 0 || sc.z == 0) continue;
+            look.pieces.push_back(
+                {part.shape, part.position, engine::Quaternion::Inverse(part.rotation),
+                 Vector3(1 / sc.x, 1 / sc.y, 1 / sc.z),
+                 Reach(part.shape) * std::max({std::fabs(sc.x), std::fabs(sc.y), std::fabs(sc.z)}),
+                 part.slot});
+        }
+        for (size_t i = 0; i < std::max<size_t>(r->materials.size(), 1); ++i) {
+            const engine::Material& m = r->MaterialForSlot(static_cast<int>(i));
+            look.slots.push_back({std::min(m.color.r + m.emission.r, 1.0f),
+                                  std::min(m.color.g + m.emission.g, 1.0f),
+                                  std::min(m.color.b + m.emission.b, 1.0f), 1});
+        }
+        return look;
+    }
+    return std::nullopt;
+}
+
+Color BallColorAt(const BallLook& look, Vector3 p) {
+    int slot = 0;
+    for (const BallPiece& piece : look.pieces) {
+        if ((p - piece.position).SqrMagnitude() > (piece.reach + 0.03f) * (piece.reach + 0.03f)) continue;
+        // A point just above the surface too, for pieces that stand a little proud of it.
+        for (float lift : {1.0f, 1.02f, 1.05f}) {
+            const Vector3 q = Vector3::Scale(piece.back * (p * lift - piece.position), piece.inverseScale);
+            if (Inside(piece.shape, q)) {
+                slot = piece.slot;
+                break;
+            }
+        }
+    }
+    return look.slots[static_cast<size_t>(std::clamp<int>(slot, 0, static_cast<int>(look.slots.size()) - 1))];
+}
+
+std::vector<std::uint8_t> DrawBall(const BallLook& look, int w, int h) {
+    engine::SpritePainter painter(w, h);
+    const Vector2 c{w * 0.5f, h * 0.5f};
+    const float radius = 0.42f * static_cast<float>(std::min(w, h));
+    // Seen a little from above and from the side, so three faces of the pattern show.
+    const engine::Quaternion view = engine::Quaternion::Euler(14, -20, 0);
+    const Vector3 light = Vector3(-0.45f, 0.65f, 0.6f).Normalized();
+    auto disc = [c, radius](Vector2 q) { return engine::SpritePainter::Circle(q, c, radius); };
+    painter.Fill([&](Vector2 q) { return disc(q) - 2.5f; }, Color{0.05f, 0.05f, 0.08f, 1});
+    painter.Fill(disc, [&](Vector2 q) {
+        const float sx = (q.x - c.x) / radius, sy = (c.y - q.y) / radius;
+        const float sz = std::sqrt(std::max(0.0f, 1 - sx * sx - sy * sy));
+        const Vector3 n{sx, sy, sz};
+        const Color base = BallColorAt(look, view * Vector3(-sx, sy, -sz) * 0.5f);
+        const float diffuse = 0.38f + 0.62f * std::max(0.0f, Vector3::Dot(n, light));
+        const Vector3 half = (light + Vector3::forward()).Normalized();
+        const float shine = 0.3f * std::pow(std::max(0.0f, Vector3::Dot(n, half)), 28.0f);
+        return Color{std::min(base.r * diffuse + shine, 1.0f), std::min(base.g * diffuse + shine, 1.0f),
+                     std::min(base.b * diffuse + shine, 1.0f), 1};
+    });
+    return painter.ToRGBA8();
+}
+
 std::vector<std::uint8_t> Draw(const std::vector<Piece>& pieces, int w, int h) {
     engine::SpritePainter painter(w, h);
     float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
@@ -162,18 +282,22 @@ std::vector<std::uint8_t> Draw(const std::vector<Piece>& pieces, int w, int h) {
     const Vector2 mid{(minX + maxX) * 0.5f, (minY + maxY) * 0.5f};
     for (const Piece& p : pieces) {
         std::vector<Vector2> px;
-        float top = 1e9f, bottom = -1e9f;
+        float top = 1e9f, bottom = -1e9f, left = 1e9f, right = -1e9f;
         for (Vector2 v : p.hull) {
             Vector2 q{w * 0.5f + (v.x - mid.x) * scale, h * 0.5f - (v.y - mid.y) * scale};
             top = std::min(top, q.y), bottom = std::max(bottom, q.y);
+            left = std::min(left, q.x), right = std::max(right, q.x);
             px.push_back(q);
         }
         if (px.size() < 3) continue;
+        // Only the pixels round the part: its rim reaches 2.1 pixels past its outline.
+        const engine::LayoutRect near =
+            engine::LayoutRect::FromMinMax({left - 3, top - 3}, {right + 3, bottom + 3});
         auto shape = [px](Vector2 q) { return engine::SpritePainter::Polygon(q, px); };
-        painter.Fill([shape](Vector2 q) { return shape(q) - 1.6f; }, Scaled(p.color, 0.35f));
+        painter.Fill([shape](Vector2 q) { return shape(q) - 1.6f; }, Scaled(p.color, 0.35f), &near);
         // Lit from above: the top of each part a little brighter than its bottom.
         Color light = Scaled(p.color, 1.12f), dark = Scaled(p.color, 0.78f);
-        painter.Fill(shape, engine::SpritePainter::Vertical(light, dark, top, bottom));
+        painter.Fill(shape, engine::SpritePainter::Vertical(light, dark, top, bottom), &near);
     }
     return painter.ToRGBA8();
 }
@@ -186,9 +310,14 @@ std::shared_ptr<engine::Sprite> SkinIconPainter::Paint(const SkinData& skin) {
     engine::SceneObject* model =
         engine::Instantiate(*skin.skinTemplate, Vector3(0, -500, 0), engine::Quaternion::identity());
     if (!model) return nullptr;
-    std::vector<Piece> pieces = ReadModel(*model);
+    std::optional<BallLook> ball = ReadBall(*model);
+    std::vector<Piece> pieces = ball ? std::vector<Piece>{} : ReadModel(*model);
     model->SetActive(false);
     engine::Destroy(model);
+    if (ball)
+        return std::make_shared<engine::Sprite>(
+            "skins/" + skin.skinName, Size, Size, engine::Vector4{},
+            [look = std::move(*ball)](int w, int h) { return DrawBall(look, w, h); });
     if (pieces.empty()) return nullptr;
     return std::make_shared<engine::Sprite>(
         "skins/" + skin.skinName, Size, Size, engine::Vector4{},

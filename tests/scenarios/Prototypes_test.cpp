@@ -12,8 +12,11 @@
 #include "game/devtools/HoverCameraController.h"
 #include "game/foundation/SaveSystem.h"
 #include "game/match/LeagueSystem.h"
+#include "game/player/PlayerMovement.h"
 #include "game/prototypes/flick/FlickShoot.h"
 #include "game/prototypes/sandbox/ExplosiveShoot.h"
+#include "game/prototypes/sandbox/ForcedShoot.h"
+#include "game/prototypes/sandbox/SandboxRunner.h"
 #include "game/prototypes/topdown/BallShooter.h"
 #include "game/prototypes/topdown/GameManager.h"
 #include "support/EngineTest.h"
@@ -120,6 +123,38 @@ TEST_F(Prototypes, SandboxSwipeFreezesTimeThenFliesTheBallOnItsParabola) {
     ASSERT_GE(scales.size(), 2u);
     EXPECT_EQ(scales[0]["value"], 0.0);
     EXPECT_EQ(scales[1]["value"], 1.0);
+}
+
+TEST_F(Prototypes, SandboxFootballerShootsAtOnceEachTimeHeRunsIntoTheForcedShootArea) {
+    Start("Drag Shoot Sandbox");
+    Play("", 2);
+    SceneObject* area = World::Get().Find("Forced Shoot Area");
+    SceneObject* shooter = World::Get().Find("Forced Shooter");
+    ASSERT_NE(area, nullptr);
+    ASSERT_NE(shooter, nullptr);
+    ASSERT_NE(area->GetComponent<ForcedShoot>(), nullptr);
+    EXPECT_EQ(shooter->tag(), "Player");
+    auto* movement = shooter->GetComponent<Vantoro::PlayerMovement>();
+    auto* runner = shooter->GetComponent<SandboxRunner>();
+    ASSERT_NE(movement, nullptr);
+    ASSERT_NE(runner, nullptr);
+    std::vector<float> kicksAt; // where he was when each shot was ordered
+    movement->OnAnimationStateChange.AddListener(
+        this, std::function<void(Vantoro::PlayerAnimationState)>([&](Vantoro::PlayerAnimationState st) {
+            if (st == Vantoro::PlayerAnimationState::Shooting)
+                kicksAt.push_back(shooter->transform().position().z);
+        }));
+    const float front = area->transform().position().z - 1; // the volume is 2 deep
+    Play("", Time::frameCount() + 30);
+    EXPECT_TRUE(kicksAt.empty()) << "not before the area";
+    EXPECT_TRUE(runner->IsRunning());
+    Play("", Time::frameCount() + 90);
+    ASSERT_EQ(kicksAt.size(), 1u) << "one shot on entering, however many of his colliders cross";
+    EXPECT_NEAR(kicksAt[0], front, 0.6f) << "the moment he enters";
+    EXPECT_EQ(movement->State(), Vantoro::PlayerMovement::PlayerState::Shoot);
+    EXPECT_FALSE(runner->IsRunning()) << "he stands for his kick";
+    Play("", Time::frameCount() + 180); // a rest, then the lane again
+    EXPECT_EQ(kicksAt.size(), 2u) << "each new entry forces a new shot";
 }
 
 TEST_F(Prototypes, GamepadFliesTheHoverCameraFromTheActionMap) {

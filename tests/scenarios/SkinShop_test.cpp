@@ -1,17 +1,21 @@
 // The shop as a user meets it, with the real program: from the start scene open the shop, buy a kit and
 // a ball with saved coins, go back and win level 1 in them.
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/UIRect.h"
 #include "game/economy/ScoreSystem.h"
 #include "game/foundation/SaveKeys.h"
 #include "game/foundation/SaveSystem.h"
 #include "game/match/GenericPopup.h"
 #include "game/match/LeagueSystem.h"
+#include "game/skins/CharacterShowCaser.h"
 #include "game/skins/SkinSaveData.h"
 #include "support/EngineTest.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -180,6 +184,44 @@ TEST_F(SkinShopScene, TheShopOpensFromTheMenuAndItsMessageBoxTakesEveryTouchUnti
     EXPECT_FALSE(shop->IsActiveSelf());
     EXPECT_TRUE(button->IsActiveSelf());
     EXPECT_TRUE(Find("Title")->IsActiveSelf());
+}
+
+TEST_F(SkinShopScene, TheShopShowsTheKitInUseAboveItsListsAndAChosenKitAtOnce) {
+    engine::SceneObject* showcase = Find("Kit Showcase");
+    ASSERT_FALSE(showcase->IsActiveSelf());
+    Tap(Find("Shop Button"));
+    ASSERT_TRUE(showcase->IsActiveSelf());
+    auto* show = showcase->GetComponent<CharacterShowCaser>();
+    ASSERT_NE(show, nullptr);
+    EXPECT_EQ(show->characters.size(), 12u) << "every kit of the catalogue";
+    ASSERT_TRUE(show->_currentCharacter);
+    EXPECT_EQ(show->_currentCharacter->name(), "Classic Red Model");
+    RunSeconds(1.5); // the camera settles on the pitch
+
+    // Whole in the picture, between the top of the screen and the shop's panel.
+    engine::Camera* cam = engine::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    engine::Transform* shopPanel = Find("Skin Shop")->transform().Find("Panel");
+    ASSERT_NE(shopPanel, nullptr);
+    auto panel = shopPanel->sceneObject().GetComponent<engine::UIRect>()->screenRect();
+    float low = 1e9f, high = -1e9f;
+    for (auto* r : show->_currentCharacter->GetComponentsInChildren<engine::MeshRenderer>()) {
+        engine::Vector3 p = cam->WorldToScreenPoint(r->transform().position());
+        EXPECT_GT(p.z, 0);
+        EXPECT_GT(p.x, 0);
+        EXPECT_LT(p.x, engine::Screen::width());
+        low = std::min(low, p.y), high = std::max(high, p.y);
+    }
+    EXPECT_GT(low, panel.y + panel.height) << "his feet above the lists";
+    EXPECT_LT(high, engine::Screen::height()) << "his head on the screen";
+    EXPECT_GT(high - low, engine::Screen::height() * 0.1f) << "large enough to see the kit";
+
+    Tap(Find("Skin SkyBlue")); // free: worn at once
+    EXPECT_EQ(show->_currentCharacter->name(), "Sky Blue Model");
+    engine::Ref<engine::SceneObject> shown = show->_currentCharacter;
+    Tap(Find("Back Button"));
+    EXPECT_FALSE(showcase->IsActiveSelf());
+    EXPECT_FALSE(shown) << "the showcase's model goes with the shop";
 }
 
 } // namespace

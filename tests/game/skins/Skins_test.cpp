@@ -1,5 +1,6 @@
 #include "game/foundation/SaveStoreTest.h"
 
+#include "engine/animation/BallRig.h"
 #include "engine/animation/HumanoidRig.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
@@ -10,16 +11,21 @@
 #include "game/foundation/SaveKeys.h"
 #include "game/match/GenericPopup.h"
 #include "game/match/PopupData.h"
+#include "game/skins/BallPattern.h"
 #include "game/skins/BallSkinChanger.h"
 #include "game/skins/CharacterShowCaser.h"
 #include "game/skins/SkinColorSelect.h"
+#include "game/skins/SkinIconPainter.h"
 #include "game/skins/SkinSelectMenu.h"
 
 #include "game/skins/SkinChanger.h"
 #include "game/skins/SkinDataSaver.h"
 #include "game/skins/SkinManager.h"
 #include "game/skins/SkinUIVisualItem.h"
+#include <nlohmann/json.hpp>
+
 #include <cmath>
+#include <cstdlib>
 #include <set>
 
 namespace {
@@ -399,6 +405,134 @@ TEST_F(SkinsTest, TheShowcaseShowsTheNextModelOnItsTimerAndStartsOverAfterTheLas
               (std::vector<std::string>{"Zebra Stripes Model", "Classic Red Model", "Zebra Stripes Model"}));
     RunFrames(1);
     EXPECT_EQ(engine::FindObjectsOfType<engine::HumanoidRig>().size(), 1u) << "each earlier model is gone";
+}
+
+TEST_F(SkinsTest, TheShowcaseShowsTheKitInUseAndJumpsToAChosenOneWhileItIsOut) {
+    SkinManager* m = MakeManager();
+    m->SelectSkin(2, SkinType::Character); // Zebra Stripes, before the showcase is ever out
+    auto kit = [](const char* file) {
+        return engine::Assets::Load<engine::Template>(std::string("templates/skins/") + file +
+                                                      ".template.json");
+    };
+    SceneObject* o = SceneObject::Create("Showcase");
+    o->SetActive(false);
+    auto* show = o->AddComponent<CharacterShowCaser>();
+    show->characters = {kit("ClassicRed"), kit("ZebraStripes"), kit("NightKeeper")};
+    show->changeCharacterTimer = 1.0f;
+    show->turnSpeed = 90;
+    auto shownName = [&] {
+        return show->_currentCharacter ? show->_currentCharacter->name() : std::string("none");
+    };
+    EXPECT_TRUE(engine::FindObjectsOfType<engine::HumanoidRig>().empty());
+
+    o->SetActive(true);
+    EXPECT_EQ(shownName(), "Zebra Stripes Model") << "the kit in use, at once";
+    RunSeconds(0.5);
+    const float yaw = show->_currentCharacter->transform().eulerAngles().y;
+    EXPECT_NEAR(yaw, 45, 3) << "it turns";
+    m->SelectSkin(8, SkinType::Character);
+    EXPECT_EQ(shownName(), "Night Keeper Model");
+    m->SelectSkin(2, SkinType::Ball); // a ball changes nothing here
+    EXPECT_EQ(shownName(), "Night Keeper Model");
+    RunSeconds(0.8);
+    EXPECT_EQ(shownName(), "Night Keeper Model") << "a chosen kit gets the whole time";
+    RunSeconds(0.4);
+    EXPECT_EQ(shownName(), "Classic Red Model") << "then the one after it in the list";
+
+    o->SetActive(false);
+    m->SelectSkin(2, SkinType::Character);
+    RunFrames(1);
+    EXPECT_TRUE(engine::FindObjectsOfType<engine::HumanoidRig>().empty()) << "put away, it leaves no model";
+    o->SetActive(true);
+    EXPECT_EQ(shownName(), "Zebra Stripes Model") << "out again, it shows what was chosen meanwhile";
+}
+
+/// The ball icons, each drawn from its model, and the same models again in one set of colours.
+class BallSkinsTest : public SkinsTest {
+protected:
+    static std::vector<std::shared_ptr<SkinAsset>> Balls() {
+        std::vector<std::shared_ptr<SkinAsset>> out;
+        for (const char* f : {"ClassicBall", "StreetBall", "StarBall", "GoldenBall", "FlagBall", "NightBall",
+                              "IceBall", "RubyBall"})
+            out.push_back(Skin(f));
+        return out;
+    }
+    static std::vector<std::uint8_t> Icon(std::shared_ptr<engine::Template> model) {
+        auto asset = std::make_shared<SkinAsset>();
+        asset->skinTemplate = std::move(model);
+        SkinData data(asset);
+        auto sprite = SkinIconPainter::Paint(data);
+        EXPECT_TRUE(sprite);
+        return sprite ? sprite->pixels() : std::vector<std::uint8_t>{};
+    }
+    /// A ball model in white with black patches and red bands, wearing `pattern` (none: the plain rig).
+    static std::shared_ptr<engine::Template> Model(const char* pattern) {
+        auto t = std::make_shared<engine::Template>();
+        t->path = std::string("test ") + (pattern ? pattern : "plain") + ".template.json";
+        nlohmann::json comps = nlohmann::json::array(
+            {{{"type", "engine::BallRig"}, {"color", "#ffffff"}, {"patchColor", "#111111"}}});
+        if (pattern)
+            comps.push_back(
+                {{"type", "Vantoro::BallPattern"}, {"pattern", pattern}, {"secondColor", "#d01010"}});
+        t->root() = {{"object", {{"name", "Ball Model"}, {"components", comps}}}};
+        return t;
+    }
+    static double Differing(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+        if (a.size() != b.size() || a.empty()) return 0;
+        size_t n = 0;
+        for (size_t i = 0; i + 3 < a.size(); i += 4)
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(int(a[i + c]) - int(b[i + c])) > 40) {
+                    ++n;
+                    break;
+                }
+        return static_cast<double>(n) / static_cast<double>(a.size() / 4);
+    }
+};
+
+TEST_F(BallSkinsTest, EachPatternDrawsADifferentBallInTheSameColours) {
+    const char* patterns[] = {nullptr, "Panels", "Stars", "Stripes", "Flag", "Seams", "Dots"};
+    std::vector<std::vector<std::uint8_t>> icons;
+    for (const char* p : patterns)
+        icons.push_back(Icon(Model(p)));
+    for (size_t i = 0; i < icons.size(); ++i)
+        for (size_t j = i + 1; j < icons.size(); ++j)
+            EXPECT_GT(Differing(icons[i], icons[j]), 0.03)
+                << (patterns[i] ? patterns[i] : "plain") << " and " << (patterns[j] ? patterns[j] : "plain")
+                << " differ only in colour";
+}
+
+TEST_F(BallSkinsTest, TheCatalogueBallsWearFiveOrMorePatternsOnTheirModels) {
+    std::set<BallPattern::Pattern> seen;
+    for (const auto& asset : Balls()) {
+        ASSERT_TRUE(asset && asset->skinTemplate);
+        SceneObject* model = engine::Instantiate(*asset->skinTemplate);
+        ASSERT_NE(model, nullptr);
+        auto* pattern = model->GetComponent<BallPattern>();
+        ASSERT_NE(pattern, nullptr) << asset->skinName << " is a plain ball";
+        seen.insert(pattern->pattern);
+        engine::MeshRenderer* mesh = nullptr;
+        for (auto* r : model->GetComponentsInChildren<engine::MeshRenderer>())
+            if (r->sceneObject().name() == "Ball Mesh") mesh = r;
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_EQ(mesh->parts.size(), BallPattern::Pieces(pattern->pattern).size())
+            << asset->skinName << ": the rig's own patches are gone";
+        // A copy of a dressed model is dressed once, not twice.
+        SceneObject* copy = engine::Instantiate(*model);
+        for (auto* r : copy->GetComponentsInChildren<engine::MeshRenderer>()) {
+            if (r->sceneObject().name() == "Ball Mesh") {
+                EXPECT_EQ(r->parts.size(), mesh->parts.size());
+            }
+        }
+        engine::Destroy(copy);
+        engine::Destroy(model);
+    }
+    EXPECT_GE(seen.size(), 5u);
+    // The ball's own model, which the skin with ID 0 keeps, wears the classic panels too.
+    auto own = engine::Assets::Load<engine::Template>("templates/Ball Model.template.json");
+    SceneObject* model = engine::Instantiate(*own);
+    ASSERT_NE(model->GetComponent<BallPattern>(), nullptr);
+    EXPECT_EQ(model->GetComponent<BallPattern>()->pattern, BallPattern::Pattern::Panels);
 }
 
 } // namespace
