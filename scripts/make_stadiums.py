@@ -244,7 +244,10 @@ def pitch_objects(ids, s):
         for x in (-3.9, 3.9):
             lines.append(seg(x, end, x, area_front))
         spot = end + sign * 6.5
-        lines.append(cyl((0, LINE_Y, spot), 0.24, LINE_H))
+        # The near spot lies just behind the runner's start, at the bottom middle of the follow view
+        # under the HUD's shade, where it reads as a stray grey disc; the far one is the one seen.
+        if end == FAR_Z:
+            lines.append(cyl((0, LINE_Y, spot), 0.24, LINE_H))
         # The arc outside the box: points 3 m from the spot beyond the box's front line.
         half = math.degrees(math.acos(2.5 / 3.0))
         centre = 0 if sign > 0 else 180

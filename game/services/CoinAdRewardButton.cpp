@@ -42,10 +42,13 @@ void CoinAdRewardButton::OnUpdate() {
 void CoinAdRewardButton::UpdateUI() {
     _shown = Available();
     if (buttonImage) buttonImage->sprite = _shown ? adAvailableSprite : adUnavailableSprite;
-    if (button) {
-        button->SetInteractable(_shown);
-        for (engine::Transform* child : button->sceneObject().transform().children())
-            child->sceneObject().SetActive(_shown);
+    if (!button) return;
+    button->SetInteractable(_shown);
+    // Greyed, the icon and the amount stay readable but dimmed: an empty box says nothing.
+    for (engine::Transform* child : button->sceneObject().transform().children()) {
+        child->sceneObject().SetActive(true);
+        for (engine::Graphic* g : child->sceneObject().GetComponentsInChildren<engine::Graphic>(true))
+            g->SetTint(_shown ? engine::Color::white() : greyedTint);
     }
 }
 
@@ -69,6 +72,7 @@ ENGINE_REFLECT(Vantoro::CoinAdRewardButton) {
     type.Field("adAvailableSprite", &CoinAdRewardButton::adAvailableSprite);
     type.Field("adUnavailableSprite", &CoinAdRewardButton::adUnavailableSprite);
     type.Field("coinRewardAmount", &CoinAdRewardButton::coinRewardAmount);
+    type.Field("greyedTint", &CoinAdRewardButton::greyedTint);
     type.Operation("UpdateUI", &CoinAdRewardButton::UpdateUI);
     type.Operation("OnButtonPress", &CoinAdRewardButton::OnButtonPress);
     type.Operation("Handle_OnCoinAdWatched", &CoinAdRewardButton::Handle_OnCoinAdWatched);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Color.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -20,6 +21,8 @@ public:
     std::shared_ptr<engine::Sprite> adAvailableSprite;
     std::shared_ptr<engine::Sprite> adUnavailableSprite;
     int coinRewardAmount = 300;
+    /// What the children's colours are multiplied by while the reward cannot be watched.
+    engine::Color greyedTint{0.55f, 0.55f, 0.55f, 0.6f};
 
     void UpdateUI();
     void OnButtonPress();

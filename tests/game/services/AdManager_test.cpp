@@ -254,26 +254,33 @@ protected:
         auto* o = SceneObject::Create("Coin Ad Button");
         o->AddComponent<Image>();
         o->AddComponent<Button>();
-        for (const char* name : {"Icon", "Amount"})
-            SceneObject::Create(name)->transform().SetParent(&o->transform(), false);
+        for (const char* name : {"Icon", "Amount"}) {
+            auto* child = SceneObject::Create(name);
+            child->AddComponent<Image>();
+            child->transform().SetParent(&o->transform(), false);
+        }
         auto* b = o->AddComponent<CoinAdRewardButton>();
         b->adAvailableSprite = Sprite::Get("ui/button");
         b->adUnavailableSprite = Sprite::Get("ui/rounded");
         RunFrames(1);
         return b;
     }
-    static bool ChildrenShown(const CoinAdRewardButton& b) {
-        for (Transform* c : b.sceneObject().transform().children())
+    // The children always show; greyed, they are dimmed so the offer stays readable.
+    static bool ChildrenDrawn(const CoinAdRewardButton& b, bool dimmed) {
+        for (Transform* c : b.sceneObject().transform().children()) {
             if (!c->sceneObject().IsActiveSelf()) return false;
+            const Color tint = c->sceneObject().GetComponent<Image>()->tint();
+            if ((tint.a < 1) != dimmed || (tint.r < 1) != dimmed) return false;
+        }
         return true;
     }
     static bool Offered(const CoinAdRewardButton& b) {
-        return b.button->interactable && ChildrenShown(b) && b.buttonImage->sprite == b.adAvailableSprite;
+        return b.button->interactable && ChildrenDrawn(b, false) &&
+               b.buttonImage->sprite == b.adAvailableSprite;
     }
     static bool Greyed(const CoinAdRewardButton& b) {
-        for (Transform* c : b.sceneObject().transform().children())
-            if (c->sceneObject().IsActiveSelf()) return false;
-        return !b.button->interactable && b.buttonImage->sprite == b.adUnavailableSprite;
+        return !b.button->interactable && ChildrenDrawn(b, true) &&
+               b.buttonImage->sprite == b.adUnavailableSprite;
     }
 };
 
@@ -296,7 +303,7 @@ TEST_F(CoinButton, AWatchedCoinAdPaysItsCoinsSavesThemAndWithdrawsTheOfferForFiv
     EXPECT_EQ(GameEconomy::Coin(), 340);
 }
 
-TEST_F(CoinButton, IsGreyedWithItsChildrenHiddenAfterFiveLoadsOrWithoutFill) {
+TEST_F(CoinButton, IsGreyedWithItsChildrenDimmedAfterFiveLoadsOrWithoutFill) {
     CommonUI::SaveSystem::SetInt(SaveKeys::LevelLoadCount, 5);
     Start(AdMode::Ok);
     auto* b = MakeButton();
