@@ -41,17 +41,14 @@ void LoadSettings() {
 // reads the recipe; the samples are made when a real back end first plays the clip.
 const bool g_clipLoader = [] {
     Assets::RegisterLoader<AudioClip>(
-        {".recipe.json"}, [](const std::string& abs, std::string& error) -> std::shared_ptr<void> {
+        {".recipe.json"}, [](const std::string& abs) -> Result<std::shared_ptr<void>> {
             std::filesystem::path p(abs);
             std::string name = p.filename().string();
             if (auto cut = name.find(".recipe.json"); cut != std::string::npos) name.resize(cut);
             auto r = ClipLibrary::LoadFile(p, abs, name);
-            if (!r) {
-                error = r.GetError().message;
-                return nullptr;
-            }
+            if (!r) return r.GetError();
             // A copy shares the deferred samples, so they are still made once.
-            return std::make_shared<AudioClip>(**r);
+            return std::shared_ptr<void>(std::make_shared<AudioClip>(**r));
         });
     return true;
 }();
