@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/core/FrameProfile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Joint.h"
@@ -694,6 +695,7 @@ void PhysicsWorld::Step(float dt) {
     _stepping = false;
     _boundsStale = true;
     WriteBack();
+    FrameProfile::Scope contacts(FrameProfile::Stage::Contacts);
     Collect();
     _tracker.Update(_overlapScratch, _touchScratch, _contactScratch);
     _tracker.Dispatch();
