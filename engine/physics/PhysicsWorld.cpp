@@ -200,6 +200,15 @@ PhysicsPose PhysicsWorld::WorldPose(const Transform& t, Vector3* scale, std::vec
     return {pos, rot.Normalized()};
 }
 
+const PhysicsPose& PhysicsWorld::BodyPose(PhysicsBody& b) {
+    const uint64_t stamp = b.transform->worldStamp();
+    if (stamp != b.poseStamp) {
+        b.pose = WorldPose(*b.transform);
+        b.poseStamp = stamp;
+    }
+    return b.pose;
+}
+
 PhysicsBody* PhysicsWorld::FindOwner(const std::vector<const Transform*>& chain) const {
     for (const Transform* t : chain)
         if (auto it = _bodyByObject.find(&t->sceneObject()); it != _bodyByObject.end()) return it->second;
@@ -436,9 +445,15 @@ btDiscreteDynamicsWorld* PhysicsWorld::ForQuery() {
 
 void PhysicsWorld::SyncShape(PhysicsShape& s) {
     const Collider& c = *s.collider;
-    Vector3 scale;
     bool reparented = false;
-    PhysicsPose pose = WorldPose(*s.transform, &scale, &s.chain, &reparented);
+    // The same stamp means the same chain and the same pose as at the last walk.
+    const uint64_t stamp = s.transform->worldStamp();
+    if (stamp != s.poseStamp) {
+        s.pose = WorldPose(*s.transform, &s.scale, &s.chain, &reparented);
+        s.poseStamp = stamp;
+    }
+    const PhysicsPose pose = s.pose;
+    const Vector3 scale = s.scale;
     PhysicsBody* owner = s.owner;
     if (reparented || s.ownerGeneration != _ownerGeneration) {
         owner = FindOwner(s.chain);
@@ -467,21 +482,29 @@ void PhysicsWorld::SyncShape(PhysicsShape& s) {
     if (asPart) {
         // Pose relative to the body's object, straight from the local transforms in between, so it
         // stays exactly the same while nothing in between moves.
-        size_t k = 0;
-        while (k < chain.size() && &chain[k]->sceneObject() != owner->object)
-            ++k;
-        Vector3 sc = Vector3::one();
-        for (size_t i = chain.size(); i-- > k;)
-            sc = Vector3::Scale(sc, chain[i]->localScale());
-        PhysicsPose local;
-        for (size_t i = k; i-- > 0;) {
-            local.position =
-                local.position + Rotate(local.rotation, Vector3::Scale(sc, chain[i]->localPosition()));
-            local.rotation = local.rotation * chain[i]->localRotation();
-            sc = Vector3::Scale(sc, chain[i]->localScale());
+        if (stamp != s.localStamp || owner != s.localOwner || spec.center.x != s.localCenter.x ||
+            spec.center.y != s.localCenter.y || spec.center.z != s.localCenter.z) {
+            size_t k = 0;
+            while (k < chain.size() && &chain[k]->sceneObject() != owner->object)
+                ++k;
+            Vector3 sc = Vector3::one();
+            for (size_t i = chain.size(); i-- > k;)
+                sc = Vector3::Scale(sc, chain[i]->localScale());
+            PhysicsPose composed;
+            for (size_t i = k; i-- > 0;) {
+                composed.position = composed.position +
+                                    Rotate(composed.rotation, Vector3::Scale(sc, chain[i]->localPosition()));
+                composed.rotation = composed.rotation * chain[i]->localRotation();
+                sc = Vector3::Scale(sc, chain[i]->localScale());
+            }
+            composed.position = composed.position + Rotate(composed.rotation, spec.center);
+            composed.rotation = composed.rotation.Normalized();
+            s.composedLocal = composed;
+            s.localStamp = stamp;
+            s.localOwner = owner;
+            s.localCenter = spec.center;
         }
-        local.position = local.position + Rotate(local.rotation, spec.center);
-        local.rotation = local.rotation.Normalized();
+        const PhysicsPose local = s.composedLocal;
         s.world = centre;
         if (!s.placed) {
             s.local = local;
@@ -563,7 +586,7 @@ void PhysicsWorld::WakeAround(const btCollisionObject& o) {
 }
 
 void PhysicsWorld::SyncBody(PhysicsBody& b, bool forStep) {
-    PhysicsPose pose = WorldPose(*b.transform);
+    const PhysicsPose pose = BodyPose(b);
     if (b.partsDirty)
         RebuildParts(b, pose);
     else if (b.partsMoved)
@@ -711,7 +734,7 @@ void PhysicsWorld::WriteBack() {
         if (b.kinematic) {
             if (moved) {
                 t.SetPositionAndRotation(b.written.position, b.written.rotation);
-                b.written = WorldPose(t);
+                b.written = BodyPose(b);
             }
             continue;
         }
@@ -721,7 +744,7 @@ void PhysicsWorld::WriteBack() {
         if (Exact(pose, b.derived)) continue; // asleep or still
         b.derived = pose;
         t.SetPositionAndRotation(pose.position, pose.rotation);
-        b.written = WorldPose(t);
+        b.written = BodyPose(b);
         written.push_back(&t);
     }
     // A body below one that was just written (a ragdoll's limb below its hips) moved with it in the
@@ -733,7 +756,7 @@ void PhysicsWorld::WriteBack() {
         for (const Transform* p = b.transform->parent(); p; p = p->parent()) {
             if (std::find(written.begin(), written.end(), p) == written.end()) continue;
             b.transform->SetPositionAndRotation(b.derived.position, b.derived.rotation);
-            b.written = WorldPose(*b.transform);
+            b.written = BodyPose(b);
             break;
         }
     }

@@ -65,6 +65,15 @@ struct PhysicsShape : PhysicsProxy {
     PhysicsPose local;                   // as a part: pose relative to the owner's object
     std::vector<const Transform*> chain; // transform and ancestors at the last owner look-up
     uint64_t ownerGeneration = 0;
+    // The transform's pose as last walked, kept while its world stamp stays the same.
+    uint64_t poseStamp = 0;
+    PhysicsPose pose;
+    Vector3 scale;
+    // `local` as last composed from the chain, for this stamp, owner and centre.
+    uint64_t localStamp = 0;
+    const PhysicsBody* localOwner = nullptr;
+    Vector3 localCenter;
+    PhysicsPose composedLocal;
 };
 
 /// Simulation state of one enabled rigid body: a Bullet body whose shape is the compound of its solid
@@ -98,6 +107,9 @@ struct PhysicsBody : PhysicsProxy {
     Vector3 movePosition;
     Quaternion moveRotation;
     Vector3 preStepVelocity;
+    // The transform's pose as last walked, kept while its world stamp stays the same.
+    uint64_t poseStamp = 0;
+    PhysicsPose pose;
 };
 
 /// The Bullet world behind Rigidbody, the colliders and Physics: registration, the sync from scene to
@@ -148,6 +160,8 @@ public:
     /// compared with it and stored in it; `changed` tells whether it differed.
     static PhysicsPose WorldPose(const Transform& t, Vector3* scale = nullptr,
                                  std::vector<const Transform*>* chain = nullptr, bool* changed = nullptr);
+    /// WorldPose of a body's transform, walked again only when the transform moved.
+    static const PhysicsPose& BodyPose(PhysicsBody& b);
 
 private:
     void EnsureWorld();

@@ -279,6 +279,7 @@ void World::RemoveTree(SceneObject& o) {
         auto& ch = p->_children;
         ch.erase(std::remove(ch.begin(), ch.end(), o._transform), ch.end());
         o._transform->_parent = nullptr;
+        o._transform->InvalidateTree();
     } else if (o._scene) {
         auto& roots = o._scene->_roots;
         roots.erase(std::remove(roots.begin(), roots.end(), &o), roots.end());
