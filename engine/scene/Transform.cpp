@@ -161,6 +161,7 @@ void Transform::SetSiblingIndex(int index) {
     ch.erase(std::remove(ch.begin(), ch.end(), this), ch.end());
     index = std::clamp(index, 0, static_cast<int>(ch.size()));
     ch.insert(ch.begin() + index, this);
+    World::Get().TouchHierarchy();
 }
 
 void Transform::Translate(Vector3 delta, Space space) {
