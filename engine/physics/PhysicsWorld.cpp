@@ -187,17 +187,29 @@ PhysicsPose PhysicsWorld::WorldPose(const Transform& t, Vector3* scale, std::vec
         if (scale) *scale = t.lossyScale();
         return {t.position(), t.rotation()};
     }
-    Vector3 pos = stack[n - 1]->localPosition();
-    Quaternion rot = stack[n - 1]->localRotation();
-    Vector3 s = stack[n - 1]->localScale();
-    for (size_t i = n - 1; i-- > 0;) {
-        const Transform* c = stack[i];
-        pos = pos + Rotate(rot, Vector3::Scale(s, c->localPosition()));
-        rot = rot * c->localRotation();
-        s = Vector3::Scale(s, c->localScale());
+    ComposeFromRoot(t);
+    if (scale) *scale = t._composedScale;
+    return {t._composedPosition, t._composedRotation.Normalized()};
+}
+
+void PhysicsWorld::ComposeFromRoot(const Transform& t) {
+    // Composed down from the root level by level, without renormalising on the way; each level is
+    // kept until its transform's stamp changes, so a moved limb costs one level, not the whole chain.
+    const uint64_t stamp = t.worldStamp();
+    if (t._composedStamp == stamp) return;
+    if (const Transform* p = t.parent()) {
+        ComposeFromRoot(*p);
+        t._composedPosition =
+            p->_composedPosition +
+            Rotate(p->_composedRotation, Vector3::Scale(p->_composedScale, t.localPosition()));
+        t._composedRotation = p->_composedRotation * t.localRotation();
+        t._composedScale = Vector3::Scale(p->_composedScale, t.localScale());
+    } else {
+        t._composedPosition = t.localPosition();
+        t._composedRotation = t.localRotation();
+        t._composedScale = t.localScale();
     }
-    if (scale) *scale = s;
-    return {pos, rot.Normalized()};
+    t._composedStamp = stamp;
 }
 
 const PhysicsPose& PhysicsWorld::BodyPose(PhysicsBody& b) {

@@ -164,6 +164,7 @@ public:
     static const PhysicsPose& BodyPose(PhysicsBody& b);
 
 private:
+    static void ComposeFromRoot(const Transform& t);
     void EnsureWorld();
     void Sync(bool forStep);
     void SyncShape(PhysicsShape& s);

@@ -92,6 +92,7 @@ public:
 private:
     friend class World;
     friend class SceneObject;
+    friend class PhysicsWorld; // keeps its own composition of the pose below, in the slot below
     /// Marks this transform and those below it as moved (stops at ones already marked: below a
     /// marked one, all are marked).
     void Invalidate() {
@@ -114,6 +115,11 @@ private:
     mutable Quaternion _worldRotation;
     mutable Vector3 _lossyScale = Vector3::one();
     mutable bool _dirty = true;
+    // The physics world's composition from the root (its own arithmetic), valid for this stamp.
+    mutable uint64_t _composedStamp = 0;
+    mutable Vector3 _composedPosition;
+    mutable Quaternion _composedRotation;
+    mutable Vector3 _composedScale;
     uint64_t _stamp = NextStamp();
     static uint64_t NextStamp() {
         static uint64_t counter = 0; // only ever compared for equality: never reset
