@@ -404,6 +404,13 @@ void World::ForEachObject(const std::function<bool(SceneObject&)>& fn, bool incl
 }
 
 SceneObject* World::FindWithTag(std::string_view tag) {
+    // The answer stays while the hierarchy does (objects, activity, order, tags): remembered per tag.
+    if (_tagCacheGeneration != _hierarchyGeneration) {
+        _tagCache.clear();
+        _tagCacheGeneration = _hierarchyGeneration;
+    }
+    for (const auto& [t, o] : _tagCache)
+        if (t == tag) return o;
     SceneObject* found = nullptr;
     ForEachObject([&](SceneObject& o) {
         if (o.CompareTag(tag)) {
@@ -412,6 +419,7 @@ SceneObject* World::FindWithTag(std::string_view tag) {
         }
         return true;
     });
+    if (_tagCacheGeneration == _hierarchyGeneration) _tagCache.emplace_back(std::string(tag), found);
     return found;
 }
 

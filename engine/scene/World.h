@@ -122,6 +122,9 @@ private:
     std::unordered_map<std::type_index, std::shared_ptr<void>> _enabled;
     uint64_t _enableStamp = 0;
     uint64_t _hierarchyGeneration = 1;
+    // FindWithTag's answers for this generation of the hierarchy.
+    uint64_t _tagCacheGeneration = 0;
+    std::vector<std::pair<std::string, SceneObject*>> _tagCache;
 };
 
 template <class T> std::vector<T*>& World::Enabled() {

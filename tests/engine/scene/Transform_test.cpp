@@ -153,3 +153,36 @@ TEST_F(Transforms, DestroyedParentLeavesNoStalePoseOnTheDetachedChild) {
     child->transform().SetParent(nullptr, false);
     EXPECT_EQ(child->transform().position(), Vector3(1, 0, 0));
 }
+
+namespace {
+
+// FindWithTag remembers its answers while the hierarchy stays the same: every change must count.
+TEST_F(Transforms, FindWithTagFollowsEveryChangeOfTheHierarchy) {
+    auto& world = World::Get();
+    auto* first = SceneObject::Create("First");
+    first->SetTag("Ball");
+    EXPECT_EQ(world.FindWithTag("Ball"), first);
+    EXPECT_EQ(world.FindWithTag("Goal"), nullptr);
+    auto* goal = SceneObject::Create("Goal");
+    goal->SetTag("Goal");
+    EXPECT_EQ(world.FindWithTag("Goal"), goal) << "a new object";
+    first->SetTag("Untagged");
+    EXPECT_EQ(world.FindWithTag("Ball"), nullptr) << "retagged";
+    first->SetTag("Ball");
+    auto* holder = SceneObject::Create("Holder");
+    auto* second = SceneObject::Create("Second");
+    second->SetTag("Ball");
+    second->transform().SetParent(&holder->transform());
+    EXPECT_EQ(world.FindWithTag("Ball"), first);
+    first->SetActive(false);
+    EXPECT_EQ(world.FindWithTag("Ball"), second) << "deactivated";
+    first->SetActive(true);
+    first->transform().SetParent(&holder->transform());
+    EXPECT_EQ(world.FindWithTag("Ball"), second) << "moved below, after the other";
+    first->transform().SetAsFirstSibling();
+    EXPECT_EQ(world.FindWithTag("Ball"), first) << "reordered";
+    Destroy(first);
+    EXPECT_EQ(world.FindWithTag("Ball"), second) << "being destroyed";
+}
+
+} // namespace
