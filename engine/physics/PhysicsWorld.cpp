@@ -1,4 +1,4 @@
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsBullet.h"
 
 #include "engine/core/FrameProfile.h"
 #include "engine/core/Log.h"
@@ -124,6 +124,13 @@ bool OnContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int
 
 } // namespace
 
+PhysicsShape::PhysicsShape() : PhysicsProxy(Kind::Shape) {}
+PhysicsShape::~PhysicsShape() = default;
+PhysicsBody::PhysicsBody() : PhysicsProxy(Kind::Body) {}
+PhysicsBody::~PhysicsBody() = default;
+
+PhysicsWorld::PhysicsWorld() : _filter(std::make_unique<Filter>()) {}
+
 PhysicsWorld::~PhysicsWorld() {
     ClearWorld();
 }
@@ -159,7 +166,7 @@ void PhysicsWorld::EnsureWorld() {
     _solver->setRandSeed(0);
     // Static shapes only get new bounds when they move (done in SyncShape).
     _world->setForceUpdateAllAabbs(false);
-    _world->getPairCache()->setOverlapFilterCallback(&_filter);
+    _world->getPairCache()->setOverlapFilterCallback(_filter.get());
     _dispatcher->setNearCallback(&PhysicsWorld::NearCallback);
     gContactAddedCallback = &OnContactAdded;
 }

@@ -1,19 +1,33 @@
 #pragma once
 
 #include "engine/core/ContextSlot.h"
-// Engine-internal: the Bullet side of the physics module. Only engine/physics sources (and the
-// physics benchmark) include this header; game code sees Rigidbody, the colliders and Physics.
+// Engine-internal: the simulation state behind the physics module. The engine's app and the
+// benchmarks step it through this header, which names the Bullet types without including them;
+// physics sources that work with Bullet include PhysicsBullet.h. Game code sees Rigidbody, the
+// colliders and Physics.
 
 #include "engine/core/Quaternion.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/Rigidbody.h"
 
-#include <btBulletDynamicsCommon.h>
-
 #include <memory>
 #include <unordered_map>
 #include <vector>
+
+struct btBroadphaseProxy;
+class btCollisionDispatcher;
+class btCollisionObject;
+class btCollisionShape;
+class btCompoundShape;
+struct btDbvtBroadphase;
+class btDefaultCollisionConfiguration;
+class btDiscreteDynamicsWorld;
+class btEmptyShape;
+class btRigidBody;
+class btSequentialImpulseConstraintSolver;
+struct btBroadphasePair;
+struct btDispatcherInfo;
 
 namespace engine {
 
@@ -25,22 +39,6 @@ struct PhysicsPose {
     Quaternion rotation;
 };
 
-inline btVector3 ToBullet(Vector3 v) {
-    return {v.x, v.y, v.z};
-}
-inline btQuaternion ToBullet(Quaternion q) {
-    return {q.x, q.y, q.z, q.w};
-}
-inline btTransform ToBullet(const PhysicsPose& p) {
-    return btTransform(ToBullet(p.rotation), ToBullet(p.position));
-}
-inline Vector3 FromBullet(const btVector3& v) {
-    return {v.x(), v.y(), v.z()};
-}
-inline Quaternion FromBullet(const btQuaternion& q) {
-    return {q.x(), q.y(), q.z(), q.w()};
-}
-
 /// What a Bullet collision object or shape stands for (their user pointer).
 struct PhysicsProxy {
     enum class Kind { Body, Shape };
@@ -51,7 +49,8 @@ struct PhysicsProxy {
 /// Simulation state of one enabled collider: its Bullet shape, and its own collision object while it
 /// is not a solid part of a rigid body (static colliders and triggers).
 struct PhysicsShape : PhysicsProxy {
-    PhysicsShape() : PhysicsProxy(Kind::Shape) {}
+    PhysicsShape();
+    ~PhysicsShape();
     Collider* collider = nullptr;
     const Transform* transform = nullptr;
     Collider::Shape spec; // what `shape` was built from
@@ -79,7 +78,8 @@ struct PhysicsShape : PhysicsProxy {
 /// Simulation state of one enabled rigid body: a Bullet body whose shape is the compound of its solid
 /// colliders, placed at the centre of mass.
 struct PhysicsBody : PhysicsProxy {
-    PhysicsBody() : PhysicsProxy(Kind::Body) {}
+    PhysicsBody();
+    ~PhysicsBody();
     Rigidbody* rigidbody = nullptr;
     Transform* transform = nullptr;
     const SceneObject* object = nullptr;
@@ -116,7 +116,7 @@ struct PhysicsBody : PhysicsProxy {
 /// simulation, the fixed step, the write-back of dynamic bodies and the contact report.
 class PhysicsWorld {
 public:
-    PhysicsWorld() = default;
+    PhysicsWorld();
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
@@ -188,16 +188,14 @@ private:
                              const btDispatcherInfo& info);
     void TestTriggerPair(const btCollisionObject* o0, const btCollisionObject* o1);
 
-    struct Filter : btOverlapFilterCallback {
-        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
-    };
+    struct Filter;
 
     std::unique_ptr<btDefaultCollisionConfiguration> _config;
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
     std::unique_ptr<btDbvtBroadphase> _broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
     std::unique_ptr<btDiscreteDynamicsWorld> _world;
-    Filter _filter;
+    std::unique_ptr<Filter> _filter;
 
     std::vector<std::unique_ptr<PhysicsBody>> _bodies;  // in order of enabling
     std::vector<std::unique_ptr<PhysicsShape>> _shapes; // in order of enabling
