@@ -51,6 +51,11 @@ bool SameShape(const Collider::Shape& a, const Collider::Shape& b) {
            a.direction == b.direction;
 }
 
+bool SameSpec(const Collider::Shape& a, const Collider::Shape& b) {
+    return SameShape(a, b) && a.center.x == b.center.x && a.center.y == b.center.y &&
+           a.center.z == b.center.z;
+}
+
 // Bullet cannot take degenerate shapes; a flat box or a zero sphere keeps a sliver of size.
 constexpr float MinSize = 0.0005f;
 
@@ -482,6 +487,16 @@ void PhysicsWorld::SyncShape(PhysicsShape& s) {
     Collider::Shape spec = c.DescribeShape(scale);
     const bool trigger = c.isTrigger;
     const bool asPart = owner && !trigger;
+    // Nothing about it changed since the last sync: the placement stands (a part's world pose may
+    // have been carried by a move since, and goes back to where its transform is).
+    if (s.placed && stamp == s.centreStamp && owner == s.owner && trigger == s.trigger &&
+        asPart == s.asPart && SameSpec(spec, s.spec)) {
+        if (asPart) {
+            s.world = s.centre;
+            return;
+        }
+        if (Exact(s.centre, s.world)) return;
+    }
     const bool reshape = !s.shape || !SameShape(spec, s.spec);
     if (s.placed && (reshape || owner != s.owner || asPart != s.asPart || trigger != s.trigger)) {
         bool wasPart = s.asPart;
@@ -498,6 +513,8 @@ void PhysicsWorld::SyncShape(PhysicsShape& s) {
     s.asPart = asPart;
     s.trigger = trigger;
     PhysicsPose centre{pose.position + Rotate(pose.rotation, spec.center), pose.rotation};
+    s.centre = centre;
+    s.centreStamp = stamp;
     if (asPart) {
         // Pose relative to the body's object, straight from the local transforms in between, so it
         // stays exactly the same while nothing in between moves.

@@ -73,6 +73,9 @@ struct PhysicsShape : PhysicsProxy {
     const PhysicsBody* localOwner = nullptr;
     Vector3 localCenter;
     PhysicsPose composedLocal;
+    // The centre's pose for `centreStamp`, with `spec` as it is.
+    uint64_t centreStamp = 0;
+    PhysicsPose centre;
 };
 
 /// Simulation state of one enabled rigid body: a Bullet body whose shape is the compound of its solid
