@@ -14,13 +14,20 @@
 #include "engine/ui/UISystem.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace engine {
 
 void UILayoutPass::Visit(SceneObject& o, int parent, std::vector<UINode>& nodes,
                          std::vector<UIBehaviour*>& prepare) {
     if (!o.IsActiveInHierarchy() || o.IsDestroying()) return;
-    UIRect* rect = o.GetComponent<UIRect>();
+    // UIRect is final: its exact type is what GetComponent's cast would find, at a fraction of the cost.
+    UIRect* rect = nullptr;
+    for (const auto& c : o.components())
+        if (!c->IsRemoved() && typeid(*c) == typeid(UIRect)) {
+            rect = static_cast<UIRect*>(c.get());
+            break;
+        }
     if (!rect) rect = o.AddComponent<UIRect>(); // interface objects always have one
     if (!rect) return;
     int index = static_cast<int>(nodes.size());
