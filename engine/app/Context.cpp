@@ -2,6 +2,7 @@
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/FrameProfile.h"
 #include "engine/core/Log.h"
 #include "engine/director/CameraDirector.h"
 #include "engine/input/InputSystem.h"
@@ -160,17 +161,30 @@ void Context::Reset() {
 // per-frame hooks, routines and delayed calls, animation, the after-update hooks, the camera
 // director, drawing, the end of the frame.
 void Context::Frame(double realDelta) {
+    using Stage = FrameProfile::Stage;
     World& world = *_world;
     Time::BeginFrame(realDelta);
-    Step("input", [] { InputSystem::FrameStart(); });
-    Step("audio", [] { Audio::FrameStart(); });
+    {
+        FrameProfile::Scope s(Stage::Input);
+        Step("input", [] { InputSystem::FrameStart(); });
+    }
+    {
+        FrameProfile::Scope s(Stage::Audio);
+        Step("audio", [] { Audio::FrameStart(); });
+    }
     Step("screen capture", [] { ScreenCapture::FrameStart(); });
     Step("main-thread queue", [] {
         if (MainThreadQueue::IsAttached()) MainThreadQueue::Drain();
     });
-    Step("interface", [this] { _ui->FrameStart(); });
-    SceneManager::ProcessOperations();
-    world.FlushStarts();
+    {
+        FrameProfile::Scope s(Stage::Interface);
+        Step("interface", [this] { _ui->FrameStart(); });
+    }
+    {
+        FrameProfile::Scope s(Stage::Scenes);
+        SceneManager::ProcessOperations();
+        world.FlushStarts();
+    }
 
     _accumulator += Time::deltaTime();
     const float step = Time::fixedDeltaTime();
@@ -178,30 +192,74 @@ void Context::Frame(double realDelta) {
     while (_accumulator + 1e-9 >= step && step > 0.0f && Time::timeScale() > 0.0f) {
         _accumulator -= step;
         Time::SetInPhysicsStep(true);
-        world.RunPhysicsStepHooks();
-        world.routines().ResumePhysicsWaiters();
-        Step("physics", [this] { _physics->Step(Time::fixedDeltaTime()); });
+        {
+            FrameProfile::Scope s(Stage::Updates);
+            world.RunPhysicsStepHooks();
+        }
+        {
+            FrameProfile::Scope s(Stage::Routines);
+            world.routines().ResumePhysicsWaiters();
+        }
+        {
+            FrameProfile::Scope s(Stage::Physics);
+            Step("physics", [this] { _physics->Step(Time::fixedDeltaTime()); });
+        }
         Time::SetInPhysicsStep(false);
     }
 
-    world.FlushStarts();
-    world.RunUpdate();
-    world.routines().ResumeFrameWaiters();
-    world.routines().RunDueInvokes();
-    Step("animation", [this] { _animation->Tick(Time::deltaTime()); });
-    world.RunAfterUpdate();
-    Step("camera director", [] { CameraDirector::RunAll(); });
-    Step("interface", [this] { _ui->LateUpdate(); });
-    Step("cameras", [] { Renderer::NotifyCamerasHeadless(); });
+    {
+        FrameProfile::Scope s(Stage::Scenes);
+        world.FlushStarts();
+    }
+    {
+        FrameProfile::Scope s(Stage::Updates);
+        world.RunUpdate();
+    }
+    {
+        FrameProfile::Scope s(Stage::Routines);
+        world.routines().ResumeFrameWaiters();
+        world.routines().RunDueInvokes();
+    }
+    {
+        FrameProfile::Scope s(Stage::Animation);
+        Step("animation", [this] { _animation->Tick(Time::deltaTime()); });
+    }
+    {
+        FrameProfile::Scope s(Stage::Updates);
+        world.RunAfterUpdate();
+    }
+    {
+        FrameProfile::Scope s(Stage::Camera);
+        Step("camera director", [] { CameraDirector::RunAll(); });
+    }
+    {
+        FrameProfile::Scope s(Stage::Interface);
+        Step("interface", [this] { _ui->LateUpdate(); });
+    }
+    {
+        FrameProfile::Scope s(Stage::Camera);
+        Step("cameras", [] { Renderer::NotifyCamerasHeadless(); });
+    }
     if (_run.rendering) {
         Step("renderer", [] { Renderer::DrawFrame(); });
         Step("interface", [this] { _ui->Render(); });
     }
-    world.EndOfFrame();
-    SceneManager::ProcessEndOfFrame();
-    world.EndOfFrame();
+    {
+        FrameProfile::Scope s(Stage::EndOfFrame);
+        world.EndOfFrame();
+        SceneManager::ProcessEndOfFrame();
+        world.EndOfFrame();
+    }
     Step("screen capture", [] { ScreenCapture::FrameEnd(); });
     Time::EndFrame();
+    if (FrameProfile* p = FrameProfile::active) {
+        if (p->skipFrames > 0) {
+            --p->skipFrames;
+            p->seconds = {};
+        } else {
+            ++p->frames;
+        }
+    }
 }
 
 } // namespace engine

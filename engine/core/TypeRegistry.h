@@ -42,6 +42,12 @@ enum ComponentHooks : uint32_t {
     HookUpdate = 1u << 0,
     HookAfterUpdate = 1u << 1,
     HookPhysicsStep = 1u << 2,
+    // Contact hooks: HookContacts says the four after it are known for the type.
+    HookContacts = 1u << 4,
+    HookTriggerEnter = 1u << 5,
+    HookTriggerStay = 1u << 6,
+    HookTriggerExit = 1u << 7,
+    HookCollisionEnter = 1u << 8,
 };
 
 struct TypeInfo {

@@ -167,13 +167,14 @@ void ContactTracker::Clear() {
 }
 
 template <class Fn>
-void ContactTracker::NotifyObject(SceneObject& o, Collider& other, const char* hook, Fn& call) {
+void ContactTracker::NotifyObject(SceneObject& o, Collider& other, const char* hook, uint32_t bit, Fn& call) {
     if (!o.IsActiveInHierarchy() || o.IsDestroying()) return;
     // Snapshot: callbacks may add or remove components. Nothing is freed before the end of the frame,
     // so the pointers stay readable; removed ones are skipped.
     size_t base = _receivers.size();
     for (const auto& c : o.components())
-        if (c.get() != &o.transform() && c->IsEnabled() && !c->IsDestroying() && !Deaf(*c))
+        if (c->HasContactHook(bit) && c.get() != &o.transform() && c->IsEnabled() && !c->IsDestroying() &&
+            !Deaf(*c))
             _receivers.push_back(c.get());
     for (size_t k = base; k < _receivers.size(); ++k) {
         Component* c = _receivers[k];
@@ -186,13 +187,14 @@ void ContactTracker::NotifyObject(SceneObject& o, Collider& other, const char* h
 
 template <class Fn>
 void ContactTracker::Notify(Collider& self, Rigidbody* body, bool bodyKnown, Collider& other,
-                            const char* hook, Fn& call) {
+                            const char* hook, uint32_t bit, Fn& call) {
     if (self.IsRemoved() || other.IsRemoved()) return;
     SceneObject& own = self.sceneObject();
     if (!bodyKnown) body = self.attachedRigidbody();
     SceneObject* bodyObject = body && &body->sceneObject() != &own ? &body->sceneObject() : nullptr;
-    NotifyObject(own, other, hook, call);
-    if (bodyObject && !body->IsRemoved() && !self.IsRemoved()) NotifyObject(*bodyObject, other, hook, call);
+    NotifyObject(own, other, hook, bit, call);
+    if (bodyObject && !body->IsRemoved() && !self.IsRemoved())
+        NotifyObject(*bodyObject, other, hook, bit, call);
 }
 
 void ContactTracker::Deliver(const Event& e) {
@@ -218,8 +220,8 @@ void ContactTracker::Deliver(const Event& e) {
         Collision forA = describe(oc, true), forB = describe(oc, false);
         auto callA = [&forA](Component& c, Collider&) { c.OnCollisionEnter(forA); };
         auto callB = [&forB](Component& c, Collider&) { c.OnCollisionEnter(forB); };
-        Notify(*oc.a, oc.bodyA, true, *oc.b, "OnCollisionEnter", callA);
-        Notify(*oc.b, oc.bodyB, true, *oc.a, "OnCollisionEnter", callB);
+        Notify(*oc.a, oc.bodyA, true, *oc.b, "OnCollisionEnter", HookCollisionEnter, callA);
+        Notify(*oc.b, oc.bodyB, true, *oc.a, "OnCollisionEnter", HookCollisionEnter, callB);
         return;
     }
     const Pair& p = e.kind == Kind::Exit ? _ended[e.index] : _overlaps[e.index];
@@ -229,6 +231,9 @@ void ContactTracker::Deliver(const Event& e) {
     const char* hook = e.kind == Kind::Enter  ? "OnTriggerEnter"
                        : e.kind == Kind::Stay ? "OnTriggerStay"
                                               : "OnTriggerExit";
+    const uint32_t bit = e.kind == Kind::Enter  ? HookTriggerEnter
+                         : e.kind == Kind::Stay ? HookTriggerStay
+                                                : HookTriggerExit;
     auto call = [kind = e.kind](Component& c, Collider& other) {
         if (kind == Kind::Enter)
             c.OnTriggerEnter(other);
@@ -241,8 +246,8 @@ void ContactTracker::Deliver(const Event& e) {
     bool known = e.kind != Kind::Exit;
     Rigidbody* bodyA = p.bodyA;
     Rigidbody* bodyB = p.bodyB;
-    Notify(*a, bodyA, known, *b, hook, call);
-    Notify(*b, bodyB, known, *a, hook, call);
+    Notify(*a, bodyA, known, *b, hook, bit, call);
+    Notify(*b, bodyB, known, *a, hook, bit, call);
 }
 
 } // namespace engine

@@ -74,8 +74,10 @@ private:
     };
     void Deliver(const Event& e);
     template <class Fn>
-    void Notify(Collider& self, Rigidbody* body, bool bodyKnown, Collider& other, const char* hook, Fn& call);
-    template <class Fn> void NotifyObject(SceneObject& o, Collider& other, const char* hook, Fn& call);
+    void Notify(Collider& self, Rigidbody* body, bool bodyKnown, Collider& other, const char* hook,
+                uint32_t bit, Fn& call);
+    template <class Fn>
+    void NotifyObject(SceneObject& o, Collider& other, const char* hook, uint32_t bit, Fn& call);
 
     std::vector<Pair> _overlaps; // sorted by keys
     std::vector<Pair> _next;

@@ -1,7 +1,7 @@
 #include "engine/physics/Joint.h"
 
 #include "engine/core/Log.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsBullet.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Transform.h"
 

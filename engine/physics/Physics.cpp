@@ -1,6 +1,6 @@
 #include "engine/physics/Physics.h"
 
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsBullet.h"
 #include "engine/physics/ShapeOverlap.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/SceneObject.h"

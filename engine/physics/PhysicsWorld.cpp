@@ -1,5 +1,6 @@
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsBullet.h"
 
+#include "engine/core/FrameProfile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Joint.h"
@@ -48,6 +49,11 @@ bool SameShape(const Collider::Shape& a, const Collider::Shape& b) {
     return a.kind == b.kind && a.halfExtents.x == b.halfExtents.x && a.halfExtents.y == b.halfExtents.y &&
            a.halfExtents.z == b.halfExtents.z && a.radius == b.radius && a.height == b.height &&
            a.direction == b.direction;
+}
+
+bool SameSpec(const Collider::Shape& a, const Collider::Shape& b) {
+    return SameShape(a, b) && a.center.x == b.center.x && a.center.y == b.center.y &&
+           a.center.z == b.center.z;
 }
 
 // Bullet cannot take degenerate shapes; a flat box or a zero sphere keeps a sliver of size.
@@ -123,6 +129,13 @@ bool OnContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int
 
 } // namespace
 
+PhysicsShape::PhysicsShape() : PhysicsProxy(Kind::Shape) {}
+PhysicsShape::~PhysicsShape() = default;
+PhysicsBody::PhysicsBody() : PhysicsProxy(Kind::Body) {}
+PhysicsBody::~PhysicsBody() = default;
+
+PhysicsWorld::PhysicsWorld() : _filter(std::make_unique<Filter>()) {}
+
 PhysicsWorld::~PhysicsWorld() {
     ClearWorld();
 }
@@ -158,7 +171,7 @@ void PhysicsWorld::EnsureWorld() {
     _solver->setRandSeed(0);
     // Static shapes only get new bounds when they move (done in SyncShape).
     _world->setForceUpdateAllAabbs(false);
-    _world->getPairCache()->setOverlapFilterCallback(&_filter);
+    _world->getPairCache()->setOverlapFilterCallback(_filter.get());
     _dispatcher->setNearCallback(&PhysicsWorld::NearCallback);
     gContactAddedCallback = &OnContactAdded;
 }
@@ -186,17 +199,38 @@ PhysicsPose PhysicsWorld::WorldPose(const Transform& t, Vector3* scale, std::vec
         if (scale) *scale = t.lossyScale();
         return {t.position(), t.rotation()};
     }
-    Vector3 pos = stack[n - 1]->localPosition();
-    Quaternion rot = stack[n - 1]->localRotation();
-    Vector3 s = stack[n - 1]->localScale();
-    for (size_t i = n - 1; i-- > 0;) {
-        const Transform* c = stack[i];
-        pos = pos + Rotate(rot, Vector3::Scale(s, c->localPosition()));
-        rot = rot * c->localRotation();
-        s = Vector3::Scale(s, c->localScale());
+    ComposeFromRoot(t);
+    if (scale) *scale = t._composedScale;
+    return {t._composedPosition, t._composedRotation.Normalized()};
+}
+
+void PhysicsWorld::ComposeFromRoot(const Transform& t) {
+    // Composed down from the root level by level, without renormalising on the way; each level is
+    // kept until its transform's stamp changes, so a moved limb costs one level, not the whole chain.
+    const uint64_t stamp = t.worldStamp();
+    if (t._composedStamp == stamp) return;
+    if (const Transform* p = t.parent()) {
+        ComposeFromRoot(*p);
+        t._composedPosition =
+            p->_composedPosition +
+            Rotate(p->_composedRotation, Vector3::Scale(p->_composedScale, t.localPosition()));
+        t._composedRotation = p->_composedRotation * t.localRotation();
+        t._composedScale = Vector3::Scale(p->_composedScale, t.localScale());
+    } else {
+        t._composedPosition = t.localPosition();
+        t._composedRotation = t.localRotation();
+        t._composedScale = t.localScale();
     }
-    if (scale) *scale = s;
-    return {pos, rot.Normalized()};
+    t._composedStamp = stamp;
+}
+
+const PhysicsPose& PhysicsWorld::BodyPose(PhysicsBody& b) {
+    const uint64_t stamp = b.transform->worldStamp();
+    if (stamp != b.poseStamp) {
+        b.pose = WorldPose(*b.transform);
+        b.poseStamp = stamp;
+    }
+    return b.pose;
 }
 
 PhysicsBody* PhysicsWorld::FindOwner(const std::vector<const Transform*>& chain) const {
@@ -435,9 +469,15 @@ btDiscreteDynamicsWorld* PhysicsWorld::ForQuery() {
 
 void PhysicsWorld::SyncShape(PhysicsShape& s) {
     const Collider& c = *s.collider;
-    Vector3 scale;
     bool reparented = false;
-    PhysicsPose pose = WorldPose(*s.transform, &scale, &s.chain, &reparented);
+    // The same stamp means the same chain and the same pose as at the last walk.
+    const uint64_t stamp = s.transform->worldStamp();
+    if (stamp != s.poseStamp) {
+        s.pose = WorldPose(*s.transform, &s.scale, &s.chain, &reparented);
+        s.poseStamp = stamp;
+    }
+    const PhysicsPose pose = s.pose;
+    const Vector3 scale = s.scale;
     PhysicsBody* owner = s.owner;
     if (reparented || s.ownerGeneration != _ownerGeneration) {
         owner = FindOwner(s.chain);
@@ -447,6 +487,16 @@ void PhysicsWorld::SyncShape(PhysicsShape& s) {
     Collider::Shape spec = c.DescribeShape(scale);
     const bool trigger = c.isTrigger;
     const bool asPart = owner && !trigger;
+    // Nothing about it changed since the last sync: the placement stands (a part's world pose may
+    // have been carried by a move since, and goes back to where its transform is).
+    if (s.placed && stamp == s.centreStamp && owner == s.owner && trigger == s.trigger &&
+        asPart == s.asPart && SameSpec(spec, s.spec)) {
+        if (asPart) {
+            s.world = s.centre;
+            return;
+        }
+        if (Exact(s.centre, s.world)) return;
+    }
     const bool reshape = !s.shape || !SameShape(spec, s.spec);
     if (s.placed && (reshape || owner != s.owner || asPart != s.asPart || trigger != s.trigger)) {
         bool wasPart = s.asPart;
@@ -463,24 +513,34 @@ void PhysicsWorld::SyncShape(PhysicsShape& s) {
     s.asPart = asPart;
     s.trigger = trigger;
     PhysicsPose centre{pose.position + Rotate(pose.rotation, spec.center), pose.rotation};
+    s.centre = centre;
+    s.centreStamp = stamp;
     if (asPart) {
         // Pose relative to the body's object, straight from the local transforms in between, so it
         // stays exactly the same while nothing in between moves.
-        size_t k = 0;
-        while (k < chain.size() && &chain[k]->sceneObject() != owner->object)
-            ++k;
-        Vector3 sc = Vector3::one();
-        for (size_t i = chain.size(); i-- > k;)
-            sc = Vector3::Scale(sc, chain[i]->localScale());
-        PhysicsPose local;
-        for (size_t i = k; i-- > 0;) {
-            local.position =
-                local.position + Rotate(local.rotation, Vector3::Scale(sc, chain[i]->localPosition()));
-            local.rotation = local.rotation * chain[i]->localRotation();
-            sc = Vector3::Scale(sc, chain[i]->localScale());
+        if (stamp != s.localStamp || owner != s.localOwner || spec.center.x != s.localCenter.x ||
+            spec.center.y != s.localCenter.y || spec.center.z != s.localCenter.z) {
+            size_t k = 0;
+            while (k < chain.size() && &chain[k]->sceneObject() != owner->object)
+                ++k;
+            Vector3 sc = Vector3::one();
+            for (size_t i = chain.size(); i-- > k;)
+                sc = Vector3::Scale(sc, chain[i]->localScale());
+            PhysicsPose composed;
+            for (size_t i = k; i-- > 0;) {
+                composed.position = composed.position +
+                                    Rotate(composed.rotation, Vector3::Scale(sc, chain[i]->localPosition()));
+                composed.rotation = composed.rotation * chain[i]->localRotation();
+                sc = Vector3::Scale(sc, chain[i]->localScale());
+            }
+            composed.position = composed.position + Rotate(composed.rotation, spec.center);
+            composed.rotation = composed.rotation.Normalized();
+            s.composedLocal = composed;
+            s.localStamp = stamp;
+            s.localOwner = owner;
+            s.localCenter = spec.center;
         }
-        local.position = local.position + Rotate(local.rotation, spec.center);
-        local.rotation = local.rotation.Normalized();
+        const PhysicsPose local = s.composedLocal;
         s.world = centre;
         if (!s.placed) {
             s.local = local;
@@ -562,7 +622,7 @@ void PhysicsWorld::WakeAround(const btCollisionObject& o) {
 }
 
 void PhysicsWorld::SyncBody(PhysicsBody& b, bool forStep) {
-    PhysicsPose pose = WorldPose(*b.transform);
+    const PhysicsPose pose = BodyPose(b);
     if (b.partsDirty)
         RebuildParts(b, pose);
     else if (b.partsMoved)
@@ -694,6 +754,7 @@ void PhysicsWorld::Step(float dt) {
     _stepping = false;
     _boundsStale = true;
     WriteBack();
+    FrameProfile::Scope contacts(FrameProfile::Stage::Contacts);
     Collect();
     _tracker.Update(_overlapScratch, _touchScratch, _contactScratch);
     _tracker.Dispatch();
@@ -709,7 +770,7 @@ void PhysicsWorld::WriteBack() {
         if (b.kinematic) {
             if (moved) {
                 t.SetPositionAndRotation(b.written.position, b.written.rotation);
-                b.written = WorldPose(t);
+                b.written = BodyPose(b);
             }
             continue;
         }
@@ -719,7 +780,7 @@ void PhysicsWorld::WriteBack() {
         if (Exact(pose, b.derived)) continue; // asleep or still
         b.derived = pose;
         t.SetPositionAndRotation(pose.position, pose.rotation);
-        b.written = WorldPose(t);
+        b.written = BodyPose(b);
         written.push_back(&t);
     }
     // A body below one that was just written (a ragdoll's limb below its hips) moved with it in the
@@ -731,7 +792,7 @@ void PhysicsWorld::WriteBack() {
         for (const Transform* p = b.transform->parent(); p; p = p->parent()) {
             if (std::find(written.begin(), written.end(), p) == written.end()) continue;
             b.transform->SetPositionAndRotation(b.derived.position, b.derived.rotation);
-            b.written = WorldPose(*b.transform);
+            b.written = BodyPose(b);
             break;
         }
     }

@@ -1,19 +1,33 @@
 #pragma once
 
 #include "engine/core/ContextSlot.h"
-// Engine-internal: the Bullet side of the physics module. Only engine/physics sources (and the
-// physics benchmark) include this header; game code sees Rigidbody, the colliders and Physics.
+// Engine-internal: the simulation state behind the physics module. The engine's app and the
+// benchmarks step it through this header, which names the Bullet types without including them;
+// physics sources that work with Bullet include PhysicsBullet.h. Game code sees Rigidbody, the
+// colliders and Physics.
 
 #include "engine/core/Quaternion.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/Rigidbody.h"
 
-#include <btBulletDynamicsCommon.h>
-
 #include <memory>
 #include <unordered_map>
 #include <vector>
+
+struct btBroadphaseProxy;
+class btCollisionDispatcher;
+class btCollisionObject;
+class btCollisionShape;
+class btCompoundShape;
+struct btDbvtBroadphase;
+class btDefaultCollisionConfiguration;
+class btDiscreteDynamicsWorld;
+class btEmptyShape;
+class btRigidBody;
+class btSequentialImpulseConstraintSolver;
+struct btBroadphasePair;
+struct btDispatcherInfo;
 
 namespace engine {
 
@@ -25,22 +39,6 @@ struct PhysicsPose {
     Quaternion rotation;
 };
 
-inline btVector3 ToBullet(Vector3 v) {
-    return {v.x, v.y, v.z};
-}
-inline btQuaternion ToBullet(Quaternion q) {
-    return {q.x, q.y, q.z, q.w};
-}
-inline btTransform ToBullet(const PhysicsPose& p) {
-    return btTransform(ToBullet(p.rotation), ToBullet(p.position));
-}
-inline Vector3 FromBullet(const btVector3& v) {
-    return {v.x(), v.y(), v.z()};
-}
-inline Quaternion FromBullet(const btQuaternion& q) {
-    return {q.x(), q.y(), q.z(), q.w()};
-}
-
 /// What a Bullet collision object or shape stands for (their user pointer).
 struct PhysicsProxy {
     enum class Kind { Body, Shape };
@@ -51,7 +49,8 @@ struct PhysicsProxy {
 /// Simulation state of one enabled collider: its Bullet shape, and its own collision object while it
 /// is not a solid part of a rigid body (static colliders and triggers).
 struct PhysicsShape : PhysicsProxy {
-    PhysicsShape() : PhysicsProxy(Kind::Shape) {}
+    PhysicsShape();
+    ~PhysicsShape();
     Collider* collider = nullptr;
     const Transform* transform = nullptr;
     Collider::Shape spec; // what `shape` was built from
@@ -65,12 +64,25 @@ struct PhysicsShape : PhysicsProxy {
     PhysicsPose local;                   // as a part: pose relative to the owner's object
     std::vector<const Transform*> chain; // transform and ancestors at the last owner look-up
     uint64_t ownerGeneration = 0;
+    // The transform's pose as last walked, kept while its world stamp stays the same.
+    uint64_t poseStamp = 0;
+    PhysicsPose pose;
+    Vector3 scale;
+    // `local` as last composed from the chain, for this stamp, owner and centre.
+    uint64_t localStamp = 0;
+    const PhysicsBody* localOwner = nullptr;
+    Vector3 localCenter;
+    PhysicsPose composedLocal;
+    // The centre's pose for `centreStamp`, with `spec` as it is.
+    uint64_t centreStamp = 0;
+    PhysicsPose centre;
 };
 
 /// Simulation state of one enabled rigid body: a Bullet body whose shape is the compound of its solid
 /// colliders, placed at the centre of mass.
 struct PhysicsBody : PhysicsProxy {
-    PhysicsBody() : PhysicsProxy(Kind::Body) {}
+    PhysicsBody();
+    ~PhysicsBody();
     Rigidbody* rigidbody = nullptr;
     Transform* transform = nullptr;
     const SceneObject* object = nullptr;
@@ -98,13 +110,16 @@ struct PhysicsBody : PhysicsProxy {
     Vector3 movePosition;
     Quaternion moveRotation;
     Vector3 preStepVelocity;
+    // The transform's pose as last walked, kept while its world stamp stays the same.
+    uint64_t poseStamp = 0;
+    PhysicsPose pose;
 };
 
 /// The Bullet world behind Rigidbody, the colliders and Physics: registration, the sync from scene to
 /// simulation, the fixed step, the write-back of dynamic bodies and the contact report.
 class PhysicsWorld {
 public:
-    PhysicsWorld() = default;
+    PhysicsWorld();
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
@@ -148,8 +163,11 @@ public:
     /// compared with it and stored in it; `changed` tells whether it differed.
     static PhysicsPose WorldPose(const Transform& t, Vector3* scale = nullptr,
                                  std::vector<const Transform*>* chain = nullptr, bool* changed = nullptr);
+    /// WorldPose of a body's transform, walked again only when the transform moved.
+    static const PhysicsPose& BodyPose(PhysicsBody& b);
 
 private:
+    static void ComposeFromRoot(const Transform& t);
     void EnsureWorld();
     void Sync(bool forStep);
     void SyncShape(PhysicsShape& s);
@@ -173,16 +191,14 @@ private:
                              const btDispatcherInfo& info);
     void TestTriggerPair(const btCollisionObject* o0, const btCollisionObject* o1);
 
-    struct Filter : btOverlapFilterCallback {
-        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
-    };
+    struct Filter;
 
     std::unique_ptr<btDefaultCollisionConfiguration> _config;
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
     std::unique_ptr<btDbvtBroadphase> _broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
     std::unique_ptr<btDiscreteDynamicsWorld> _world;
-    Filter _filter;
+    std::unique_ptr<Filter> _filter;
 
     std::vector<std::unique_ptr<PhysicsBody>> _bodies;  // in order of enabling
     std::vector<std::unique_ptr<PhysicsShape>> _shapes; // in order of enabling

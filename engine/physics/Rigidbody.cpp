@@ -1,6 +1,6 @@
 #include "engine/physics/Rigidbody.h"
 
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsBullet.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/SceneObject.h"
 

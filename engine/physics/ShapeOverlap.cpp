@@ -87,6 +87,60 @@ float SegmentBox(Vector3 p, Vector3 q, Vector3 he) {
     return std::min({f1, f2, PointBox(p, he), PointBox(q, he)});
 }
 
+// The least squared distance from a segment to a box at the origin, in closed form: along the
+// segment the distance is a convex piecewise quadratic, whose pieces end where the segment crosses a
+// face plane; each piece's least value is found directly.
+float SegmentBoxExact(Vector3 p, Vector3 q, Vector3 he) {
+    const Vector3 d = q - p;
+    float cuts[8];
+    int n = 0;
+    cuts[n++] = 0.0f;
+    for (int i = 0; i < 3; ++i) {
+        if (d[i] == 0.0f) continue;
+        for (float face : {-he[i], he[i]}) {
+            float t = (face - p[i]) / d[i];
+            if (t > 0.0f && t < 1.0f) cuts[n++] = t;
+        }
+    }
+    cuts[n++] = 1.0f;
+    std::sort(cuts, cuts + n);
+    float best = std::min(PointBox(p, he), PointBox(q, he));
+    for (int k = 0; k + 1 < n; ++k) {
+        const float lo = cuts[k], hi = cuts[k + 1];
+        if (!(hi > lo)) continue;
+        const float mid = 0.5f * (lo + hi);
+        // On this piece each axis is below, inside or above the box: sum of (p + t d - c)^2 outside.
+        float num = 0.0f, den = 0.0f;
+        for (int i = 0; i < 3; ++i) {
+            const float x = p[i] + d[i] * mid;
+            float c;
+            if (x > he[i])
+                c = he[i];
+            else if (x < -he[i])
+                c = -he[i];
+            else
+                continue;
+            num += d[i] * (p[i] - c);
+            den += d[i] * d[i];
+        }
+        const float t = den > 0.0f ? std::clamp(-num / den, lo, hi) : lo;
+        best = std::min(best, PointBox(p + d * t, he));
+    }
+    return best;
+}
+
+// Whether a segment comes within `reach` of a box at the origin. The closed form decides unless the
+// distance is within a hair of the reach; there the search that the game has always used decides,
+// so that the answers stay exactly what they were.
+bool SegmentBoxWithin(Vector3 p, Vector3 q, Vector3 he, float reach) {
+    const float r2 = reach * reach;
+    const float exact = SegmentBoxExact(p, q, he);
+    const float slack = r2 * 1e-3f + 1e-6f;
+    if (exact > r2 + slack) return false;
+    if (exact < r2 - slack) return true;
+    return SegmentBox(p, q, he) <= r2;
+}
+
 // Separating axis test of two oriented boxes.
 bool BoxBox(Vector3 pa, Quaternion ra, Vector3 ea, Vector3 pb, Quaternion rb, Vector3 eb) {
     Vector3 A[3] = {ra * Vector3::right(), ra * Vector3::up(), ra * Vector3::forward()};
@@ -147,8 +201,7 @@ bool ShapeOverlap::Test(const Collider::Shape& a, Vector3 posA, Quaternion rotA,
     if (a.kind == Kind::Box) { // box and capsule
         Segment seg = CapsuleSegment(b, posB, rotB);
         Quaternion inv = Quaternion::Inverse(rotA);
-        float reach = b.radius;
-        return SegmentBox(inv * (seg.p - posA), inv * (seg.q - posA), a.halfExtents) <= reach * reach;
+        return SegmentBoxWithin(inv * (seg.p - posA), inv * (seg.q - posA), a.halfExtents, b.radius);
     }
     float reach = a.radius + b.radius; // two capsules
     return SegmentSegment(CapsuleSegment(a, posA, rotA), CapsuleSegment(b, posB, rotB)) <= reach * reach;

@@ -86,6 +86,9 @@ public:
     /// True once destruction was asked for (the component no longer hears anything).
     bool IsDestroying() const { return _state >= LifeState::Destroying; }
     LifeState lifeState() const { return _state; }
+    /// Whether a contact hook (HookTriggerEnter...) of this component can do anything: false only
+    /// when its type is known to keep the empty one.
+    bool HasContactHook(uint32_t hook) const { return !(_hooks & HookContacts) || (_hooks & hook); }
 
     template <class T> T* GetComponent() const;
     template <class T> std::vector<T*> GetComponents() const;
@@ -144,6 +147,32 @@ template <class T> constexpr uint32_t HooksOf() {
     if constexpr (!std::is_same_v<decltype(&T::OnAfterUpdate), void (Component::*)()>) h |= HookAfterUpdate;
     if constexpr (!std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>) h |= HookPhysicsStep;
     if constexpr (!std::is_same_v<decltype(&T::OnAnimatorMove), void (Component::*)()>) h |= 1u << 3;
+    // Contact hooks may be overridden in private: one that cannot be seen counts as overridden.
+    h |= HookContacts;
+    if constexpr (requires { &T::OnTriggerEnter; }) {
+        if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider&)>)
+            h |= HookTriggerEnter;
+    } else {
+        h |= HookTriggerEnter;
+    }
+    if constexpr (requires { &T::OnTriggerStay; }) {
+        if constexpr (!std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider&)>)
+            h |= HookTriggerStay;
+    } else {
+        h |= HookTriggerStay;
+    }
+    if constexpr (requires { &T::OnTriggerExit; }) {
+        if constexpr (!std::is_same_v<decltype(&T::OnTriggerExit), void (Component::*)(Collider&)>)
+            h |= HookTriggerExit;
+    } else {
+        h |= HookTriggerExit;
+    }
+    if constexpr (requires { &T::OnCollisionEnter; }) {
+        if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter), void (Component::*)(const Collision&)>)
+            h |= HookCollisionEnter;
+    } else {
+        h |= HookCollisionEnter;
+    }
     return h;
 }
 constexpr uint32_t HookAnimatorMove = 1u << 3;

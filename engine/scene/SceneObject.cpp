@@ -18,6 +18,12 @@ std::string SceneObject::Path() const {
     return path;
 }
 
+void SceneObject::SetTag(std::string tag) {
+    if (tag == _tag) return;
+    _tag = std::move(tag);
+    World::Get().TouchHierarchy();
+}
+
 void SceneObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     _activeSelf = active;

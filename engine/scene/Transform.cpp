@@ -8,21 +8,48 @@
 
 namespace engine {
 
+void Transform::InvalidateTree() {
+    _dirty = true;
+    _stamp = NextStamp();
+    for (Transform* c : _children)
+        c->Invalidate();
+}
+
+void Transform::Recompute() const {
+    if (!_parent) {
+        _worldPosition = _localPosition;
+        _worldRotation = _localRotation;
+        _lossyScale = _localScale;
+    } else {
+        // The same arithmetic as composing level by level from the root, so the values stay exact.
+        _parent->Refresh();
+        _worldPosition = _parent->_worldPosition +
+                         _parent->_worldRotation * Vector3::Scale(_parent->_lossyScale, _localPosition);
+        _worldRotation = (_parent->_worldRotation * _localRotation).Normalized();
+        _lossyScale = Vector3::Scale(_parent->_lossyScale, _localScale);
+    }
+    _dirty = false;
+}
+
 Vector3 Transform::position() const {
-    return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+    Refresh();
+    return _worldPosition;
 }
 
 void Transform::SetPosition(Vector3 p) {
     _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
+    Invalidate();
 }
 
 Quaternion Transform::rotation() const {
-    return _parent ? (_parent->rotation() * _localRotation).Normalized() : _localRotation;
+    Refresh();
+    return _worldRotation;
 }
 
 void Transform::SetRotation(Quaternion q) {
     q = q.Normalized();
     _localRotation = _parent ? (Quaternion::Inverse(_parent->rotation()) * q).Normalized() : q;
+    Invalidate();
 }
 
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
@@ -31,7 +58,8 @@ void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
 }
 
 Vector3 Transform::lossyScale() const {
-    return _parent ? Vector3::Scale(_parent->lossyScale(), _localScale) : _localScale;
+    Refresh();
+    return _lossyScale;
 }
 
 Vector3 Transform::TransformPoint(Vector3 p) const {
@@ -65,12 +93,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
                              old->_children.end());
     _parent = parent;
     if (parent) parent->_children.push_back(this);
+    InvalidateTree();
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
         Vector3 ps = parent ? parent->lossyScale() : Vector3::one();
         _localScale = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
                        ps.z != 0 ? ws.z / ps.z : ws.z};
+        Invalidate();
     }
     World::Get().OnParentChanged(sceneObject(), old);
 }
@@ -131,6 +161,7 @@ void Transform::SetSiblingIndex(int index) {
     ch.erase(std::remove(ch.begin(), ch.end(), this), ch.end());
     index = std::clamp(index, 0, static_cast<int>(ch.size()));
     ch.insert(ch.begin() + index, this);
+    World::Get().TouchHierarchy();
 }
 
 void Transform::Translate(Vector3 delta, Space space) {
@@ -140,18 +171,22 @@ void Transform::Translate(Vector3 delta, Space space) {
 
 void Transform::Rotate(Vector3 euler, Space space) {
     Quaternion q = Quaternion::Euler(euler);
-    if (space == Space::Self)
+    if (space == Space::Self) {
         _localRotation = (_localRotation * q).Normalized();
-    else
+        Invalidate();
+    } else {
         SetRotation(q * rotation());
+    }
 }
 
 void Transform::Rotate(Vector3 axis, float degrees, Space space) {
     Quaternion q = Quaternion::AngleAxis(degrees, axis);
-    if (space == Space::Self)
+    if (space == Space::Self) {
         _localRotation = (_localRotation * q).Normalized();
-    else
+        Invalidate();
+    } else {
         SetRotation(q * rotation());
+    }
 }
 
 void Transform::RotateAround(Vector3 point, Vector3 axis, float degrees) {

@@ -18,18 +18,36 @@ public:
     void SetRotation(Quaternion q);
     void SetPositionAndRotation(Vector3 p, Quaternion q);
     Vector3 localPosition() const { return _localPosition; }
-    void SetLocalPosition(Vector3 p) { _localPosition = p; }
+    void SetLocalPosition(Vector3 p) {
+        _localPosition = p;
+        Invalidate();
+    }
     Quaternion localRotation() const { return _localRotation; }
-    void SetLocalRotation(Quaternion q) { _localRotation = q.Normalized(); }
+    void SetLocalRotation(Quaternion q) {
+        _localRotation = q.Normalized();
+        Invalidate();
+    }
     Vector3 localScale() const { return _localScale; }
-    void SetLocalScale(Vector3 s) { _localScale = s; }
+    void SetLocalScale(Vector3 s) {
+        _localScale = s;
+        Invalidate();
+    }
     /// World scale (approximate under rotated non-uniform parents, as usual).
     Vector3 lossyScale() const;
+    /// Changes whenever the world pose may have changed (own local values, an ancestor's, the
+    /// parent): equal stamps mean the same world pose and the same chain of parents.
+    uint64_t worldStamp() const {
+        Refresh();
+        return _stamp;
+    }
     /// Euler angles in degrees, each in [0, 360).
     Vector3 eulerAngles() const { return rotation().EulerAngles(); }
     void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
     Vector3 localEulerAngles() const { return _localRotation.EulerAngles(); }
-    void SetLocalEulerAngles(Vector3 e) { _localRotation = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(Vector3 e) {
+        _localRotation = Quaternion::Euler(e);
+        Invalidate();
+    }
 
     Vector3 forward() const { return rotation() * Vector3::forward(); }
     Vector3 right() const { return rotation() * Vector3::right(); }
@@ -74,11 +92,39 @@ public:
 private:
     friend class World;
     friend class SceneObject;
+    friend class PhysicsWorld; // keeps its own composition of the pose below, in the slot below
+    /// Marks this transform and those below it as moved (stops at ones already marked: below a
+    /// marked one, all are marked).
+    void Invalidate() {
+        if (!_dirty) InvalidateTree();
+    }
+    void InvalidateTree();
+    /// Brings the cached world pose up to date, composed level by level from the parent's.
+    void Refresh() const {
+        if (_dirty) Recompute();
+    }
+    void Recompute() const;
+
     Vector3 _localPosition;
     Quaternion _localRotation;
     Vector3 _localScale = Vector3::one();
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
+    // The world pose, as last composed; valid while not dirty.
+    mutable Vector3 _worldPosition;
+    mutable Quaternion _worldRotation;
+    mutable Vector3 _lossyScale = Vector3::one();
+    mutable bool _dirty = true;
+    // The physics world's composition from the root (its own arithmetic), valid for this stamp.
+    mutable uint64_t _composedStamp = 0;
+    mutable Vector3 _composedPosition;
+    mutable Quaternion _composedRotation;
+    mutable Vector3 _composedScale;
+    uint64_t _stamp = NextStamp();
+    static uint64_t NextStamp() {
+        static uint64_t counter = 0; // only ever compared for equality: never reset
+        return ++counter;
+    }
 };
 
 } // namespace engine

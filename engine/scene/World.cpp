@@ -36,6 +36,7 @@ template <class F> void Guarded(Component& c, const char* hook, F&& fn) {
 } // namespace
 
 SceneObject* World::CreateObject(std::string name, Scene* scene, bool live) {
+    TouchHierarchy();
     if (!scene) scene = SceneManager::GetActiveScene();
     std::unique_ptr<SceneObject> o(new SceneObject());
     o->SetName(std::move(name));
@@ -134,6 +135,7 @@ void World::UpdateActive(SceneObject& o) {
 }
 
 void World::Activate(SceneObject& o) {
+    TouchHierarchy();
     o._activeInHierarchy = true;
     // Index loops: hooks may add components or children.
     for (size_t i = 0; i < o._components.size(); ++i) {
@@ -149,6 +151,7 @@ void World::Activate(SceneObject& o) {
 }
 
 void World::Deactivate(SceneObject& o) {
+    TouchHierarchy();
     o._activeInHierarchy = false;
     for (size_t i = 0; i < o._components.size(); ++i) {
         Component& c = *o._components[i];
@@ -221,11 +224,13 @@ void World::Destroy(Object* target, float delay) {
 }
 
 void World::BeginDestroy(Component& c) {
+    TouchHierarchy();
     Transition(c, LifeState::Destroying);
     _routines.StopAll(&c);
 }
 
 void World::MarkDestroying(SceneObject& o) {
+    TouchHierarchy();
     o._destroying = true;
     for (auto& c : o._components)
         BeginDestroy(*c);
@@ -265,6 +270,7 @@ void World::RemoveComponent(Component& c) {
 
 void World::RemoveTree(SceneObject& o) {
     if (o._removed) return;
+    TouchHierarchy();
     // Children go with their parent: the parent's hooks run first (all its OnDisable, then all its
     // OnDestroy), then theirs; the whole tree is marked removed last.
     for (size_t i = 0; i < o._components.size(); ++i)
@@ -279,6 +285,7 @@ void World::RemoveTree(SceneObject& o) {
         auto& ch = p->_children;
         ch.erase(std::remove(ch.begin(), ch.end(), o._transform), ch.end());
         o._transform->_parent = nullptr;
+        o._transform->InvalidateTree();
     } else if (o._scene) {
         auto& roots = o._scene->_roots;
         roots.erase(std::remove(roots.begin(), roots.end(), &o), roots.end());
@@ -346,6 +353,7 @@ void World::DontDestroyOnLoad(SceneObject* o) {
 }
 
 void World::MoveToScene(SceneObject& root, Scene* scene) {
+    TouchHierarchy();
     if (root._scene == scene || root._transform->_parent) return;
     if (root._scene) {
         auto& r = root._scene->_roots;
@@ -356,6 +364,7 @@ void World::MoveToScene(SceneObject& root, Scene* scene) {
 }
 
 void World::OnParentChanged(SceneObject& o, Transform* oldParent) {
+    TouchHierarchy();
     Transform* p = o._transform->_parent;
     if (!oldParent && o._scene) {
         auto& r = o._scene->_roots;
@@ -395,6 +404,13 @@ void World::ForEachObject(const std::function<bool(SceneObject&)>& fn, bool incl
 }
 
 SceneObject* World::FindWithTag(std::string_view tag) {
+    // The answer stays while the hierarchy does (objects, activity, order, tags): remembered per tag.
+    if (_tagCacheGeneration != _hierarchyGeneration) {
+        _tagCache.clear();
+        _tagCacheGeneration = _hierarchyGeneration;
+    }
+    for (const auto& [t, o] : _tagCache)
+        if (t == tag) return o;
     SceneObject* found = nullptr;
     ForEachObject([&](SceneObject& o) {
         if (o.CompareTag(tag)) {
@@ -403,6 +419,7 @@ SceneObject* World::FindWithTag(std::string_view tag) {
         }
         return true;
     });
+    if (_tagCacheGeneration == _hierarchyGeneration) _tagCache.emplace_back(std::string(tag), found);
     return found;
 }
 
@@ -435,6 +452,7 @@ size_t World::ObjectCount() const {
 }
 
 void World::Reset() {
+    TouchHierarchy();
     _routines.Clear();
     // Remove roots first so every object goes with its tree; run hooks as a normal unload would.
     for (int guard = 0; guard < 8 && !_objects.empty(); ++guard) {

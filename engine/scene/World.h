@@ -59,6 +59,9 @@ public:
     template <class T> void RemoveEnabled(T* c) { std::erase(Enabled<T>(), c); }
     /// Grows by one on every call: tells which of two instances was enabled later.
     uint64_t NextEnableStamp() { return ++_enableStamp; }
+    /// Changes whenever objects appear, go, move in the hierarchy, are shown or hidden, begin to be
+    /// destroyed or are retagged: equal values mean the same hierarchy.
+    uint64_t hierarchyGeneration() const { return _hierarchyGeneration; }
 
     /// Runs a hook, turning an exception into a logged error naming the component type.
     void SafeCall(Component& c, const char* hook, const std::function<void()>& fn);
@@ -80,6 +83,7 @@ private:
     void RunPhysicsStepHooks();
     void EndOfFrame();
 
+    void TouchHierarchy() { ++_hierarchyGeneration; }
     void OnParentChanged(SceneObject& object, Transform* oldParent);
     void UpdateActive(SceneObject& object);
     void MoveToScene(SceneObject& root, Scene* scene);
@@ -117,6 +121,10 @@ private:
     RoutineScheduler _routines;
     std::unordered_map<std::type_index, std::shared_ptr<void>> _enabled;
     uint64_t _enableStamp = 0;
+    uint64_t _hierarchyGeneration = 1;
+    // FindWithTag's answers for this generation of the hierarchy.
+    uint64_t _tagCacheGeneration = 0;
+    std::vector<std::pair<std::string, SceneObject*>> _tagCache;
 };
 
 template <class T> std::vector<T*>& World::Enabled() {

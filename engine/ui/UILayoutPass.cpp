@@ -14,13 +14,33 @@
 #include "engine/ui/UISystem.h"
 
 #include <algorithm>
+#include <typeinfo>
+#include <unordered_map>
 
 namespace engine {
+
+namespace {
+// The component as an interface behaviour, or null. Whether a type is one never changes, so the cast
+// is made once per type and remembered (by type, not by instance: no state to reset).
+UIBehaviour* AsBehaviour(Component* c) {
+    static std::unordered_map<const std::type_info*, bool> known;
+    const std::type_info* type = &typeid(*c);
+    auto it = known.find(type);
+    if (it == known.end()) it = known.emplace(type, dynamic_cast<UIBehaviour*>(c) != nullptr).first;
+    return it->second ? static_cast<UIBehaviour*>(c) : nullptr;
+}
+} // namespace
 
 void UILayoutPass::Visit(SceneObject& o, int parent, std::vector<UINode>& nodes,
                          std::vector<UIBehaviour*>& prepare) {
     if (!o.IsActiveInHierarchy() || o.IsDestroying()) return;
-    UIRect* rect = o.GetComponent<UIRect>();
+    // UIRect is final: its exact type is what GetComponent's cast would find, at a fraction of the cost.
+    UIRect* rect = nullptr;
+    for (const auto& c : o.components())
+        if (!c->IsRemoved() && typeid(*c) == typeid(UIRect)) {
+            rect = static_cast<UIRect*>(c.get());
+            break;
+        }
     if (!rect) rect = o.AddComponent<UIRect>(); // interface objects always have one
     if (!rect) return;
     int index = static_cast<int>(nodes.size());
@@ -32,7 +52,7 @@ void UILayoutPass::Visit(SceneObject& o, int parent, std::vector<UINode>& nodes,
         n.parent = parent;
         for (const auto& c : o.components()) {
             if (c->IsDestroying() || !c->IsEnabled()) continue;
-            auto* u = dynamic_cast<UIBehaviour*>(c.get());
+            UIBehaviour* u = AsBehaviour(c.get());
             if (!u) continue;
             uint32_t role = u->uiRole();
             if ((role & UIBehaviour::RoleGraphic) && !n.graphic) n.graphic = static_cast<Graphic*>(u);

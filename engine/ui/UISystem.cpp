@@ -1,6 +1,7 @@
 #include "engine/ui/UISystem.h"
 
 #include "engine/input/Input.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FontAtlas.h"
 #include "engine/ui/UIGLRenderer.h"
@@ -98,7 +99,14 @@ void UISystem::LateUpdate() {
     std::vector<Canvas*> all;
     for (const auto& r : _canvases)
         if (Canvas* c = r.canvas.Get(); c && c->IsRootCanvas()) all.push_back(c);
+    // The look finds nothing new unless the hierarchy, the canvases or the tags changed.
+    const uint64_t generation = World::Get().hierarchyGeneration();
+    if (generation == _panelsGeneration && _panelTags.size() == _panelsTagCount && all == _panelsCanvases)
+        return;
     _panels.Check(all, _panelTags);
+    _panelsGeneration = generation;
+    _panelsTagCount = _panelTags.size();
+    _panelsCanvases = std::move(all);
 }
 
 void UISystem::Render() {
@@ -119,6 +127,8 @@ void UISystem::Reset() {
     _requested.clear();
     _drawList.Clear();
     _panels.Reset();
+    _panelsGeneration = 0;
+    _panelsCanvases.clear();
     *_pointer = UIPointerState{};
     if (_gl) {
         if (_glContext && SDL_GL_GetCurrentContext() == _glContext)

@@ -69,6 +69,10 @@ private:
     UIDrawList _drawList;
     PanelTracker _panels;
     std::vector<std::string> _panelTags;
+    // What the panels were last looked at under: nothing new to see while all of it stays the same.
+    uint64_t _panelsGeneration = 0;
+    size_t _panelsTagCount = 0;
+    std::vector<Canvas*> _panelsCanvases;
     std::unique_ptr<UIGLRenderer> _gl;
     std::unique_ptr<UIPointerState> _pointer;
     std::unique_ptr<FontAtlas> _atlas;

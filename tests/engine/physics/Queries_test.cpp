@@ -188,6 +188,29 @@ TEST_F(PhysicsQueries, StaticColliderIsFoundWhereItsTransformIsNow) {
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
 }
 
+TEST_F(PhysicsQueries, StaticColliderMovesWithAnAncestorBetweenQueries) {
+    // Only shapes whose transforms moved are synced again: a move two levels up must count.
+    auto* top = Make("Top", {0, 0, 0});
+    auto* mid = Make("Mid", {0, 0, 0});
+    mid->transform().SetParent(&top->transform());
+    auto* box = Box("Box", {0, 0, 5}, {1, 1, 1});
+    box->transform().SetParent(&mid->transform());
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1})) << "nothing moved";
+    top->transform().SetPosition({3, 0, 0});
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
+    EXPECT_TRUE(Physics::Raycast({3, 0, 0}, {0, 0, 1}));
+    top->transform().SetPosition({0, 0, 0});
+    mid->transform().SetLocalScale({1, 1, 0.5f}); // the box shrinks and comes nearer
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 2.25f, 1e-3f);
+    box->transform().SetParent(nullptr);
+    mid->transform().SetPosition({5, 0, 0});
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit)) << "no longer below the one that moved";
+    EXPECT_NEAR(hit.distance, 2.25f, 1e-3f);
+}
+
 TEST_F(PhysicsQueries, WithoutAutoSyncQueriesSeeTheLastStep) {
     auto* box = Box("Box", {0, 0, 5}, {1, 1, 1});
     Steps(1);

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace engine;
 
 namespace {
@@ -190,3 +193,66 @@ TEST(PhysicsShapeOverlapSphere, TouchesSphereUsesTheRotatedShape) {
 }
 
 } // namespace
+
+namespace {
+
+// Least distance from a segment to an axis-aligned box at the origin, in doubles, by dense sampling
+// and a fine search around the best sample: slow, plainly right.
+double ReferenceSegmentBox(Vector3 p, Vector3 q, Vector3 he) {
+    auto at = [&](double t) {
+        double sum = 0;
+        for (int i = 0; i < 3; ++i) {
+            double x = p[i] + (static_cast<double>(q[i]) - p[i]) * t;
+            double gap = std::max(0.0, std::abs(x) - he[i]);
+            sum += gap * gap;
+        }
+        return sum;
+    };
+    const int n = 2000;
+    int best = 0;
+    for (int k = 1; k <= n; ++k)
+        if (at(double(k) / n) < at(double(best) / n)) best = k;
+    double lo = std::max(0.0, (best - 1.0) / n), hi = std::min(1.0, (best + 1.0) / n);
+    for (int i = 0; i < 200; ++i) {
+        double a = lo + (hi - lo) / 3, b = hi - (hi - lo) / 3;
+        if (at(a) < at(b))
+            hi = b;
+        else
+            lo = a;
+    }
+    return std::sqrt(std::min({at(lo), at(0.0), at(1.0)}));
+}
+
+} // namespace
+
+// Capsules against boxes in many random placements, rotated boxes among them: the answer follows
+// the true distance everywhere but within a hair of touching.
+TEST(PhysicsShapeOverlapCapsuleBox, AgreesWithTheTrueDistance) {
+    uint32_t seed = 12345;
+    auto next = [&](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    int checked = 0;
+    for (int i = 0; i < 3000; ++i) {
+        Collider::Shape box = Box({next(0.05f, 4), next(0.05f, 4), next(0.05f, 4)});
+        Collider::Shape cap = Capsule(next(0.05f, 1), 0, i % 3);
+        cap.height = cap.radius * 2 + next(0, 4);
+        Vector3 pa{next(-3, 3), next(-3, 3), next(-3, 3)}, pb{next(-3, 3), next(-3, 3), next(-3, 3)};
+        Quaternion ra =
+            i % 4 == 0 ? Quaternion::identity() : Quaternion::Euler(next(0, 360), next(0, 360), next(0, 360));
+        Quaternion rb = Quaternion::Euler(next(0, 360), next(0, 360), next(0, 360));
+        Vector3 axis;
+        axis[cap.direction] = cap.height * 0.5f - cap.radius;
+        Quaternion inv = Quaternion::Inverse(ra);
+        Vector3 p = inv * (pb - rb * axis - pa), q = inv * (pb + rb * axis - pa);
+        double d = ReferenceSegmentBox(p, q, box.halfExtents);
+        if (std::abs(d - cap.radius) < 1e-3 * (1 + cap.radius)) continue; // touching: float noise decides
+        ++checked;
+        bool overlap = d <= cap.radius;
+        ASSERT_EQ(ShapeOverlap::Test(box, pa, ra, cap, pb, rb), overlap)
+            << "case " << i << ", distance " << d;
+        ASSERT_EQ(ShapeOverlap::Test(cap, pb, rb, box, pa, ra), overlap) << "case " << i << " (swapped)";
+    }
+    EXPECT_GT(checked, 2900);
+}

@@ -36,6 +36,25 @@ public:
     }
 };
 
+/// Overrides the contact hooks out of the engine's sight (private), and hears only enters and exits.
+class HiddenListener : public Component {
+    void OnTriggerEnter(Collider& o) override {
+        notes.push_back({0, "Hidden", "enter", o.sceneObject().name()});
+    }
+    void OnTriggerExit(Collider& o) override {
+        notes.push_back({0, "Hidden", "exit", o.sceneObject().name()});
+    }
+};
+
+/// Hears the stays through a base class that overrides them.
+class StayBase : public Component {
+public:
+    void OnTriggerStay(Collider& o) override {
+        notes.push_back({0, "Derived", "stay", o.sceneObject().name()});
+    }
+};
+class StayDerived : public StayBase {};
+
 class PhysicsTriggers : public PhysicsTest {
 protected:
     std::vector<std::string> What(const std::string& who) {
@@ -68,6 +87,18 @@ TEST_F(PhysicsTriggers, KinematicSphereThroughStaticBoxEntersOnceStaysEveryStepA
     auto ballHeard = NotesOf("Ball");
     ASSERT_EQ(ballHeard.size(), expected.size());
     EXPECT_EQ(ballHeard.front().other, "Gate");
+}
+
+TEST_F(PhysicsTriggers, HooksReachOverridesHiddenOrInherited) {
+    auto* gate = Box("Gate", {0, 0, 0}, {2, 2, 2}, true);
+    gate->AddComponent<HiddenListener>();
+    gate->AddComponent<StayDerived>();
+    auto* ball = Ball("Ball", {-1.4f, 0, 0}, 0.5f, true);
+    Steps(2);
+    ball->transform().SetPosition({5, 0, 0});
+    Steps(1);
+    EXPECT_EQ(What("Hidden"), (std::vector<std::string>{"enter Ball", "exit Ball"}));
+    EXPECT_EQ(What("Derived"), (std::vector<std::string>{"stay Ball"}));
 }
 
 TEST_F(PhysicsTriggers, MovePositionCarriesTheBodysShapesIntoTheStep) {

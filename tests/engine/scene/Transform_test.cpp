@@ -74,3 +74,115 @@ TEST_F(Transforms, DeactivatingParentHidesChildrenFromFinds) {
 }
 
 } // namespace
+
+// A pose read once is cached; every way of moving an ancestor must reach the cached pose below it.
+// The reference is the same chain built afresh, whose poses were never read before.
+TEST_F(Transforms, CachedWorldPoseFollowsEveryChangeAbove) {
+    struct Chain {
+        SceneObject *root, *mid, *leaf;
+    };
+    auto build = [](const char* name) {
+        Chain c{SceneObject::Create(name), SceneObject::Create("Mid"), SceneObject::Create("Leaf")};
+        c.mid->transform().SetParent(&c.root->transform(), false);
+        c.leaf->transform().SetParent(&c.mid->transform(), false);
+        c.root->transform().SetLocalPosition({1, 2, 3});
+        c.mid->transform().SetLocalPosition({0, 1, 2});
+        c.mid->transform().SetLocalEulerAngles({0, 30, 0});
+        c.leaf->transform().SetLocalPosition({0.5f, 0, 1});
+        return c;
+    };
+    using Change = void (*)(Chain&);
+    const std::pair<const char*, Change> changes[] = {
+        {"root SetPosition",
+         [](Chain& c) {
+             c.root->transform().SetPosition({4, 0, 0});
+         }},
+        {"root SetLocalRotation",
+         [](Chain& c) { c.root->transform().SetLocalRotation(Quaternion::Euler(10, 20, 30)); }},
+        {"root SetLocalScale",
+         [](Chain& c) {
+             c.root->transform().SetLocalScale({2, 1, 3});
+         }},
+        {"root SetLocalEulerAngles",
+         [](Chain& c) {
+             c.root->transform().SetLocalEulerAngles({0, 90, 0});
+         }},
+        {"mid Rotate self",
+         [](Chain& c) {
+             c.mid->transform().Rotate({0, 45, 0});
+         }},
+        {"mid Rotate world",
+         [](Chain& c) {
+             c.mid->transform().Rotate({1, 0, 0}, 30, Space::World);
+         }},
+        {"mid Translate",
+         [](Chain& c) {
+             c.mid->transform().Translate({0, 0, 2});
+         }},
+        {"mid LookAt", [](Chain& c) { c.mid->transform().LookAt(Vector3(5, 5, 5)); }},
+        {"mid re-parented to the root's parent",
+         [](Chain& c) { c.mid->transform().SetParent(nullptr, false); }},
+        {"root put under another", [](Chain& c) {
+             auto* other = SceneObject::Create("Other");
+             other->transform().SetLocalPosition({0, -3, 7});
+             c.root->transform().SetParent(&other->transform(), false);
+         }}};
+    for (const auto& [what, change] : changes) {
+        Chain cached = build("Cached");
+        const Transform& leaf = cached.leaf->transform();
+        (void)leaf.position(); // fill the cache all the way up
+        const uint64_t before = leaf.worldStamp();
+        EXPECT_EQ(leaf.worldStamp(), before) << what << ": reading does not move it";
+        change(cached);
+        Chain fresh = build("Fresh");
+        change(fresh);
+        EXPECT_NE(leaf.worldStamp(), before) << what;
+        EXPECT_EQ(leaf.position(), fresh.leaf->transform().position()) << what;
+        EXPECT_EQ(leaf.rotation(), fresh.leaf->transform().rotation()) << what;
+        EXPECT_EQ(leaf.lossyScale(), fresh.leaf->transform().lossyScale()) << what;
+    }
+}
+
+TEST_F(Transforms, DestroyedParentLeavesNoStalePoseOnTheDetachedChild) {
+    auto* parent = SceneObject::Create("P");
+    auto* child = SceneObject::Create("C");
+    parent->transform().SetPosition({10, 0, 0});
+    child->transform().SetParent(&parent->transform(), false);
+    child->transform().SetLocalPosition({1, 0, 0});
+    EXPECT_EQ(child->transform().position(), Vector3(11, 0, 0));
+    child->transform().SetParent(nullptr, false);
+    EXPECT_EQ(child->transform().position(), Vector3(1, 0, 0));
+}
+
+namespace {
+
+// FindWithTag remembers its answers while the hierarchy stays the same: every change must count.
+TEST_F(Transforms, FindWithTagFollowsEveryChangeOfTheHierarchy) {
+    auto& world = World::Get();
+    auto* first = SceneObject::Create("First");
+    first->SetTag("Ball");
+    EXPECT_EQ(world.FindWithTag("Ball"), first);
+    EXPECT_EQ(world.FindWithTag("Goal"), nullptr);
+    auto* goal = SceneObject::Create("Goal");
+    goal->SetTag("Goal");
+    EXPECT_EQ(world.FindWithTag("Goal"), goal) << "a new object";
+    first->SetTag("Untagged");
+    EXPECT_EQ(world.FindWithTag("Ball"), nullptr) << "retagged";
+    first->SetTag("Ball");
+    auto* holder = SceneObject::Create("Holder");
+    auto* second = SceneObject::Create("Second");
+    second->SetTag("Ball");
+    second->transform().SetParent(&holder->transform());
+    EXPECT_EQ(world.FindWithTag("Ball"), first);
+    first->SetActive(false);
+    EXPECT_EQ(world.FindWithTag("Ball"), second) << "deactivated";
+    first->SetActive(true);
+    first->transform().SetParent(&holder->transform());
+    EXPECT_EQ(world.FindWithTag("Ball"), second) << "moved below, after the other";
+    first->transform().SetAsFirstSibling();
+    EXPECT_EQ(world.FindWithTag("Ball"), first) << "reordered";
+    Destroy(first);
+    EXPECT_EQ(world.FindWithTag("Ball"), second) << "being destroyed";
+}
+
+} // namespace

@@ -106,6 +106,33 @@ TEST_F(UIScenes, PanelsRemovedWhileShownReportHidden) {
                                                   "LosePanel shown", "WinPanel hidden"}));
 }
 
+// Panels are looked at again only after a change to the hierarchy: each kind must be noticed alone.
+TEST_F(UIScenes, PanelsFollowRetagsMovesAndNewObjectsWithNothingElseChanging) {
+    ui_test::MakeCanvas();
+    Canvas* canvas = FindObjectOfType<Canvas>();
+    UIRect* win = ui_test::Add(*canvas, "Win", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    ui_test::Frame();
+    ui_test::Frame();
+    EXPECT_TRUE(Panels().empty());
+    win->sceneObject().SetTag("WinPanel");
+    ui_test::Frame();
+    win->sceneObject().SetTag("Untagged");
+    ui_test::Frame();
+    win->sceneObject().SetTag("WinPanel");
+    ui_test::Frame();
+    auto* outside = SceneObject::Create("Outside");
+    win->transform().SetParent(&outside->transform());
+    ui_test::Frame();
+    win->transform().SetParent(&canvas->transform());
+    ui_test::Frame();
+    UIRect* lose = ui_test::Add(*canvas, "Lose", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    lose->sceneObject().SetTag("LosePanel");
+    ui_test::Frame();
+    ui_test::Frame();
+    EXPECT_EQ(Panels(), (std::vector<std::string>{"WinPanel shown", "WinPanel hidden", "WinPanel shown",
+                                                  "WinPanel hidden", "WinPanel shown", "LosePanel shown"}));
+}
+
 TEST_F(UIScenes, BadWidgetDataIsRefusedWithItsPlace) {
     std::string dir = TempDir();
     std::filesystem::create_directories(dir + "/scenes");
