@@ -375,6 +375,9 @@ int WindowRunner::Run(const Options& o) {
             o.seconds >= 0 ? static_cast<int64_t>(std::ceil(o.seconds * o.fps)) : kDefaultScreenshotFrame;
     const double seconds = frames < 0 ? o.seconds : -1.0;
 
+    // As in the browser: a measuring run asks for fixed steps, so its touches land where they were
+    // written however fast the machine draws.
+    const bool fixedStep = SDL_getenv("VANTORO_FIXED_STEP") != nullptr;
     SDL_FingerID finger = 0;
     bool fingerDown = false;
     bool screenshotOk = !screenshot;
@@ -394,7 +397,9 @@ int WindowRunner::Run(const Options& o) {
         script.Apply(Time::frameCount());
 
         Uint64 now = SDL_GetPerformanceCounter();
-        double dt = screenshot ? fixedDt : static_cast<double>(now - last) / static_cast<double>(frequency);
+        double dt = screenshot || fixedStep
+                        ? fixedDt
+                        : static_cast<double>(now - last) / static_cast<double>(frequency);
         last = now;
         Engine::Frame(dt);
         elapsed += dt;
