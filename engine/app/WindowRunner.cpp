@@ -324,27 +324,29 @@ int WindowRunner::Run(const Options& o) {
     }
     w.videoStarted = true;
     // Smooth edges where the GPU has samples to spare; a software rasteriser pays for every sample
-    // (4x costs it a third of the frame rate), so there the window is made again without, unless
-    // the run only takes a picture and need not keep up with real time.
+    // (4x costs it a third of the frame rate), so there it goes without, unless the run only takes
+    // a picture and need not keep up with real time. Only a context can tell which it is, so the
+    // window starts plain and is made again with samples on a GPU: a software rasteriser, slow to
+    // start, makes its window once.
 #ifdef __EMSCRIPTEN__
     // A WebGL canvas keeps the settings of its first context: the choice is made before it.
     bool multisample = !IsSoftwareRenderer() && CreateWindow(w, o, true);
 #else
-    bool multisample = CreateWindow(w, o, true);
-    if (multisample && !screenshot && IsSoftwareRenderer()) {
+    bool multisample = screenshot && CreateWindow(w, o, true);
+    if (!multisample && CreateWindow(w, o, false) && !IsSoftwareRenderer()) {
         SDL_GL_DeleteContext(w.context);
         SDL_DestroyWindow(w.window);
         w.context = nullptr;
         w.window = nullptr;
-        multisample = false;
+        multisample = CreateWindow(w, o, true);
     }
 #endif
-    if (!multisample && !CreateWindow(w, o, false)) {
+    if (!w.window && !CreateWindow(w, o, false)) {
         std::fprintf(stderr, "no display: %s; try --headless\n", SDL_GetError());
         return 1;
     }
     SDL_GL_MakeCurrent(w.window, w.context);
-    if (!Renderer::Initialize()) {
+    if (!Renderer::Initialize(IsSoftwareRenderer())) {
         std::fprintf(stderr,
                      "error: this display cannot draw the game (OpenGL 3.3 needed); try --headless\n");
         return 1;

@@ -73,6 +73,9 @@ struct RendererState {
     std::array<GpuMesh, PrimitiveShapeCount> meshes, coarseMeshes;
     unsigned instanceBuffer = 0, emptyVao = 0;
     ShadowMap shadowMap;
+    ShadowContent shadowContent;
+    std::vector<float> shadowState;
+    bool softwareRasteriser = false;
     BillboardBatch billboards;
     Renderer::Stats stats;
     bool reportedGlError = false;
@@ -293,6 +296,19 @@ void CollectBillboards(const Camera& cam) {
     }
 }
 
+/// True when the map already holds this box and these casters (by shape and place): it is kept.
+bool ShadowUnchanged(const ShadowView& shadow) {
+    auto& s = S();
+    auto& state = s.shadowState;
+    state.clear();
+    state.insert(state.end(), shadow.viewProjection.Data(), shadow.viewProjection.Data() + 16);
+    for (const auto& c : s.casters) {
+        state.push_back(static_cast<float>(c.key >> 32));
+        state.insert(state.end(), std::begin(c.instance.model), std::end(c.instance.model));
+    }
+    return s.shadowContent.Holds(state);
+}
+
 void DrawCamera(Camera& cam) {
     auto& s = S();
     const int w = Screen::width(), h = Screen::height();
@@ -307,7 +323,8 @@ void DrawCamera(Camera& cam) {
     bool shadows = light && light->shadows && light->shadowStrength > 0 && light->intensity > 0;
     float shadowDistance = 0;
     if (shadows) {
-        int resolution = Mathf::Clamp(light->shadowResolution, 256, 4096);
+        int resolution = ShadowMap::ResolutionFor(light->shadowResolution, s.softwareRasteriser);
+        if (s.shadowMap.resolution() != resolution) s.shadowContent.Forget();
         if (s.shadowMap.resolution() != resolution && !s.shadowMap.Create(resolution)) {
             Log::Errorf("The shadow map of {} texels cannot be made: shadows are off", resolution);
             light->shadows = false;
@@ -351,14 +368,14 @@ void DrawCamera(Camera& cam) {
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    if (shadows && !s.casters.empty()) {
+    if (shadows && !ShadowUnchanged(shadow)) {
         s.shadowMap.Begin();
         s.depth.Use();
         SetMatrix(s.depthViewProjection, shadow.viewProjection);
         glDisable(GL_CULL_FACE); // thin and open shapes (planes, rings) throw shadows from both sides
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 2.0f);
-        DrawGroups(s.casterGroups, false, true);
+        if (!s.casterGroups.empty()) DrawGroups(s.casterGroups, false, true);
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
@@ -495,7 +512,7 @@ void Renderer::NotifyCamerasHeadless() {
     if (!RunState::Get().rendering) RunCameras(false);
 }
 
-bool Renderer::Initialize() {
+bool Renderer::Initialize(bool softwareRasteriser) {
     auto& s = S();
     if (s.initialized) return true;
 #ifdef __EMSCRIPTEN__
@@ -518,9 +535,13 @@ bool Renderer::Initialize() {
         Log::Errorf("Renderer: {}", error);
         return false;
     };
-    if (!build(s.mesh[0], ShaderSources::Mesh()) || !build(s.mesh[1], ShaderSources::TexturedMesh()) ||
-        !build(s.depth, ShaderSources::Depth()) || !build(s.sky, ShaderSources::Sky()) ||
-        !build(s.billboard, ShaderSources::Billboard())) {
+    s.softwareRasteriser = softwareRasteriser;
+    // A software rasteriser takes one shadow comparison per pixel on a smaller map (see ShadowMap).
+    const auto& mesh = softwareRasteriser ? ShaderSources::MeshOneShadowTap() : ShaderSources::Mesh();
+    const auto& textured =
+        softwareRasteriser ? ShaderSources::TexturedMeshOneShadowTap() : ShaderSources::TexturedMesh();
+    if (!build(s.mesh[0], mesh) || !build(s.mesh[1], textured) || !build(s.depth, ShaderSources::Depth()) ||
+        !build(s.sky, ShaderSources::Sky()) || !build(s.billboard, ShaderSources::Billboard())) {
         Shutdown();
         return false;
     }
@@ -554,6 +575,7 @@ bool Renderer::Initialize() {
     glGenVertexArrays(1, &s.emptyVao);
     s.billboards.Create();
     // A small map until a light asks for its own size, so the sampler always has a depth texture.
+    s.shadowContent.Forget();
     if (!s.shadowMap.Create(256)) {
         Log::Error("Renderer: the driver cannot make a depth texture for shadows");
         Shutdown();
@@ -581,6 +603,7 @@ void Renderer::Shutdown() {
     s.instanceBuffer = s.emptyVao = 0;
     s.billboards.Destroy();
     s.shadowMap.Destroy();
+    s.shadowContent.Forget();
     TextureCache::Clear();
     s.initialized = false;
 }
