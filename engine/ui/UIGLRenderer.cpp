@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/GlProgram.h"
+#include "engine/render/MipChain.h"
 #include "engine/ui/FontAtlas.h"
 #include "engine/ui/Sprite.h"
 
@@ -172,9 +173,8 @@ unsigned UIGLRenderer::TextureFor(const UITextureRef& t) {
     GLuint tex = 0;
     glGenTextures(1, &tex);
     glBindTexture(GL_TEXTURE_2D, tex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s->width(), s->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 s->pixels().data());
-    glGenerateMipmap(GL_TEXTURE_2D); // icons are often drawn smaller than painted
+    MipChain::Upload(s->pixels().data(), s->width(),
+                     s->height()); // icons are often drawn smaller than painted
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
