@@ -6,7 +6,8 @@ preloaded library that notes the time at which every SDL_GL_SwapWindow returns, 
 measured the same way. The game plays level 1 from the start scene with the bot's scripted touches
 (tests/fixtures/scenarios/level1-bot.json, scaled to the window) on fixed steps; Neverball plays its
 first easy level for the same wall time. Reported per run: the first frame (process start to the
-first swap), and the median, p95 and max of the frames after it.
+first swap), the median, p95 and max of the frames after it, and the CPU time of all threads per
+frame (start-up included; steadier than wall time when the machine is busy).
 
     scripts/measure_window.py [--rounds 3] [--size 540x960] [--threads 4] [--frames 720]
                               [--build build/release] [--no-neverball] [--keep DIR]
@@ -16,6 +17,7 @@ Needs Xvfb, a C compiler, and for the reference the Debian package neverball.
 import argparse
 import json
 import os
+import resource
 import shutil
 import statistics
 import subprocess
@@ -83,6 +85,7 @@ def run(cmd, env, log, timeout=None):
     if os.path.exists(env["SWAP_TIMES"]):
         os.unlink(env["SWAP_TIMES"])
     start = time.monotonic()
+    cpu0 = resource.getrusage(resource.RUSAGE_CHILDREN)
     with open(log, "w") as out:
         p = subprocess.Popen(cmd, env=env, stdout=out, stderr=subprocess.STDOUT)
         try:
@@ -94,6 +97,8 @@ def run(cmd, env, log, timeout=None):
             except subprocess.TimeoutExpired:
                 p.kill()
                 p.wait()
+    cpu1 = resource.getrusage(resource.RUSAGE_CHILDREN)
+    run.cpu = (cpu1.ru_utime + cpu1.ru_stime) - (cpu0.ru_utime + cpu0.ru_stime)
     swaps = []
     if os.path.exists(env["SWAP_TIMES"]):
         with open(env["SWAP_TIMES"]) as f:
@@ -112,6 +117,8 @@ def summary(start, swaps):
         "p95": p95,
         "max": frames[-1],
         "frames": len(frames) + 1,
+        # CPU over all threads, start-up included: steadier than wall time on a busy machine.
+        "cpu": run.cpu * 1000.0 / (len(frames) + 1),
     }
 
 
@@ -119,7 +126,7 @@ def line(name, s):
     if not s:
         return f"{name:10s} no frames"
     return (f"{name:10s} first {s['first']:7.1f} ms  median {s['median']:6.2f}  p95 {s['p95']:6.2f}  "
-            f"max {s['max']:6.2f} ms  ({s['frames']} frames)")
+            f"max {s['max']:6.2f} ms  cpu/frame {s['cpu']:6.2f} ms  ({s['frames']} frames)")
 
 
 def main():
@@ -184,7 +191,7 @@ def main():
         rows = [x for x in rows if x]
         if not rows:
             continue
-        med = {k: statistics.median(x[k] for x in rows) for k in ("first", "median", "p95", "max")}
+        med = {k: statistics.median(x[k] for x in rows) for k in ("first", "median", "p95", "max", "cpu")}
         med["frames"] = int(statistics.median(x["frames"] for x in rows))
         print(line(name, med) + f"  median of {len(rows)} runs")
     v = [x for x in results["vantoro"] if x]

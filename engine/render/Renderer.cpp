@@ -72,6 +72,8 @@ struct RendererState {
     int billboardViewProjection = -1, billboardCamera = -1, billboardFogColor = -1, billboardFogParams = -1;
     std::array<GpuMesh, PrimitiveShapeCount> meshes, coarseMeshes;
     unsigned instanceBuffer = 0, emptyVao = 0;
+    size_t instanceBytes = 0;
+    bool instancesWritten = false; // in this frame
     ShadowMap shadowMap;
     ShadowContent shadowContent;
     std::vector<float> shadowState;
@@ -359,8 +361,17 @@ void DrawCamera(Camera& cam) {
     GroupInto(s.opaque, s.opaqueGroups, true);
     GroupInto(s.transparent, s.transparentGroups, false);
     glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.upload.size() * sizeof(MeshInstance)),
-                 s.upload.empty() ? nullptr : s.upload.data(), GL_STREAM_DRAW);
+    // The buffer keeps its size and grows by doubling: new storage every frame costs a software
+    // rasteriser fresh pages (an allocation and page faults) each time.
+    // A second camera in the frame takes new storage: rewriting what the first one's draws still
+    // read would wait for them.
+    const size_t bytes = s.upload.size() * sizeof(MeshInstance);
+    if (bytes > s.instanceBytes || s.instancesWritten) {
+        s.instanceBytes = bytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.instanceBytes), nullptr, GL_STREAM_DRAW);
+    }
+    if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), s.upload.data());
+    s.instancesWritten = true;
     s.stats.shadowCasters += static_cast<int>(s.casters.size());
     s.stats.meshesDrawn += static_cast<int>(s.opaque.size() + s.transparent.size());
 
@@ -601,6 +612,7 @@ void Renderer::Shutdown() {
     if (s.instanceBuffer) glDeleteBuffers(1, &s.instanceBuffer);
     if (s.emptyVao) glDeleteVertexArrays(1, &s.emptyVao);
     s.instanceBuffer = s.emptyVao = 0;
+    s.instanceBytes = 0;
     s.billboards.Destroy();
     s.shadowMap.Destroy();
     s.shadowContent.Forget();
@@ -632,6 +644,7 @@ void Renderer::DrawFrame() {
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    s.instancesWritten = false;
     RunCameras(true);
     LeaveStateForInterface();
 }
