@@ -5,9 +5,10 @@ Both programs run under Xvfb with the same window size and LP_NUM_THREADS, each 
 preloaded library that notes the time at which every SDL_GL_SwapWindow returns, so the two are
 measured the same way. The game plays level 1 from the start scene with the bot's scripted touches
 (tests/fixtures/scenarios/level1-bot.json, scaled to the window) on fixed steps; Neverball plays its
-first easy level for the same wall time. Reported per run: the first frame (process start to the
-first swap), the median, p95 and max of the frames after it, and the CPU time of all threads per
-frame (start-up included; steadier than wall time when the machine is busy).
+first easy level for the same wall time. Reported per run: the first frame (process start to
+the first swap; the game's is a cleared frame shown before its first scene loads), the second
+(the game's first drawn scene), the median, p95 and max of the frames after that, and the CPU time
+of all threads per frame (start-up included; steadier than wall time when the machine is busy).
 
     scripts/measure_window.py [--rounds 3] [--size 540x960] [--threads 4] [--frames 720]
                               [--build build/release] [--no-neverball] [--keep DIR]
@@ -107,25 +108,28 @@ def run(cmd, env, log, timeout=None):
 
 
 def summary(start, swaps):
-    if len(swaps) < 3:
+    if len(swaps) < 4:
         return None
-    frames = sorted((b - a) * 1000.0 for a, b in zip(swaps, swaps[1:]))
+    # From the second swap on: the gap before it is start-up (the game's first swap is a cleared
+    # frame before its scene loads), counted as "second".
+    frames = sorted((b - a) * 1000.0 for a, b in zip(swaps[1:], swaps[2:]))
     p95 = frames[min(len(frames) - 1, int(round(0.95 * (len(frames) - 1))))]
     return {
         "first": (swaps[0] - start) * 1000.0,
+        "second": (swaps[1] - start) * 1000.0,
         "median": statistics.median(frames),
         "p95": p95,
         "max": frames[-1],
-        "frames": len(frames) + 1,
+        "frames": len(swaps),
         # CPU over all threads, start-up included: steadier than wall time on a busy machine.
-        "cpu": run.cpu * 1000.0 / (len(frames) + 1),
+        "cpu": run.cpu * 1000.0 / len(swaps),
     }
 
 
 def line(name, s):
     if not s:
         return f"{name:10s} no frames"
-    return (f"{name:10s} first {s['first']:7.1f} ms  median {s['median']:6.2f}  p95 {s['p95']:6.2f}  "
+    return (f"{name:10s} first {s['first']:7.1f} ms  second {s['second']:7.1f} ms  median {s['median']:6.2f}  p95 {s['p95']:6.2f}  "
             f"max {s['max']:6.2f} ms  cpu/frame {s['cpu']:6.2f} ms  ({s['frames']} frames)")
 
 
@@ -191,7 +195,7 @@ def main():
         rows = [x for x in rows if x]
         if not rows:
             continue
-        med = {k: statistics.median(x[k] for x in rows) for k in ("first", "median", "p95", "max", "cpu")}
+        med = {k: statistics.median(x[k] for x in rows) for k in ("first", "second", "median", "p95", "max", "cpu")}
         med["frames"] = int(statistics.median(x["frames"] for x in rows))
         print(line(name, med) + f"  median of {len(rows)} runs")
     v = [x for x in results["vantoro"] if x]

@@ -354,6 +354,13 @@ int WindowRunner::Run(const Options& o) {
     // Fixed steps for pictures: the same image on every machine, as fast as it can draw.
     SDL_GL_SetSwapInterval(screenshot ? 0 : 1);
 
+#ifndef __EMSCRIPTEN__
+    // Shown at once, before the first scene loads: a window that stays blank or garbled for half a
+    // second looks broken.
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    SDL_GL_SwapWindow(w.window);
+#endif
     PointerMapping map;
     map.Update(w.window);
     float dpi = 0;
