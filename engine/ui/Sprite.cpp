@@ -86,8 +86,12 @@ void Sprite::PaintAll(const std::vector<std::shared_ptr<Sprite>>& sprites) {
     std::vector<const Sprite*> todo;
     for (const auto& s : sprites)
         if (s && !s->_painted) todo.push_back(s.get());
+#ifdef __EMSCRIPTEN__
+    const size_t threads = 1; // the page is built without threads
+#else
     const size_t threads =
         std::min<size_t>({todo.size(), std::max(1u, std::thread::hardware_concurrency()), 8});
+#endif
     if (threads <= 1) {
         for (const Sprite* s : todo)
             s->pixels();
