@@ -53,6 +53,7 @@ struct Candidate {
 
 struct Group {
     PrimitiveShape shape;
+    bool coarse;
     unsigned texture;
     size_t first;
     int count;
@@ -134,9 +135,14 @@ void SetFog(int colorLocation, int paramsLocation, const RenderSettings& rs) {
                 rs.fogEndDistance);
 }
 
-uint64_t KeyOf(PrimitiveShape shape, unsigned texture) {
-    return (static_cast<uint64_t>(shape) << 32) | texture;
+/// Shape, coarse mesh or not, texture: what one instanced draw shares.
+uint64_t KeyOf(PrimitiveShape shape, unsigned texture, bool coarse = false) {
+    return (static_cast<uint64_t>(shape) << 33) | (coarse ? (1ull << 32) : 0) | texture;
 }
+
+/// Below this radius on screen the coarse mesh's outline stays within half a pixel of the fine one
+/// (a radius r in pixels with n segments strays r * (1 - cos(pi / n)) from the circle).
+constexpr float kCoarseBelowPixels = 12.0f;
 
 float MaxScale(const Matrix4x4& m) {
     float s = 0;
@@ -162,12 +168,14 @@ void GroupInto(const std::vector<Pending>& items, std::vector<Group>& groups, bo
     auto& s = S();
     groups.clear();
     for (const auto& p : items) {
-        auto shape = static_cast<PrimitiveShape>(p.key >> 32);
+        auto shape = static_cast<PrimitiveShape>(p.key >> 33);
+        bool coarse = (p.key >> 32) & 1u;
         auto texture = static_cast<unsigned>(p.key & 0xffffffffu);
-        if (merge && !groups.empty() && groups.back().shape == shape && groups.back().texture == texture)
+        if (merge && !groups.empty() && groups.back().shape == shape && groups.back().coarse == coarse &&
+            groups.back().texture == texture)
             ++groups.back().count;
         else
-            groups.push_back({shape, texture, s.upload.size(), 1});
+            groups.push_back({shape, coarse, texture, s.upload.size(), 1});
         s.upload.push_back(p.instance);
     }
 }
@@ -177,7 +185,7 @@ void DrawGroups(const std::vector<Group>& groups, bool lit, bool coarse = false)
     auto& s = S();
     int variant = -1;
     for (const auto& g : groups) {
-        const GpuMesh& m = (coarse ? s.coarseMeshes : s.meshes)[static_cast<size_t>(g.shape)];
+        const GpuMesh& m = (coarse || g.coarse ? s.coarseMeshes : s.meshes)[static_cast<size_t>(g.shape)];
         if (lit) {
             int want = g.texture == TextureCache::White() ? 0 : 1;
             if (want != variant) s.mesh[static_cast<size_t>(want)].Use();
@@ -213,7 +221,8 @@ void Collect(const Camera& cam, const Frustum& frustum, const ShadowView* shadow
     s.opaque.clear();
     s.transparent.clear();
     s.candidates.clear();
-    Vector3 eye = cam.transform().position();
+    const Camera::PixelScale pixels = cam.pixelScale();
+    const Vector3 eye = pixels.eye;
     float lowestReceiver = Mathf::Infinity;
     auto add = [&](const MeshRenderer& r, PrimitiveShape shape, const Matrix4x4& model, const Material& mat) {
         const PrimitiveMesh& mesh = PrimitiveMesh::Get(shape);
@@ -255,8 +264,12 @@ void Collect(const Camera& cam, const Frustum& frustum, const ShadowView* shadow
         if (!c.seen) continue;
         unsigned texture = mat.texture.empty() ? TextureCache::White() : TextureCache::Get(mat.texture);
         float distance = Vector3::Distance(eye, c.centre);
+        // Small on screen: the coarse mesh looks the same and costs a quarter of the triangles.
+        const bool round = c.shape != PrimitiveShape::Box && c.shape != PrimitiveShape::Plane;
+        const bool coarse =
+            round && pixels.Radius(c.centre, c.radius, cam.nearClipPlane) < kCoarseBelowPixels;
         (mat.IsTransparent() ? s.transparent : s.opaque)
-            .push_back({KeyOf(c.shape, texture), distance, instance});
+            .push_back({KeyOf(c.shape, texture, coarse), distance, instance});
     }
     // Opaque: grouped by mesh and texture, near to far inside a group so hidden pixels are skipped.
     auto byKeyThenNear = [](const Pending& a, const Pending& b) {
