@@ -330,7 +330,7 @@ int WindowRunner::Run(const Options& o) {
     // start, makes its window once.
 #ifdef __EMSCRIPTEN__
     // A WebGL canvas keeps the settings of its first context: the choice is made before it.
-    bool multisample = !IsSoftwareRenderer() && CreateWindow(w, o, true);
+    if (!IsSoftwareRenderer()) CreateWindow(w, o, true);
 #else
     bool multisample = screenshot && CreateWindow(w, o, true);
     if (!multisample && CreateWindow(w, o, false) && !IsSoftwareRenderer()) {
@@ -338,7 +338,7 @@ int WindowRunner::Run(const Options& o) {
         SDL_DestroyWindow(w.window);
         w.context = nullptr;
         w.window = nullptr;
-        multisample = CreateWindow(w, o, true);
+        CreateWindow(w, o, true); // without samples below when the GPU offers none
     }
 #endif
     if (!w.window && !CreateWindow(w, o, false)) {
