@@ -15,7 +15,7 @@ bool ShadowView::MayCastInto(Vector3 centre, float radius) const {
 bool ShadowContent::Holds(const std::vector<float>& state) {
     // Bit for bit: exact, and a few kilobytes even with hundreds of casters.
     if (_valid && state.size() == _state.size() &&
-        std::memcmp(state.data(), _state.data(), state.size() * sizeof(float)) == 0)
+        (state.empty() || std::memcmp(state.data(), _state.data(), state.size() * sizeof(float)) == 0))
         return true;
     _state = state;
     _valid = true;
