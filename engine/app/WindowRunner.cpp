@@ -324,27 +324,29 @@ int WindowRunner::Run(const Options& o) {
     }
     w.videoStarted = true;
     // Smooth edges where the GPU has samples to spare; a software rasteriser pays for every sample
-    // (4x costs it a third of the frame rate), so there the window is made again without, unless
-    // the run only takes a picture and need not keep up with real time.
+    // (4x costs it a third of the frame rate), so there it goes without, unless the run only takes
+    // a picture and need not keep up with real time. Only a context can tell which it is, so the
+    // window starts plain and is made again with samples on a GPU: a software rasteriser, slow to
+    // start, makes its window once.
 #ifdef __EMSCRIPTEN__
     // A WebGL canvas keeps the settings of its first context: the choice is made before it.
-    bool multisample = !IsSoftwareRenderer() && CreateWindow(w, o, true);
+    if (!IsSoftwareRenderer()) CreateWindow(w, o, true);
 #else
-    bool multisample = CreateWindow(w, o, true);
-    if (multisample && !screenshot && IsSoftwareRenderer()) {
+    bool multisample = screenshot && CreateWindow(w, o, true);
+    if (!multisample && CreateWindow(w, o, false) && !IsSoftwareRenderer()) {
         SDL_GL_DeleteContext(w.context);
         SDL_DestroyWindow(w.window);
         w.context = nullptr;
         w.window = nullptr;
-        multisample = false;
+        CreateWindow(w, o, true); // without samples below when the GPU offers none
     }
 #endif
-    if (!multisample && !CreateWindow(w, o, false)) {
+    if (!w.window && !CreateWindow(w, o, false)) {
         std::fprintf(stderr, "no display: %s; try --headless\n", SDL_GetError());
         return 1;
     }
     SDL_GL_MakeCurrent(w.window, w.context);
-    if (!Renderer::Initialize()) {
+    if (!Renderer::Initialize(IsSoftwareRenderer())) {
         std::fprintf(stderr,
                      "error: this display cannot draw the game (OpenGL 3.3 needed); try --headless\n");
         return 1;
@@ -352,6 +354,13 @@ int WindowRunner::Run(const Options& o) {
     // Fixed steps for pictures: the same image on every machine, as fast as it can draw.
     SDL_GL_SetSwapInterval(screenshot ? 0 : 1);
 
+#ifndef __EMSCRIPTEN__
+    // Shown at once, before the first scene loads: a window that stays blank or garbled for half a
+    // second looks broken.
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    SDL_GL_SwapWindow(w.window);
+#endif
     PointerMapping map;
     map.Update(w.window);
     float dpi = 0;
@@ -378,6 +387,9 @@ int WindowRunner::Run(const Options& o) {
             o.seconds >= 0 ? static_cast<int64_t>(std::ceil(o.seconds * o.fps)) : kDefaultScreenshotFrame;
     const double seconds = frames < 0 ? o.seconds : -1.0;
 
+    // As in the browser: a measuring run asks for fixed steps, so its touches land where they were
+    // written however fast the machine draws.
+    const bool fixedStep = SDL_getenv("VANTORO_FIXED_STEP") != nullptr;
     SDL_FingerID finger = 0;
     bool fingerDown = false;
     bool screenshotOk = !screenshot;
@@ -397,7 +409,9 @@ int WindowRunner::Run(const Options& o) {
         script.Apply(Time::frameCount());
 
         Uint64 now = SDL_GetPerformanceCounter();
-        double dt = screenshot ? fixedDt : static_cast<double>(now - last) / static_cast<double>(frequency);
+        double dt = screenshot || fixedStep
+                        ? fixedDt
+                        : static_cast<double>(now - last) / static_cast<double>(frequency);
         last = now;
         Engine::Frame(dt);
         elapsed += dt;

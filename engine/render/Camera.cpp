@@ -41,6 +41,25 @@ const std::vector<Camera*>& Camera::allCameras() {
     return World::Get().Enabled<Camera>();
 }
 
+Camera::PixelScale Camera::pixelScale() const {
+    PixelScale p;
+    p.eye = transform().position();
+    p.forward = transform().forward();
+    p.orthographic = orthographic;
+    const float half = static_cast<float>(pixelHeight()) * 0.5f;
+    p.perUnit = orthographic
+                    ? half / Mathf::Max(orthographicSize, 1e-6f)
+                    : half / Mathf::Tan(Mathf::Clamp(fieldOfView, 1e-3f, 179.0f) * 0.5f * Mathf::Deg2Rad);
+    return p;
+}
+
+float Camera::PixelScale::Radius(Vector3 centre, float radius, float nearClip) const {
+    if (orthographic) return radius * perUnit;
+    const float depth = Vector3::Dot(centre - eye, forward);
+    if (depth <= Mathf::Max(nearClip, 1e-4f)) return Mathf::Infinity;
+    return radius * perUnit / depth;
+}
+
 int Camera::pixelWidth() const {
     return Screen::width();
 }

@@ -51,6 +51,17 @@ public:
     /// Raised before and after each camera draws (with or without a window).
     static inline Event<Camera&> onPreRender, onPostRender;
 
+    /// How large things look through the camera, taken from its pose and lens at one moment.
+    struct PixelScale {
+        Vector3 eye, forward;
+        float perUnit = 1; // pixels per world unit at depth 1 (perspective) or at any depth
+        bool orthographic = false;
+        /// About how many pixels a sphere spans from its middle to its edge (by its depth along the
+        /// view); very large at or behind the near plane.
+        float Radius(Vector3 centre, float radius, float nearClip) const;
+    };
+    PixelScale pixelScale() const;
+
     int pixelWidth() const;
     int pixelHeight() const;
     float aspect() const;

@@ -53,6 +53,7 @@ struct Candidate {
 
 struct Group {
     PrimitiveShape shape;
+    bool coarse;
     unsigned texture;
     size_t first;
     int count;
@@ -72,7 +73,12 @@ struct RendererState {
     int billboardViewProjection = -1, billboardCamera = -1, billboardFogColor = -1, billboardFogParams = -1;
     std::array<GpuMesh, PrimitiveShapeCount> meshes, coarseMeshes;
     unsigned instanceBuffer = 0, emptyVao = 0;
+    size_t instanceBytes = 0;
+    bool instancesWritten = false; // in this frame
     ShadowMap shadowMap;
+    ShadowContent shadowContent;
+    std::vector<float> shadowState;
+    bool softwareRasteriser = false;
     BillboardBatch billboards;
     Renderer::Stats stats;
     bool reportedGlError = false;
@@ -129,9 +135,14 @@ void SetFog(int colorLocation, int paramsLocation, const RenderSettings& rs) {
                 rs.fogEndDistance);
 }
 
-uint64_t KeyOf(PrimitiveShape shape, unsigned texture) {
-    return (static_cast<uint64_t>(shape) << 32) | texture;
+/// Shape, coarse mesh or not, texture: what one instanced draw shares.
+uint64_t KeyOf(PrimitiveShape shape, unsigned texture, bool coarse = false) {
+    return (static_cast<uint64_t>(shape) << 33) | (coarse ? (1ull << 32) : 0) | texture;
 }
+
+/// Below this radius on screen the coarse mesh's outline stays within half a pixel of the fine one
+/// (a radius r in pixels with n segments strays r * (1 - cos(pi / n)) from the circle).
+constexpr float kCoarseBelowPixels = 12.0f;
 
 float MaxScale(const Matrix4x4& m) {
     float s = 0;
@@ -157,12 +168,14 @@ void GroupInto(const std::vector<Pending>& items, std::vector<Group>& groups, bo
     auto& s = S();
     groups.clear();
     for (const auto& p : items) {
-        auto shape = static_cast<PrimitiveShape>(p.key >> 32);
+        auto shape = static_cast<PrimitiveShape>(p.key >> 33);
+        bool coarse = (p.key >> 32) & 1u;
         auto texture = static_cast<unsigned>(p.key & 0xffffffffu);
-        if (merge && !groups.empty() && groups.back().shape == shape && groups.back().texture == texture)
+        if (merge && !groups.empty() && groups.back().shape == shape && groups.back().coarse == coarse &&
+            groups.back().texture == texture)
             ++groups.back().count;
         else
-            groups.push_back({shape, texture, s.upload.size(), 1});
+            groups.push_back({shape, coarse, texture, s.upload.size(), 1});
         s.upload.push_back(p.instance);
     }
 }
@@ -172,7 +185,7 @@ void DrawGroups(const std::vector<Group>& groups, bool lit, bool coarse = false)
     auto& s = S();
     int variant = -1;
     for (const auto& g : groups) {
-        const GpuMesh& m = (coarse ? s.coarseMeshes : s.meshes)[static_cast<size_t>(g.shape)];
+        const GpuMesh& m = (coarse || g.coarse ? s.coarseMeshes : s.meshes)[static_cast<size_t>(g.shape)];
         if (lit) {
             int want = g.texture == TextureCache::White() ? 0 : 1;
             if (want != variant) s.mesh[static_cast<size_t>(want)].Use();
@@ -208,7 +221,8 @@ void Collect(const Camera& cam, const Frustum& frustum, const ShadowView* shadow
     s.opaque.clear();
     s.transparent.clear();
     s.candidates.clear();
-    Vector3 eye = cam.transform().position();
+    const Camera::PixelScale pixels = cam.pixelScale();
+    const Vector3 eye = pixels.eye;
     float lowestReceiver = Mathf::Infinity;
     auto add = [&](const MeshRenderer& r, PrimitiveShape shape, const Matrix4x4& model, const Material& mat) {
         const PrimitiveMesh& mesh = PrimitiveMesh::Get(shape);
@@ -250,8 +264,12 @@ void Collect(const Camera& cam, const Frustum& frustum, const ShadowView* shadow
         if (!c.seen) continue;
         unsigned texture = mat.texture.empty() ? TextureCache::White() : TextureCache::Get(mat.texture);
         float distance = Vector3::Distance(eye, c.centre);
+        // Small on screen: the coarse mesh looks the same and costs a quarter of the triangles.
+        const bool round = c.shape != PrimitiveShape::Box && c.shape != PrimitiveShape::Plane;
+        const bool coarse =
+            round && pixels.Radius(c.centre, c.radius, cam.nearClipPlane) < kCoarseBelowPixels;
         (mat.IsTransparent() ? s.transparent : s.opaque)
-            .push_back({KeyOf(c.shape, texture), distance, instance});
+            .push_back({KeyOf(c.shape, texture, coarse), distance, instance});
     }
     // Opaque: grouped by mesh and texture, near to far inside a group so hidden pixels are skipped.
     auto byKeyThenNear = [](const Pending& a, const Pending& b) {
@@ -293,6 +311,19 @@ void CollectBillboards(const Camera& cam) {
     }
 }
 
+/// True when the map already holds this box and these casters (by shape and place): it is kept.
+bool ShadowUnchanged(const ShadowView& shadow) {
+    auto& s = S();
+    auto& state = s.shadowState;
+    state.clear();
+    state.insert(state.end(), shadow.viewProjection.Data(), shadow.viewProjection.Data() + 16);
+    for (const auto& c : s.casters) {
+        state.push_back(static_cast<float>(c.key >> 32));
+        state.insert(state.end(), std::begin(c.instance.model), std::end(c.instance.model));
+    }
+    return s.shadowContent.Holds(state);
+}
+
 void DrawCamera(Camera& cam) {
     auto& s = S();
     const int w = Screen::width(), h = Screen::height();
@@ -307,7 +338,8 @@ void DrawCamera(Camera& cam) {
     bool shadows = light && light->shadows && light->shadowStrength > 0 && light->intensity > 0;
     float shadowDistance = 0;
     if (shadows) {
-        int resolution = Mathf::Clamp(light->shadowResolution, 256, 4096);
+        int resolution = ShadowMap::ResolutionFor(light->shadowResolution, s.softwareRasteriser);
+        if (s.shadowMap.resolution() != resolution) s.shadowContent.Forget();
         if (s.shadowMap.resolution() != resolution && !s.shadowMap.Create(resolution)) {
             Log::Errorf("The shadow map of {} texels cannot be made: shadows are off", resolution);
             light->shadows = false;
@@ -342,8 +374,17 @@ void DrawCamera(Camera& cam) {
     GroupInto(s.opaque, s.opaqueGroups, true);
     GroupInto(s.transparent, s.transparentGroups, false);
     glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.upload.size() * sizeof(MeshInstance)),
-                 s.upload.empty() ? nullptr : s.upload.data(), GL_STREAM_DRAW);
+    // The buffer keeps its size and grows by doubling: new storage every frame costs a software
+    // rasteriser fresh pages (an allocation and page faults) each time.
+    // A second camera in the frame takes new storage: rewriting what the first one's draws still
+    // read would wait for them.
+    const size_t bytes = s.upload.size() * sizeof(MeshInstance);
+    if (bytes > s.instanceBytes || s.instancesWritten) {
+        s.instanceBytes = bytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.instanceBytes), nullptr, GL_STREAM_DRAW);
+    }
+    if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), s.upload.data());
+    s.instancesWritten = true;
     s.stats.shadowCasters += static_cast<int>(s.casters.size());
     s.stats.meshesDrawn += static_cast<int>(s.opaque.size() + s.transparent.size());
 
@@ -351,14 +392,14 @@ void DrawCamera(Camera& cam) {
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    if (shadows && !s.casters.empty()) {
+    if (shadows && !ShadowUnchanged(shadow)) {
         s.shadowMap.Begin();
         s.depth.Use();
         SetMatrix(s.depthViewProjection, shadow.viewProjection);
         glDisable(GL_CULL_FACE); // thin and open shapes (planes, rings) throw shadows from both sides
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 2.0f);
-        DrawGroups(s.casterGroups, false, true);
+        if (!s.casterGroups.empty()) DrawGroups(s.casterGroups, false, true);
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
@@ -495,7 +536,7 @@ void Renderer::NotifyCamerasHeadless() {
     if (!RunState::Get().rendering) RunCameras(false);
 }
 
-bool Renderer::Initialize() {
+bool Renderer::Initialize(bool softwareRasteriser) {
     auto& s = S();
     if (s.initialized) return true;
 #ifdef __EMSCRIPTEN__
@@ -518,9 +559,13 @@ bool Renderer::Initialize() {
         Log::Errorf("Renderer: {}", error);
         return false;
     };
-    if (!build(s.mesh[0], ShaderSources::Mesh()) || !build(s.mesh[1], ShaderSources::TexturedMesh()) ||
-        !build(s.depth, ShaderSources::Depth()) || !build(s.sky, ShaderSources::Sky()) ||
-        !build(s.billboard, ShaderSources::Billboard())) {
+    s.softwareRasteriser = softwareRasteriser;
+    // A software rasteriser takes one shadow comparison per pixel on a smaller map (see ShadowMap).
+    const auto& mesh = softwareRasteriser ? ShaderSources::MeshOneShadowTap() : ShaderSources::Mesh();
+    const auto& textured =
+        softwareRasteriser ? ShaderSources::TexturedMeshOneShadowTap() : ShaderSources::TexturedMesh();
+    if (!build(s.mesh[0], mesh) || !build(s.mesh[1], textured) || !build(s.depth, ShaderSources::Depth()) ||
+        !build(s.sky, ShaderSources::Sky()) || !build(s.billboard, ShaderSources::Billboard())) {
         Shutdown();
         return false;
     }
@@ -554,6 +599,7 @@ bool Renderer::Initialize() {
     glGenVertexArrays(1, &s.emptyVao);
     s.billboards.Create();
     // A small map until a light asks for its own size, so the sampler always has a depth texture.
+    s.shadowContent.Forget();
     if (!s.shadowMap.Create(256)) {
         Log::Error("Renderer: the driver cannot make a depth texture for shadows");
         Shutdown();
@@ -579,8 +625,10 @@ void Renderer::Shutdown() {
     if (s.instanceBuffer) glDeleteBuffers(1, &s.instanceBuffer);
     if (s.emptyVao) glDeleteVertexArrays(1, &s.emptyVao);
     s.instanceBuffer = s.emptyVao = 0;
+    s.instanceBytes = 0;
     s.billboards.Destroy();
     s.shadowMap.Destroy();
+    s.shadowContent.Forget();
     TextureCache::Clear();
     s.initialized = false;
 }
@@ -609,6 +657,7 @@ void Renderer::DrawFrame() {
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    s.instancesWritten = false;
     RunCameras(true);
     LeaveStateForInterface();
 }

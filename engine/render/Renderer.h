@@ -30,8 +30,9 @@ public:
     };
 
     /// Creates the GPU resources in the current GL context; false (logged) when the context cannot
-    /// draw what the renderer needs (GL 3.3 core or GLES 3.0).
-    static bool Initialize();
+    /// draw what the renderer needs (GL 3.3 core or GLES 3.0). A software rasteriser gets a smaller,
+    /// simpler shadow map (every texel and fetch costs it CPU time).
+    static bool Initialize(bool softwareRasteriser = false);
     /// Frees the GPU resources while the context is still current.
     static void Shutdown();
     static bool IsInitialized();

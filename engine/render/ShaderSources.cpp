@@ -79,6 +79,10 @@ layout(location = 0) out vec4 outColor;
 float ShadowLight() {
     vec3 p = vShadow.xyz / vShadow.w;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+#ifdef ONE_SHADOW_TAP
+    // One bilinear comparison on a coarser map: about the same soft edge, a quarter of the fetches.
+    return texture(uShadowMap, p);
+#else
     // Four bilinear comparisons in a square: a soft edge for the cost of four fetches.
     float t = uShadowParams.z;
     float s = texture(uShadowMap, vec3(p.xy + vec2(-0.7, -0.7) * t, p.z));
@@ -86,6 +90,7 @@ float ShadowLight() {
     s += texture(uShadowMap, vec3(p.xy + vec2(-0.7, 0.7) * t, p.z));
     s += texture(uShadowMap, vec3(p.xy + vec2(0.7, 0.7) * t, p.z));
     return s * 0.25;
+#endif
 }
 
 void main() {
@@ -225,6 +230,15 @@ const ShaderSources::Program& ShaderSources::Mesh() {
 }
 const ShaderSources::Program& ShaderSources::TexturedMesh() {
     static const Program p{"textured mesh", kMeshVertex, kMeshFragment, "#define TEXTURED 1\n"};
+    return p;
+}
+const ShaderSources::Program& ShaderSources::MeshOneShadowTap() {
+    static const Program p{"mesh, one shadow tap", kMeshVertex, kMeshFragment, "#define ONE_SHADOW_TAP 1\n"};
+    return p;
+}
+const ShaderSources::Program& ShaderSources::TexturedMeshOneShadowTap() {
+    static const Program p{"textured mesh, one shadow tap", kMeshVertex, kMeshFragment,
+                           "#define TEXTURED 1\n#define ONE_SHADOW_TAP 1\n"};
     return p;
 }
 const ShaderSources::Program& ShaderSources::Depth() {

@@ -19,13 +19,19 @@ public:
     static const Program& Mesh();
     /// The same with a texture; kept apart so untextured pixels skip the texture fetch.
     static const Program& TexturedMesh();
+    /// The two above with one shadow-map comparison instead of four, for software rasterisers.
+    static const Program& MeshOneShadowTap();
+    static const Program& TexturedMeshOneShadowTap();
     /// Depth only, for the shadow map.
     static const Program& Depth();
     /// The sky gradient behind everything.
     static const Program& Sky();
     /// Camera-facing quads of particles and lines.
     static const Program& Billboard();
-    static std::vector<Program> All() { return {Mesh(), TexturedMesh(), Depth(), Sky(), Billboard()}; }
+    static std::vector<Program> All() {
+        return {Mesh(),  TexturedMesh(), MeshOneShadowTap(), TexturedMeshOneShadowTap(),
+                Depth(), Sky(),          Billboard()};
+    }
 };
 
 } // namespace engine

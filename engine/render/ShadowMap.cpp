@@ -2,12 +2,29 @@
 
 #include "engine/render/Gl.h"
 
+#include <cstring>
+
 namespace engine {
 
 bool ShadowView::MayCastInto(Vector3 centre, float radius) const {
     Vector3 p = Quaternion::Inverse(lightRotation) * centre;
     return p.x + radius >= boxMin.x && p.x - radius <= boxMax.x && p.y + radius >= boxMin.y &&
            p.y - radius <= boxMax.y && p.z - radius <= boxMax.z && p.z + radius >= boxMin.z;
+}
+
+bool ShadowContent::Holds(const std::vector<float>& state) {
+    // Bit for bit: exact, and a few kilobytes even with hundreds of casters.
+    if (_valid && state.size() == _state.size() &&
+        (state.empty() || std::memcmp(state.data(), _state.data(), state.size() * sizeof(float)) == 0))
+        return true;
+    _state = state;
+    _valid = true;
+    return false;
+}
+
+int ShadowMap::ResolutionFor(int asked, bool softwareRasteriser) {
+    int r = Mathf::Clamp(asked, 256, 4096);
+    return softwareRasteriser ? Mathf::Min(r, SoftwareResolution) : r;
 }
 
 ShadowView ShadowMap::Fit(const std::array<Vector3, 8>& corners, Vector3 lightDirection, int resolution) {

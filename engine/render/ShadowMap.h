@@ -3,6 +3,7 @@
 #include "engine/core/Matrix4x4.h"
 
 #include <array>
+#include <vector>
 
 namespace engine {
 
@@ -19,11 +20,30 @@ struct ShadowView {
     bool MayCastInto(Vector3 centre, float radius) const;
 };
 
+/// What a shadow map last held, as the floats that decide it (the light's box, the casters' shapes
+/// and places). A frame whose casters and box did not move keeps the map as it is.
+class ShadowContent {
+public:
+    /// True when `state` is what the map holds; otherwise remembers it (the caller redraws).
+    bool Holds(const std::vector<float>& state);
+    /// The map's pixels are gone or new: the next frame redraws.
+    void Forget() { _valid = false; }
+
+private:
+    std::vector<float> _state;
+    bool _valid = false;
+};
+
 /// The sun's depth map: a square depth texture with hardware comparison, drawn before each camera.
 class ShadowMap {
 public:
     /// Distance the box reaches back towards the sun beyond the view, for casters outside it.
     static constexpr float CasterReach = 80.0f;
+    /// The largest map a software rasteriser draws: it fills every texel on the CPU each time.
+    static constexpr int SoftwareResolution = 512;
+
+    /// The map size for a light asking for `asked` texels a side.
+    static int ResolutionFor(int asked, bool softwareRasteriser);
 
     /// The box that holds the eight world-space `corners` of a view slice, seen along
     /// `lightDirection`. Its size depends only on the slice and it moves in whole texels, so

@@ -7,12 +7,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <atomic>
 #include <map>
+#include <thread>
 
 namespace engine {
 
 namespace {
 uint64_t g_nextSpriteId = 1;
+uint64_t g_made = 0;
 
 std::map<std::string, std::shared_ptr<Sprite>>& Named() {
     static std::map<std::string, std::shared_ptr<Sprite>> m;
@@ -47,7 +51,7 @@ std::shared_ptr<Sprite> Sprite::Get(const std::string& name) {
     auto& m = Named();
     if (auto it = m.find(name); it != m.end()) return it->second;
     auto s = SpriteLibrary::Make(name);
-    if (s) m.emplace(name, s);
+    if (s) m.emplace(name, s), ++g_made;
     return s;
 }
 
@@ -62,7 +66,48 @@ std::shared_ptr<Sprite> Sprite::ForFlag(const FlagDescription& flag) {
                                       [copy](int w, int h) { return copy->Paint(w, h); });
     s->_flag = copy;
     m.emplace(key, s);
+    ++g_made;
     return s;
+}
+
+uint64_t Sprite::madeCount() {
+    return g_made;
+}
+
+std::vector<std::shared_ptr<Sprite>> Sprite::AllMade() {
+    std::vector<std::shared_ptr<Sprite>> out;
+    for (const auto* m : {&Named(), &Flags()})
+        for (const auto& [key, sprite] : *m)
+            out.push_back(sprite);
+    return out;
+}
+
+void Sprite::PaintAll(const std::vector<std::shared_ptr<Sprite>>& sprites) {
+    std::vector<const Sprite*> todo;
+    for (const auto& s : sprites)
+        if (s && !s->_painted) todo.push_back(s.get());
+#ifdef __EMSCRIPTEN__
+    const size_t threads = 1; // the page is built without threads
+#else
+    const size_t threads =
+        std::min<size_t>({todo.size(), std::max(1u, std::thread::hardware_concurrency()), 8});
+#endif
+    if (threads <= 1) {
+        for (const Sprite* s : todo)
+            s->pixels();
+        return;
+    }
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < todo.size(); i = next++)
+            todo[i]->pixels();
+    };
+    std::vector<std::thread> pool;
+    for (size_t t = 1; t < threads; ++t)
+        pool.emplace_back(work);
+    work();
+    for (auto& t : pool)
+        t.join();
 }
 
 const std::shared_ptr<Sprite>& Sprite::White() {

@@ -43,6 +43,13 @@ public:
     static std::shared_ptr<Sprite> Get(const std::string& name);
     /// The sprite of a flag, made once per distinct description.
     static std::shared_ptr<Sprite> ForFlag(const FlagDescription& flag);
+    /// How many sprites Get and ForFlag have made in this process (they keep every one).
+    static uint64_t madeCount();
+    /// Every sprite Get and ForFlag made: what the loaded scenes and the game asked for by name.
+    static std::vector<std::shared_ptr<Sprite>> AllMade();
+    /// Paints those of `sprites` not painted yet, spread over the machine's cores (each sprite on one
+    /// thread; painters draw into their own pixels only).
+    static void PaintAll(const std::vector<std::shared_ptr<Sprite>>& sprites);
     /// A 4x4 white sprite: plain colour rectangles.
     static const std::shared_ptr<Sprite>& White();
     /// A sprite of given pixels (RGBA, premultiplied, rows top to bottom); null when the size does not match.

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/GlProgram.h"
+#include "engine/render/MipChain.h"
 #include "engine/ui/FontAtlas.h"
 #include "engine/ui/Sprite.h"
 
@@ -169,12 +170,27 @@ unsigned UIGLRenderer::TextureFor(const UITextureRef& t) {
         glBindTexture(GL_TEXTURE_2D, it->second);
         return it->second;
     }
+    return Upload(*s);
+}
+
+void UIGLRenderer::UploadNewSprites() {
+    _spritesMade = Sprite::madeCount();
+    std::vector<std::shared_ptr<Sprite>> fresh;
+    for (auto& s : Sprite::AllMade())
+        if (!_sprites.count(s->id())) fresh.push_back(std::move(s));
+    if (fresh.empty()) return;
+    Sprite::PaintAll(fresh);
+    for (const auto& s : fresh)
+        Upload(*s);
+}
+
+unsigned UIGLRenderer::Upload(const Sprite& sprite) {
+    const Sprite* s = &sprite;
     GLuint tex = 0;
     glGenTextures(1, &tex);
     glBindTexture(GL_TEXTURE_2D, tex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s->width(), s->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 s->pixels().data());
-    glGenerateMipmap(GL_TEXTURE_2D); // icons are often drawn smaller than painted
+    // Mipmapped: icons are often drawn smaller than painted.
+    MipChain::Upload(s->pixels().data(), s->width(), s->height());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -194,6 +210,7 @@ void UIGLRenderer::Draw(const UIDrawList& list, int width, int height) {
     glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
     glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (_spritesMade != Sprite::madeCount()) UploadNewSprites();
     _program.Use();
     glUniform2f(_uScreen, static_cast<float>(width), static_cast<float>(height));
     glUniform1i(_uTexture, 0);
@@ -256,6 +273,7 @@ void UIGLRenderer::Forget() {
     _program.Forget();
     _vao = _vbo = _ebo = 0;
     _sprites.clear();
+    _spritesMade = ~0ull;
     _pages.clear();
     _vboBytes = _eboBytes = 0;
     _atlasGeneration = 0;

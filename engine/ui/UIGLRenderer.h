@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class Sprite;
+
 /// Draws a UIDrawList with OpenGL 3.3 core (shaders kept within OpenGL ES 3.0) into whatever framebuffer
 /// and context are current: premultiplied-alpha blending, no depth, scissors for clipping, one draw call
 /// per batch. Its shader, buffers and textures are made at the first Draw and belong to that context.
@@ -32,6 +34,10 @@ public:
 private:
     bool Init();
     unsigned TextureFor(const UITextureRef& t);
+    unsigned Upload(const Sprite& s);
+    /// Paints (in parallel) and uploads the sprites made since the last draw: those a scene load
+    /// named, shown now or later, so a panel that opens does not stall the frame it opens in.
+    void UploadNewSprites();
 
     bool _ready = false, _failed = false;
     GlProgram _program;
@@ -44,6 +50,7 @@ private:
     };
     std::vector<Page> _pages;
     uint64_t _atlasGeneration = 0;
+    uint64_t _spritesMade = ~0ull;
     size_t _vboBytes = 0, _eboBytes = 0;
 };
 

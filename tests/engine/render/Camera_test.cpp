@@ -200,4 +200,32 @@ TEST_F(CameraScene, HeadlessFramesNotifyEachCameraOnceInDepthOrder) {
     EXPECT_EQ(heard, (std::vector<std::string>{"before Overlay", "after Overlay"}));
 }
 
+// The renderer picks the coarse mesh for what looks small: the size must match what is drawn.
+TEST_F(CameraScene, PixelRadiusMatchesTheProjectedEdge) {
+    Screen::SetSize(1080, 1920);
+    SceneObject* o = SceneObject::Create("Camera");
+    o->transform().SetPosition({0, 2, -10});
+    o->transform().SetRotation(Quaternion::Euler(10, 20, 0));
+    auto* c = o->AddComponent<Camera>();
+    const Vector3 eye = o->transform().position(), up = o->transform().up();
+    const Vector3 forward = o->transform().forward(), right = o->transform().right();
+    for (float depth : {1.0f, 5.0f, 40.0f})
+        for (Vector3 side : {Vector3::zero(), right * (depth * 0.3f)}) {
+            const Vector3 centre = eye + forward * depth + side;
+            const float projected =
+                (c->WorldToScreenPoint(centre + up * 0.5f) - c->WorldToScreenPoint(centre)).Magnitude();
+            EXPECT_NEAR(c->pixelScale().Radius(centre, 0.5f, c->nearClipPlane), projected, projected * 0.02f)
+                << "depth " << depth;
+        }
+    EXPECT_EQ(c->pixelScale().Radius(eye - forward, 0.5f, c->nearClipPlane), Mathf::Infinity)
+        << "behind the camera counts as large: drawn with the fine mesh";
+
+    c->orthographic = true;
+    c->orthographicSize = 5;
+    EXPECT_NEAR(c->pixelScale().Radius(eye + forward * 30, 0.5f, c->nearClipPlane), 0.5f * 1920 / 10, 1e-3f)
+        << "orthographic: the same size at any depth";
+    c->orthographicSize = 0;
+    EXPECT_TRUE(std::isfinite(c->pixelScale().Radius(eye + forward, 0.5f, c->nearClipPlane)));
+}
+
 } // namespace

@@ -72,4 +72,47 @@ TEST(ShadowMapFit, CastersBetweenTheSunAndTheViewCountOthersDoNot) {
     EXPECT_FALSE(v.MayCastInto(inView + side * 300, 1)) << "far to the side";
 }
 
+// The map is drawn again only when the box or a caster moved, and after its pixels were lost.
+TEST(ShadowContent, KeepsTheMapUntilSomethingMovesOrItsPixelsAreLost) {
+    ShadowContent content;
+    std::vector<float> still{1, 2, 3, 4};
+    EXPECT_FALSE(content.Holds(still)) << "a new map is empty";
+    EXPECT_TRUE(content.Holds(still));
+    EXPECT_TRUE(content.Holds(still));
+
+    std::vector<float> moved = still;
+    moved[2] += 1e-6f;
+    EXPECT_FALSE(content.Holds(moved)) << "the smallest move redraws";
+    EXPECT_TRUE(content.Holds(moved));
+    EXPECT_FALSE(content.Holds(still)) << "back where it was is a move too";
+
+    std::vector<float> oneMore = still;
+    oneMore.push_back(0);
+    EXPECT_FALSE(content.Holds(oneMore)) << "a caster came into the box";
+    EXPECT_FALSE(content.Holds({})) << "the last caster left: the map is cleared";
+    EXPECT_TRUE(content.Holds({}));
+
+    content.Forget();
+    EXPECT_FALSE(content.Holds({})) << "a re-made map holds nothing yet";
+}
+
+TEST(ShadowMapResolution, ASoftwareRasteriserGetsAtMostTheSmallMap) {
+    struct Case {
+        int asked;
+        bool software;
+        int expected;
+    } cases[] = {
+        {1024, false, 1024},
+        {1024, true, ShadowMap::SoftwareResolution},
+        {256, true, 256},
+        {100, false, 256},
+        {100, true, 256},
+        {9000, false, 4096},
+        {9000, true, ShadowMap::SoftwareResolution},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ShadowMap::ResolutionFor(c.asked, c.software), c.expected)
+            << c.asked << (c.software ? " software" : " GPU");
+}
+
 } // namespace

@@ -6,6 +6,8 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteLibrary.h"
 
+#include <algorithm>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -150,6 +152,48 @@ TEST(Sprites, FieldsReadNamesAndFlags) {
     read(R"(12)", errors);
     ASSERT_EQ(errors.size(), 3u);
     EXPECT_NE(errors[1].field.find("flag.stripes"), std::string::npos) << errors[1].field;
+}
+
+// Painting many sprites at once spreads them over threads: each painter runs once, the pixels are
+// what painting them one by one gives, and sprites painted before are left alone.
+TEST(Sprites, PaintingAllAtOnceGivesEachItsOwnPixelsOnce) {
+    std::atomic<int> calls{0};
+    std::vector<std::shared_ptr<Sprite>> sprites;
+    for (int i = 0; i < 40; ++i)
+        sprites.push_back(std::make_shared<Sprite>("test", 8 + i, 4, Vector4{}, [i, &calls](int w, int h) {
+            ++calls;
+            return std::vector<uint8_t>(static_cast<size_t>(w) * static_cast<size_t>(h) * 4,
+                                        static_cast<uint8_t>(i));
+        }));
+    sprites[3]->pixels();
+    sprites.push_back(nullptr); // a missing sprite is skipped
+    Sprite::PaintAll(sprites);
+    EXPECT_EQ(calls.load(), 40);
+    for (int i = 0; i < 40; ++i) {
+        const auto& px = sprites[static_cast<size_t>(i)]->pixels();
+        ASSERT_EQ(px.size(), static_cast<size_t>(8 + i) * 4 * 4) << i;
+        EXPECT_EQ(std::count(px.begin(), px.end(), static_cast<uint8_t>(i)), static_cast<long>(px.size()))
+            << i;
+    }
+    Sprite::PaintAll(sprites);
+    EXPECT_EQ(calls.load(), 40) << "painted ones are not painted again";
+}
+
+TEST(Sprites, EverySpriteMadeByNameOrFlagIsListedForUpload) {
+    const uint64_t before = Sprite::madeCount();
+    auto coin = Sprite::Get("ui/coin");
+    FlagDescription flag;
+    flag.colors = {Color::red(), Color(0.1f, 0.9f, 0.3f, 1)};
+    auto painted = Sprite::ForFlag(flag);
+    auto all = Sprite::AllMade();
+    EXPECT_NE(std::find(all.begin(), all.end(), coin), all.end());
+    EXPECT_NE(std::find(all.begin(), all.end(), painted), all.end());
+    const uint64_t after = Sprite::madeCount();
+    EXPECT_GE(after, before);
+    Sprite::Get("ui/coin");
+    Sprite::ForFlag(flag);
+    Sprite::Get("no such sprite");
+    EXPECT_EQ(Sprite::madeCount(), after) << "asking again makes nothing new";
 }
 
 } // namespace
