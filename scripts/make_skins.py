@@ -121,8 +121,9 @@ MINE = range(19000, 20000)
 
 SHOP_BUTTON = 19001
 SHOWCASE = 19200
-# The menu's title and tagline make room for the shop's title while the shop shows.
-MENU_TITLE = [113, 114]
+# The menu's title, tagline and level card make room for the shop's title and tone row while the
+# shop shows.
+MENU_TITLE = [113, 114, 115]
 # The skin tones of the picker; the seventh is the rig's own, the one a first start wears.
 TONES = ["#f6d7c3", "#f1c7a8", "#c98e66", "#a8704c", "#8d5a3b", "#5e3a24", "#dea885", "#3f2616"]
 

@@ -191,6 +191,7 @@ TEST_F(SkinShopScene, TheShopShowsTheKitInUseAboveItsListsAndAChosenKitAtOnce) {
     ASSERT_FALSE(showcase->IsActiveSelf());
     Tap(Find("Shop Button"));
     ASSERT_TRUE(showcase->IsActiveSelf());
+    EXPECT_FALSE(Find("Level Map Slot")->IsActiveInHierarchy()) << "the level card would show behind the tone row";
     auto* show = showcase->GetComponent<CharacterShowCaser>();
     ASSERT_NE(show, nullptr);
     EXPECT_EQ(show->characters.size(), 12u) << "every kit of the catalogue";
@@ -222,6 +223,7 @@ TEST_F(SkinShopScene, TheShopShowsTheKitInUseAboveItsListsAndAChosenKitAtOnce) {
     Tap(Find("Back Button"));
     EXPECT_FALSE(showcase->IsActiveSelf());
     EXPECT_FALSE(shown) << "the showcase's model goes with the shop";
+    EXPECT_TRUE(Find("Level Map Slot")->IsActiveInHierarchy());
 }
 
 } // namespace
