@@ -393,7 +393,11 @@ def hint_panel(pid, name, title, body, gesture):
             image("ui/pill", "#ffffff55", sliced=True)]}]
     return {"id": pid, "name": name, "components": [stretch()], "children": [
         {"id": pid + 1, "name": "Card", "components": [
-            rect((0.5, 0), (0, 230), (930, 250), pivot=(0.5, 0)), image("ui/rounded", "#0b1630d9", sliced=True)],
+            rect((0.5, 0), (0, 230), (930, 250), pivot=(0.5, 0)), image("ui/rounded", "#0b1630d9", sliced=True),
+            # A phone turned sideways has the footballer where the card would be: it goes beside him.
+            {"type": "Vantoro::OrientationLayout", "landscapeAnchorMin": [1, 0], "landscapeAnchorMax": [1, 0],
+             "landscapePivot": [1, 0], "landscapeAnchoredPosition": [-30, 200], "landscapeSizeDelta": [930, 250],
+             "landscapeScale": 0.8}],
          "children": [
             {"id": pid + 2, "name": "Title", "components": [
                 rect((0.5, 1), (0, -58), (900, 80)), text(title, 64, "#ffd23f", bold=True),

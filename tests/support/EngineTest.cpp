@@ -12,6 +12,8 @@ void OnTrace(const nlohmann::ordered_json& e, void* user) {
 } // namespace
 
 void Recorder::Start() {
+    // Started again mid-test: the first listener would outlive the recorder.
+    if (logId) engine::Log::RemoveListener(logId);
     logs.clear();
     trace.clear();
     logId = engine::Log::AddListener([this](engine::LogLevel l, const std::string& m) {
@@ -22,6 +24,7 @@ void Recorder::Start() {
 
 void Recorder::Stop() {
     engine::Log::RemoveListener(logId);
+    logId = 0;
     engine::Trace::SetListener(nullptr, nullptr);
 }
 
