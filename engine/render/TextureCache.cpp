@@ -8,6 +8,8 @@
 #include "engine/render/Gl.h"
 #include <stb_image.h>
 
+#include <fmt/format.h>
+
 #include <unordered_map>
 
 namespace engine {
@@ -50,24 +52,30 @@ unsigned TextureCache::White() {
     return c.white;
 }
 
-unsigned TextureCache::Get(const std::string& path) {
-    auto& c = C();
-    if (auto it = c.byPath.find(path); it != c.byPath.end()) return it->second ? it->second : White();
+Result<unsigned> TextureCache::Load(const std::string& path) {
     std::string file = Paths::Asset(path);
     int w = 0, h = 0, channels = 0;
     // Rows bottom first, as GL's texture origin is the bottom-left corner.
     stbi_set_flip_vertically_on_load(1);
     unsigned char* pixels = stbi_load(file.c_str(), &w, &h, &channels, 4);
     stbi_set_flip_vertically_on_load(0);
-    if (!pixels) {
-        Log::Errorf("Texture \"{}\" cannot be read ({}): drawn without it", path, stbi_failure_reason());
+    if (!pixels) return Error{fmt::format("Texture \"{}\" cannot be read ({})", path, stbi_failure_reason())};
+    unsigned t = Upload(pixels, w, h, true);
+    stbi_image_free(pixels);
+    return t;
+}
+
+unsigned TextureCache::Get(const std::string& path) {
+    auto& c = C();
+    if (auto it = c.byPath.find(path); it != c.byPath.end()) return it->second ? it->second : White();
+    auto loaded = Load(path);
+    if (!loaded) {
+        Log::Errorf("{}: drawn without it", loaded.GetError().message);
         c.byPath[path] = 0;
         return White();
     }
-    unsigned t = Upload(pixels, w, h, true);
-    stbi_image_free(pixels);
-    c.byPath[path] = t;
-    return t;
+    c.byPath[path] = *loaded;
+    return *loaded;
 }
 
 void TextureCache::Clear() {

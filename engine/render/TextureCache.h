@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/ContextSlot.h"
+#include "engine/core/Result.h"
 #include <string>
 
 namespace engine {
@@ -13,6 +14,8 @@ public:
     /// The texture for `path` (relative to the assets folder); the white texture when it cannot be
     /// read (logged once per path).
     static unsigned Get(const std::string& path);
+    /// Reads and uploads the texture for `path`, uncached: the texture, or why it cannot be had.
+    static Result<unsigned> Load(const std::string& path);
     /// A 1 x 1 white texture for untextured materials.
     static unsigned White();
     /// Deletes every texture (before the context goes).
