@@ -90,6 +90,27 @@ TEST(LevelCheck, TheLeaguePlayedBackToBackInOneProcessIsWonThroughout) {
     EXPECT_NE(out.find("frozen levels (no end in 120 s): 0"), std::string::npos) << out;
 }
 
+TEST(LevelCheck, TheSoakTraceMarksEveryPlayAndItsResult) {
+    const std::string trace = testing::TempDir() + "soak-trace.jsonl";
+    int status = 0;
+    const std::string out = RunBuilt("vantoro-soak", "--levels 2 --warmup 2 --trace " + trace, status);
+    EXPECT_EQ(status, 0) << out;
+    std::ifstream in(trace);
+    ASSERT_TRUE(in) << trace;
+    std::vector<std::string> marks;
+    std::string line;
+    bool levelLoads = false;
+    while (std::getline(in, line)) {
+        const auto e = nlohmann::json::parse(line, nullptr, false);
+        if (e.is_discarded()) continue;
+        if (e.value("type", "") == "soak")
+            marks.push_back(std::to_string(e["play"].get<int>()) + " " + e.value("event", ""));
+        levelLoads |= e.value("name", "") == "Level 2";
+    }
+    EXPECT_EQ(marks, (std::vector<std::string>{"1 start", "1 won", "2 start", "2 won"}));
+    EXPECT_TRUE(levelLoads) << "the trace holds the plays themselves, not only the marks";
+}
+
 TEST(LevelCheck, RefusesABadCommandLine) {
     for (const char* args : {"", "0", "--all 3", "nine", "100000"}) {
         int status = 0;
