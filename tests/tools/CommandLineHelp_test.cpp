@@ -42,7 +42,8 @@ TEST(CommandLineHelp, ListsEveryOptionAndNamesAnUnknownOne) {
           "--devtools", "--help", "-h", "--version"}},
         {"vantoro-save", {"--data-dir", "--string", "show", "get", "set", "check", "--help", "--version"}},
         {"vantoro-levelcheck",
-         {"LEVEL", "--all", "--trace", "--seed", "--record", "--screen", "--help", "--version"}},
+         {"LEVEL", "--all", "--trace", "--seed", "--record", "--screen", "--step-offset", "--help",
+          "--version"}},
     };
     for (const Program& p : programs) {
         const Output help = RunProgram(p.name, "--help");

@@ -112,7 +112,7 @@ TEST(LevelCheck, TheSoakTraceMarksEveryPlayAndItsResult) {
 }
 
 TEST(LevelCheck, RefusesABadCommandLine) {
-    for (const char* args : {"", "0", "--all 3", "nine", "100000"}) {
+    for (const char* args : {"", "0", "--all 3", "nine", "100000", "3 --step-offset -1", "3 --step-offset"}) {
         int status = 0;
         RunTool(args, status);
         EXPECT_NE(status, 0) << args;
