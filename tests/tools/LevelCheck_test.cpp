@@ -90,6 +90,18 @@ TEST(LevelCheck, TheLeaguePlayedBackToBackInOneProcessIsWonThroughout) {
     EXPECT_NE(out.find("frozen levels (no end in 120 s): 0"), std::string::npos) << out;
 }
 
+TEST(LevelCheck, ALevelIsWonWhereverThePhysicsStepsFall) {
+    // Late in a session the physics steps fall on other frames: a catcher then turns round a frame
+    // later, and a pass measured from the ball still behind him flew long, into the keeper's hands.
+    for (const char* offset : {"0", "6", "7", "13"}) {
+        int status = 0;
+        const std::string out = RunTool(std::string("30 --step-offset ") + offset, status);
+        EXPECT_EQ(status, 0) << "offset " << offset << ": " << out;
+        EXPECT_NE(out.find("won (goal) after 3 passes"), std::string::npos)
+            << "offset " << offset << ": " << out;
+    }
+}
+
 TEST(LevelCheck, TheSoakTraceMarksEveryPlayAndItsResult) {
     const std::string trace = testing::TempDir() + "soak-trace.jsonl";
     int status = 0;
