@@ -390,6 +390,10 @@ void LevelBot::Step() {
         return;
     case Phase::Released:
         if (!carrier) return;
+        // A catcher still faces the passer until his first run step turns him: the ball sits behind
+        // him, and a pass measured from there flies a metre long. Frames without a physics step
+        // (which ones depends on how long the game has run) make that wait longer.
+        if (carrier->transform().forward().z <= 0) return;
         if (!FollowTutorial(*carrier)) return;
         if (!ChooseTarget(*carrier, _dragPixels)) {
             // Run on toward the final-shoot area, round whoever stands in the way.

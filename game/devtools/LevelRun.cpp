@@ -81,7 +81,7 @@ LevelRunResult PlayLevelOnCurrentContext(const LevelRunOptions& options) {
     for (;;) {
         engine::Input::BeginFrame();
         bot.Step();
-        engine::Engine::Frame(dt);
+        engine::Engine::Frame(result.frames == 0 ? dt + options.stepOffsetMs / 1000.0 : dt);
         ++result.frames;
         if (bot.outcome() == LevelBot::Outcome::Playing) {
             if (const GameManager* gm = GameManager::Instance()) result.coins = gm->MatchCoinAmount;

@@ -20,6 +20,9 @@ struct LevelRunOptions {
     /// The bot's human touch: sideways wobble (reference pixels) and reaction delay (milliseconds).
     float noisePixels = 0;
     float reactionMs = 0;
+    /// The first frame lasts this many milliseconds longer, so the physics steps fall on other
+    /// frames than in a fresh program: as a level plays after others in a long session.
+    float stepOffsetMs = 0;
 };
 
 struct LevelRunResult {

@@ -48,7 +48,8 @@ TEST(CommandLineHelp, ListsEveryOptionAndNamesAnUnknownOne) {
           "--devtools", "--help", "-h", "--version"}},
         {"vantoro-save", {"--data-dir", "--string", "show", "get", "set", "check", "--help", "--version"}},
         {"vantoro-levelcheck",
-         {"LEVEL", "--all", "--jobs", "--trace", "--seed", "--record", "--screen", "--help", "--version"}},
+         {"LEVEL", "--all", "--jobs", "--trace", "--seed", "--record", "--screen", "--step-offset", "--help",
+          "--version"}},
     };
     for (const Program& p : programs) {
         const Output help = RunProgram(p.name, "--help");

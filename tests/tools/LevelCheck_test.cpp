@@ -98,8 +98,41 @@ TEST(LevelCheck, TheLeaguePlayedBackToBackInOneProcessIsWonThroughout) {
     EXPECT_NE(out.find("frozen levels (no end in 120 s): 0"), std::string::npos) << out;
 }
 
+TEST(LevelCheck, ALevelIsWonWhereverThePhysicsStepsFall) {
+    // Late in a session the physics steps fall on other frames: a catcher then turns round a frame
+    // later, and a pass measured from the ball still behind him flew long, into the keeper's hands.
+    for (const char* offset : {"0", "6", "7", "13"}) {
+        int status = 0;
+        const std::string out = RunTool(std::string("30 --step-offset ") + offset, status);
+        EXPECT_EQ(status, 0) << "offset " << offset << ": " << out;
+        EXPECT_NE(out.find("won (goal) after 3 passes"), std::string::npos)
+            << "offset " << offset << ": " << out;
+    }
+}
+
+TEST(LevelCheck, TheSoakTraceMarksEveryPlayAndItsResult) {
+    const std::string trace = testing::TempDir() + "soak-trace.jsonl";
+    int status = 0;
+    const std::string out = RunBuilt("vantoro-soak", "--levels 2 --warmup 2 --trace " + trace, status);
+    EXPECT_EQ(status, 0) << out;
+    std::ifstream in(trace);
+    ASSERT_TRUE(in) << trace;
+    std::vector<std::string> marks;
+    std::string line;
+    bool levelLoads = false;
+    while (std::getline(in, line)) {
+        const auto e = nlohmann::json::parse(line, nullptr, false);
+        if (e.is_discarded()) continue;
+        if (e.value("type", "") == "soak")
+            marks.push_back(std::to_string(e["play"].get<int>()) + " " + e.value("event", ""));
+        levelLoads |= e.value("name", "") == "Level 2";
+    }
+    EXPECT_EQ(marks, (std::vector<std::string>{"1 start", "1 won", "2 start", "2 won"}));
+    EXPECT_TRUE(levelLoads) << "the trace holds the plays themselves, not only the marks";
+}
+
 TEST(LevelCheck, RefusesABadCommandLine) {
-    for (const char* args : {"", "0", "--all 3", "nine", "100000"}) {
+    for (const char* args : {"", "0", "--all 3", "nine", "100000", "3 --step-offset -1", "3 --step-offset"}) {
         int status = 0;
         RunTool(args, status);
         EXPECT_NE(status, 0) << args;

@@ -1,7 +1,7 @@
 // vantoro-levelcheck: plays levels headless with a bot from the start scene and reports each result.
 //   vantoro-levelcheck LEVEL [--trace FILE] [--seed N] [--record FILE] [--screen WxH]
-//                      [--noise PX] [--reaction MS]
-//   vantoro-levelcheck --all [--jobs N] [--noise PX] [--reaction MS] [--seed N]
+//                      [--noise PX] [--reaction MS] [--step-offset MS]
+//   vantoro-levelcheck --all [--jobs N] [--noise PX] [--reaction MS] [--seed N] [--step-offset MS]
 // --all ends with the difficulty table (Markdown): every level's result, passes, closest call, coins
 // and game time, then the same per country. Exit status 0 only when every level played was won.
 #include "engine/core/Log.h"
@@ -33,8 +33,8 @@ namespace {
 void Usage(std::FILE* to = stderr) {
     fmt::print(to,
                "usage: vantoro-levelcheck LEVEL [--trace FILE] [--seed N] [--record FILE] [--screen WxH]\n"
-               "                          [--noise PX] [--reaction MS]\n"
-               "       vantoro-levelcheck --all [--jobs N] [--noise PX] [--reaction MS] [--seed N]\n"
+               "                          [--noise PX] [--reaction MS] [--step-offset MS]\n"
+               "       vantoro-levelcheck --all [--jobs N] [--noise PX] [--reaction MS] [--seed N] [--step-offset MS]\n"
                "Plays levels from \"First Scene\" with a bot and reports won or lost.\n"
                "  LEVEL                 the level to play, from 1\n"
                "  --all                 every level, each in a process of its own, then the difficulty\n"
@@ -47,6 +47,8 @@ void Usage(std::FILE* to = stderr) {
                "  --screen WxH          headless screen size (default 1080x1920)\n"
                "  --noise PX            wobble every drag of the bot up to PX reference pixels sideways\n"
                "  --reaction MS         make each of the bot's touches MS milliseconds late, as a person's\n"
+               "  --step-offset MS      make the first frame MS milliseconds longer, so the physics steps\n"
+               "                        fall on other frames, as after other levels in one long session\n"
                "  --help, --version\n");
 }
 
@@ -281,6 +283,9 @@ int main(int argc, char** argv) {
             ++i;
         } else if (a == "--jobs" && i + 1 < argc && ParseInt(argv[i + 1], n) && n >= 1 && n <= 256) {
             jobs = static_cast<int>(n);
+            ++i;
+        } else if (a == "--step-offset" && i + 1 < argc && ParseInt(argv[i + 1], n) && n >= 0 && n <= 1000) {
+            options.stepOffsetMs = static_cast<float>(n);
             ++i;
         } else if (a == "--help" || a == "-h") {
             Usage(stdout);

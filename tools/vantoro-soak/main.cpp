@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Time.h"
+#include "engine/core/Trace.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
@@ -15,6 +16,7 @@
 #include "game/player/Ball.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <filesystem>
@@ -29,10 +31,10 @@
 namespace {
 
 void Usage() {
-    fmt::print(
-        "usage: vantoro-soak [--levels N] [--seed N] [--warmup N]\n"
-        "  plays N levels (default 2000) one after the other in this process, from a fresh data\n"
-        "  folder; exits 1 when a level froze or the memory in use grew by 512 bytes a level or more\n");
+    fmt::print("usage: vantoro-soak [--levels N] [--seed N] [--warmup N] [--trace FILE]\n"
+               "  plays N levels (default 2000) one after the other in this process, from a fresh data\n"
+               "  folder; exits 1 when a level froze or the memory in use grew by 512 bytes a level or more\n"
+               "  --trace FILE   JSON Lines trace of the whole run, every play after the one before\n");
 }
 
 std::size_t HeapInUse() {
@@ -43,7 +45,8 @@ std::size_t HeapInUse() {
 // The visible button named `name`, if any (the end screens show one of them).
 engine::Button* VisibleButton(const std::string& name) {
     for (engine::Button* b : engine::FindObjectsOfType<engine::Button>(false))
-        if (b->sceneObject().name() == name && b->sceneObject().IsActiveInHierarchy() && b->IsEnabled()) return b;
+        if (b->sceneObject().name() == name && b->sceneObject().IsActiveInHierarchy() && b->IsEnabled())
+            return b;
     return nullptr;
 }
 
@@ -70,10 +73,13 @@ int main(int argc, char** argv) {
     long levels = 2000, warmup = 100;
     std::uint64_t seed = 0;
     bool hasty = false;
+    std::string trace;
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
         if (a == "--hasty") {
             hasty = true;
+        } else if (a == "--trace" && i + 1 < argc) {
+            trace = argv[++i];
         } else if ((a == "--levels" || a == "--seed" || a == "--warmup") && i + 1 < argc) {
             char* end = nullptr;
             const long long v = std::strtoll(argv[++i], &end, 10);
@@ -99,6 +105,7 @@ int main(int argc, char** argv) {
     o.hasSeed = true;
     o.seed = seed;
     o.dataDir = dir;
+    o.trace = trace;
     engine::Screen::SetSize(o.screenW, o.screenH);
     if (!engine::Application::Start(o)) {
         fmt::print(stderr, "vantoro-soak: the start scene does not start\n");
@@ -133,6 +140,8 @@ int main(int argc, char** argv) {
         inAir = false;
         caughtAt = -1;
         const int delay = 1 + static_cast<int>(level % 4);
+        // Marks where each play starts in the trace, to find play N among thousands.
+        engine::Trace::Emit("soak", {{"play", level + 1}, {"event", "start"}});
         while (bot.outcome() == Vantoro::LevelBot::Outcome::Playing) {
             engine::Input::BeginFrame();
             const std::int64_t since = caughtAt < 0 ? -1 : engine::Time::frameCount() - caughtAt;
@@ -153,6 +162,8 @@ int main(int argc, char** argv) {
             engine::Engine::Frame(dt);
         }
         const bool won = bot.outcome() == Vantoro::LevelBot::Outcome::Won;
+        engine::Trace::Emit("soak",
+                            {{"play", level + 1}, {"event", won ? "won" : "lost"}, {"reason", bot.reason()}});
         ++outcomes[(won ? "won: " : "lost: ") + bot.reason()];
         if (!won) {
             // Which play and which level scene: enough to replay it with the level checker.
