@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <limits>
 
 using namespace engine;
 using nlohmann::json;
@@ -250,6 +251,11 @@ TEST_F(AnimationData, SamplingFromAKeptCursorGivesTheSameBitsAsASearch) {
                     << curve.bone << " at " << t << " from cursor " << stale;
             }
         }
+        // A time that is not a number once read past the last key; it holds the last one.
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        uint32_t cursor = 2;
+        EXPECT_EQ(curve.Sample(nan), curve.values.back()) << curve.bone;
+        EXPECT_EQ(curve.Sample(nan, cursor), curve.values.back()) << curve.bone;
     }
 }
 
