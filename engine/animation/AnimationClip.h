@@ -6,6 +6,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,6 +47,12 @@ public:
         /// As Evaluate, but a rotation may come out slightly off unit length (for callers that
         /// blend and normalise once at the end).
         Vector4 Sample(float time) const;
+        /// As Sample, starting the key search at `cursor` (the key pair used last time, kept by the
+        /// caller per curve): playback mostly stays between the same keys or moves on by one.
+        Vector4 Sample(float time, uint32_t& cursor) const;
+
+    private:
+        Vector4 Between(size_t i, float time) const;
     };
 
     /// Calls `function` (with `argument` when it has one) on every component of the animator's object.

@@ -123,6 +123,7 @@ struct Animator::Runtime {
     std::vector<Quaternion> restRot, rot;
     std::vector<Vector4> accRot;
     std::vector<float> wPos, wRot;
+    std::vector<uint32_t> keyCursor; // per clip motion curve (AnimatorController::keySlots)
     std::array<Ref<Transform>, BoneCount> human;
     // Rig bones no clip drives go back to their rest pose each frame, so IK never builds on itself.
     struct Held {
@@ -266,6 +267,7 @@ Animator::Runtime& Animator::Rt() const {
         for (const auto& p : c.parameters)
             rt->params.push_back({p.defaultFloat, p.defaultBool});
         rt->driven.assign(c.bones.size(), 0);
+        rt->keyCursor.assign(static_cast<size_t>(std::max(c.keySlots, 0)), 0);
         auto markDriven = [&](const Controller::ClipMotion& m) {
             for (size_t i = 0; i < m.clip->curves.size(); ++i)
                 rt->driven[static_cast<size_t>(m.curveBone[i])] |=
@@ -773,10 +775,15 @@ void Animator::SamplePose() {
         const AnimationClip& ac = *m.clip;
         const float ct = ClipTime(ac, p.time);
         const bool strip = rt.rootActive && root;
+        // A controller put together by hand may leave the cursors out: those clips search every time.
+        uint32_t* cursors =
+            m.keySlot >= 0 && static_cast<size_t>(m.keySlot) + ac.curves.size() <= rt.keyCursor.size()
+                ? rt.keyCursor.data() + m.keySlot
+                : nullptr;
         for (size_t i = 0; i < ac.curves.size(); ++i) {
             const auto& curve = ac.curves[i];
             const size_t b = static_cast<size_t>(m.curveBone[i]);
-            Vector4 v = curve.Sample(ct);
+            Vector4 v = cursors ? curve.Sample(ct, cursors[i]) : curve.Sample(ct);
             if (curve.property == AnimationClip::Property::Position) {
                 if (strip && static_cast<int>(i) == m.rootPositionCurve) {
                     v.x = m.rootStart.x;

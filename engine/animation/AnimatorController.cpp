@@ -151,6 +151,8 @@ private:
         }
         for (const auto& curve : m.clip->curves)
             m.curveBone.push_back(AddBone(curve.bone));
+        m.keySlot = _c.keySlots;
+        _c.keySlots += static_cast<int>(m.clip->curves.size());
         m.rootPositionCurve = m.clip->FindCurve(_c.rootBone, AnimationClip::Property::Position);
         m.rootRotationCurve = m.clip->FindCurve(_c.rootBone, AnimationClip::Property::Rotation);
         if (m.rootPositionCurve >= 0) {

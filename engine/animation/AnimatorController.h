@@ -84,6 +84,7 @@ public:
         int rootPositionCurve = -1, rootRotationCurve = -1;
         Vector3 rootStart, rootEnd;     // root position at 0 and at the end
         float yawStart = 0, yawEnd = 0; // root yaw (degrees) at 0 and at the end
+        int keySlot = 0;                // where its curves' key cursors start among an animator's `keySlots`
     };
     struct BlendChild {
         ClipMotion motion;
@@ -126,6 +127,7 @@ public:
     std::vector<std::string> bones; // every bone a clip of this controller drives
     std::string rootBone = "Hips";
     int rootBoneIndex = -1;
+    int keySlots = 0; // key cursors an animator keeps: one per curve of every clip motion
 
     /// Builds a controller from its JSON. Clip paths resolve against `folder`. When anything is
     /// wrong, the error names the file, layer, state and transition.

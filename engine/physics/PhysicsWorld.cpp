@@ -258,6 +258,7 @@ PhysicsShape* PhysicsWorld::ShapeOf(const btCollisionObject* o, int childIndex) 
 
 void PhysicsWorld::AddBody(Rigidbody& rb) {
     if (rb._state) return;
+    _querySynced = false;
     EnsureWorld();
     SceneObject& o = rb.sceneObject();
     ENGINE_REQUIRE(!_bodyByObject.count(&o), Warning,
@@ -290,6 +291,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
 void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     PhysicsBody* b = rb._state;
     if (!b) return;
+    _querySynced = false;
     Joint::BodyLeaving(*b->body); // its joints let go while both bodies still exist
     for (auto& s : _shapes)
         if (s->owner == b) {
@@ -311,6 +313,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
 
 void PhysicsWorld::AddCollider(Collider& c) {
     if (c._state) return;
+    _querySynced = false;
     EnsureWorld();
     auto s = std::make_unique<PhysicsShape>();
     s->collider = &c;
@@ -322,6 +325,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
 void PhysicsWorld::RemoveCollider(Collider& c, bool silently) {
     PhysicsShape* s = c._state;
     if (!s) return;
+    _querySynced = false;
     if (s->placed && s->asPart && s->owner) {
         Unplace(*s);
         s->owner->retired.push_back(std::move(s->shape));
@@ -336,6 +340,7 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool silently) {
 // ---------------------------------------------------------------- settings
 
 void PhysicsWorld::SetGravity(Vector3 g) {
+    _querySynced = false;
     _gravity = g;
     ++_gravityGeneration;
     if (_world) _world->setGravity(ToBullet(g));
@@ -360,6 +365,15 @@ void PhysicsWorld::ApplyMass(PhysicsBody& b) {
     }
     body.updateInertiaTensor();
     SetBodyGravity(b);
+}
+
+bool PhysicsWorld::SettingsApplied(const PhysicsBody& b) const {
+    const Rigidbody& rb = *b.rigidbody;
+    const float mass = rb.mass > 1e-7f ? rb.mass : 1e-7f;
+    return b.applied && rb.isKinematic == b.kinematic && mass == b.mass && rb.useGravity == b.useGravity &&
+           b.gravityGeneration == _gravityGeneration && rb.drag == b.drag &&
+           rb.angularDrag == b.angularDrag && Time::fixedDeltaTime() == b.step &&
+           rb.constraints == b.constraints;
 }
 
 void PhysicsWorld::ApplySettings(PhysicsBody& b) {
@@ -443,6 +457,8 @@ void PhysicsWorld::RemoveFromWorld(PhysicsBody& b) {
 void PhysicsWorld::Sync(bool forStep) {
     if (!_world) return;
     _syncingForStep = forStep;
+    _querySynced = !forStep;
+    _querySyncStamp = Transform::LatestStamp();
     for (size_t i = 0; i < _bodies.size(); ++i)
         ApplySettings(*_bodies[i]);
     for (size_t i = 0; i < _shapes.size(); ++i)
@@ -459,12 +475,25 @@ void PhysicsWorld::Sync(bool forStep) {
 btDiscreteDynamicsWorld* PhysicsWorld::ForQuery() {
     if (!_world) return nullptr;
     if (autoSyncTransforms) {
-        Sync(false);
+        if (!SyncedForQuery()) Sync(false);
     } else if (_boundsStale) {
         _world->updateAabbs();
         _boundsStale = false;
     }
     return _world.get();
+}
+
+bool PhysicsWorld::SyncedForQuery() const {
+    if (!_querySynced || _querySyncStamp != Transform::LatestStamp()) return false;
+    // Fields are plain members that scripts may set at any time: compared, as the sync would.
+    for (const auto& s : _shapes) {
+        const Collider& c = *s->collider;
+        if (!s->placed || c.isTrigger != s->trigger || !SameSpec(c.DescribeShape(s->scale), s->spec))
+            return false;
+    }
+    for (const auto& b : _bodies)
+        if (!SettingsApplied(*b)) return false;
+    return true;
 }
 
 void PhysicsWorld::SyncShape(PhysicsShape& s) {
@@ -886,6 +915,7 @@ void PhysicsWorld::Collect() {
 // ---------------------------------------------------------------- reset
 
 void PhysicsWorld::ClearWorld() {
+    _querySynced = false;
     Joint::WorldLeaving();
     for (auto& s : _shapes)
         s->collider->_state = nullptr;

@@ -170,6 +170,10 @@ private:
     static void ComposeFromRoot(const Transform& t);
     void EnsureWorld();
     void Sync(bool forStep);
+    /// True when a sync now would change nothing: no transform stamp handed out, nothing added or
+    /// removed and no collider or body field edited since the last query sync.
+    bool SyncedForQuery() const;
+    bool SettingsApplied(const PhysicsBody& b) const;
     void SyncShape(PhysicsShape& s);
     void SyncBody(PhysicsBody& b, bool forStep);
     void Place(PhysicsShape& s);
@@ -212,6 +216,10 @@ private:
     std::vector<ObservedOverlap> _overlapScratch;
     bool _stepping = false;
     bool _syncingForStep = false;
+    // The last query sync and the newest transform stamp as it began; cleared by anything that a
+    // sync would have to act on besides transforms and fields (steps, added or removed parts).
+    bool _querySynced = false;
+    uint64_t _querySyncStamp = 0;
     std::vector<ObservedContact> _contactScratch;
 };
 

@@ -40,6 +40,9 @@ public:
         Refresh();
         return _stamp;
     }
+    /// The newest stamp handed out to any transform: unchanged means no transform anywhere moved,
+    /// was re-parented or was made since it was read.
+    static uint64_t LatestStamp() { return s_stampCounter; }
     /// Euler angles in degrees, each in [0, 360).
     Vector3 eulerAngles() const { return rotation().EulerAngles(); }
     void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
@@ -121,10 +124,8 @@ private:
     mutable Quaternion _composedRotation;
     mutable Vector3 _composedScale;
     uint64_t _stamp = NextStamp();
-    static uint64_t NextStamp() {
-        static uint64_t counter = 0; // only ever compared for equality: never reset
-        return ++counter;
-    }
+    static inline uint64_t s_stampCounter = 0; // only ever compared for equality: never reset
+    static uint64_t NextStamp() { return ++s_stampCounter; }
 };
 
 } // namespace engine

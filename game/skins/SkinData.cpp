@@ -1,5 +1,7 @@
 #include "game/skins/SkinData.h"
 
+#include "game/skins/SkinIconPainter.h"
+
 namespace Vantoro {
 
 SkinData::SkinData(std::shared_ptr<SkinAsset> asset_) : asset(std::move(asset_)) {
@@ -13,6 +15,12 @@ SkinData::SkinData(std::shared_ptr<SkinAsset> asset_) : asset(std::move(asset_))
     gemPrice = asset->gemPrice;
     isUnlocked = asset->isFree;
     freeWithAd = asset->unlockableByAd;
+}
+
+const std::shared_ptr<engine::Sprite>& SkinData::Icon() {
+    if (!skinIcon && skinTemplate && !_iconTried) skinIcon = SkinIconPainter::Paint(*this);
+    _iconTried = true;
+    return skinIcon;
 }
 
 } // namespace Vantoro

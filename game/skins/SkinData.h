@@ -32,8 +32,16 @@ public:
     bool IsInUse() const { return isInUse; }
     void SetIsInUse(bool value) { isInUse = value; }
 
+    /// The shop icon: the asset's own, or drawn from the model the first time it is asked for (building
+    /// the models of a whole catalogue at start-up is a good part of the start's cost). Null when the
+    /// skin has neither.
+    const std::shared_ptr<engine::Sprite>& Icon();
+
     bool isUnlocked = false;
     bool isInUse = false;
+
+private:
+    bool _iconTried = false;
 };
 
 } // namespace Vantoro

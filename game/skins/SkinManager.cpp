@@ -5,7 +5,6 @@
 #include "game/economy/GameEconomy.h"
 #include "game/match/LevelSystem.h"
 #include "game/skins/SkinDataSaver.h"
-#include "game/skins/SkinIconPainter.h"
 
 namespace Vantoro {
 
@@ -43,9 +42,9 @@ void SkinManager::Init() {
             engine::Log::Error("SkinManager: a catalogue entry names no skin asset; it is left out");
             continue;
         }
-        SkinData& skin = _skins.emplace_back(asset);
-        // Icons are drawn from the skin's own model unless the asset brings one.
-        if (!skin.skinIcon && skin.skinTemplate) skin.skinIcon = SkinIconPainter::Paint(skin);
+        // Icons are drawn from the skin's own model (unless the asset brings one) when the shop first
+        // shows them.
+        _skins.emplace_back(asset);
     }
     if (!SkinDataSaver::Load()) {
         SelectedBallSkinID = 0;

@@ -18,7 +18,8 @@ void SkinUIVisualItem::Init(SkinData& skin) {
     // A gem skin shows its gem price here; the gem mark tells the currency.
     if (priceText) priceText->SetText(std::to_string(skin.gemPrice != 0 ? skin.gemPrice : skin.price));
     if (gemMark) gemMark->SetActive(skin.gemPrice != 0);
-    if (skin.skinIcon && SkinIcon) SkinIcon->SetSprite(skin.skinIcon);
+    if (SkinIcon)
+        if (const auto& icon = skin.Icon()) SkinIcon->SetSprite(icon);
     if (!_listening) {
         SkinManager::onNewSkinSelected.Add(this, &SkinUIVisualItem::Handle_OnNewSkinSelected);
         SkinManager::onNewSkinBought.Add(this, &SkinUIVisualItem::Handle_OnNewSkinBought);

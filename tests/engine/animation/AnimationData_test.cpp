@@ -7,7 +7,9 @@
 #include "engine/scene/Reflect.h"
 #include "support/EngineTest.h"
 
+#include <cstring>
 #include <fstream>
+#include <limits>
 
 using namespace engine;
 using nlohmann::json;
@@ -228,6 +230,33 @@ TEST_F(AnimationData, CurvesInterpolateLinearlyOrSmoothlyAndLoopsClose) {
     q = rotation.Evaluate(1.5f);
     EXPECT_NEAR(Quaternion::Angle({q.x, q.y, q.z, q.w}, Quaternion::Euler(0, 45, 0)), 0, 0.01f)
         << "a looping rotation turns back to its first key";
+}
+
+TEST_F(AnimationData, SamplingFromAKeptCursorGivesTheSameBitsAsASearch) {
+    // Playback forwards, backwards, jumping, on keys, outside the clip and a stale cursor.
+    auto loaded = AnimationClip::FromJson(json::parse(R"({ "length": 2, "loop": true, "curves": [
+        { "bone": "L", "position": [[0, 0, 0, 0], [0.3, 2, 1, 0], [0.5, -1, 0, 3], [1.2, 4, 0, 0], [1.7, 1, 1, 1]] },
+        { "bone": "S", "interpolation": "Smooth",
+          "euler": [[0, 0, 10, 0], [0.4, 30, 90, 0], [0.9, -20, 0, 45], [1.5, 0, 180, 10]] } ] })"),
+                                          "t");
+    ASSERT_TRUE(loaded) << loaded.GetError().message;
+    const std::vector<float> times = {0,     0.01f, 0.05f, 0.3f, 0.31f, 0.6f,  0.65f, 1.2f, 1.9f,  2.0f, 0.1f,
+                                      1.69f, 0.5f,  0.49f, -1,   5,     0.29f, 1.0f,  1.1f, 1.21f, 1.8f};
+    for (const auto& curve : (*loaded)->curves) {
+        for (uint32_t stale : {0u, 1u, 3u, 99u}) {
+            uint32_t cursor = stale;
+            for (float t : times) {
+                Vector4 searched = curve.Sample(t), kept = curve.Sample(t, cursor);
+                EXPECT_EQ(std::memcmp(&searched, &kept, sizeof(Vector4)), 0)
+                    << curve.bone << " at " << t << " from cursor " << stale;
+            }
+        }
+        // A time that is not a number once read past the last key; it holds the last one.
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        uint32_t cursor = 2;
+        EXPECT_EQ(curve.Sample(nan), curve.values.back()) << curve.bone;
+        EXPECT_EQ(curve.Sample(nan, cursor), curve.values.back()) << curve.bone;
+    }
 }
 
 } // namespace

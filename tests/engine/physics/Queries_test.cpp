@@ -211,6 +211,41 @@ TEST_F(PhysicsQueries, StaticColliderMovesWithAnAncestorBetweenQueries) {
     EXPECT_NEAR(hit.distance, 2.25f, 1e-3f);
 }
 
+TEST_F(PhysicsQueries, QueriesBackToBackSeeEditsMadeWhileNothingMoves) {
+    // A query right after another skips the sync when no transform moved: edits of fields and parts
+    // made in between must still be seen.
+    auto* box = Box("Box", {0, 0, 5}, {1, 1, 1});
+    auto* collider = box->GetComponent<BoxCollider>();
+    const auto ignore = QueryTriggerInteraction::Ignore;
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, ~0, ignore));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    collider->isTrigger = true;
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, ~0, ignore)) << "now a trigger";
+    collider->isTrigger = false;
+    collider->center = {0, 0, -1};
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, ~0, ignore));
+    EXPECT_NEAR(hit.distance, 3.5f, 1e-3f) << "the centre moved, the transform did not";
+    box->AddComponent<Rigidbody>()->isKinematic = true;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, ~0, ignore));
+    EXPECT_EQ(hit.rigidbody, Body(box)) << "a body added in between owns the collider";
+    auto* ball = Ball("Ball", {0, 0, 2}, 0.25f, true);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, ~0, ignore));
+    EXPECT_EQ(hit.sceneObject(), ball);
+    ball->GetComponent<SphereCollider>()->radius = 1;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, ~0, ignore));
+    EXPECT_NEAR(hit.distance, 1.0f, 1e-3f);
+    ball->GetComponent<SphereCollider>()->SetEnabled(false);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, ~0, ignore));
+    EXPECT_EQ(hit.sceneObject(), box);
+    Body(box)->isKinematic = false;
+    Body(box)->useGravity = false;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, ~0, ignore));
+    EXPECT_FALSE(Body(box)->isKinematic);
+    Steps(3);
+    EXPECT_EQ(box->transform().position(), Vector3(0, 0, 5)) << "no gravity: it stays";
+}
+
 TEST_F(PhysicsQueries, WithoutAutoSyncQueriesSeeTheLastStep) {
     auto* box = Box("Box", {0, 0, 5}, {1, 1, 1});
     Steps(1);

@@ -107,8 +107,12 @@ TEST_F(SkinsTest, FirstStartOwnsTheFreeSkinsAndTheFirstLevelLoadPutsSkinZeroOfEa
     EXPECT_EQ(selected, (std::vector<std::string>{"ClassicBall", "ClassicRed"}));
     EXPECT_TRUE(m->GetSkin(0, SkinType::Character)->IsInUse());
     EXPECT_TRUE(SkinDataSaver::GetLoadedSkinData(0, SkinType::Ball)->IsInUsed);
-    // Icons come from the models themselves.
-    EXPECT_TRUE(m->GetSkin(2, SkinType::Character)->skinIcon);
+    // Icons come from the models themselves, built when the shop first shows them, not at the start.
+    SkinData* zebra = m->GetSkin(2, SkinType::Character);
+    EXPECT_FALSE(zebra->skinIcon);
+    const std::shared_ptr<engine::Sprite> icon = zebra->Icon();
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(zebra->Icon(), icon) << "drawn once";
 }
 
 TEST_F(SkinsTest, TooFewCoinsOpensTheShortagePopupAndChangesNothing) {
@@ -310,9 +314,11 @@ TEST_F(SkinsTest, ADressedFootballerKeepsHisLimbCollidersAndTheBallKeepsItsModel
 
 TEST_F(SkinsTest, EveryListIsBuiltFromTheCatalogueAndAPurchaseRefreshesEveryEntry) {
     GenericPopup* popup = MakePopup();
-    MakeManager();
+    SkinManager* m = MakeManager();
     auto entry = engine::Assets::Load<engine::Template>("ui/Skin Entry.template.json");
     ASSERT_TRUE(entry);
+    for (const SkinData& skin : m->Skins())
+        EXPECT_FALSE(skin.skinIcon) << skin.skinName << ": no icon before a list shows it";
     auto list = [&](SkinType type) {
         SceneObject* o = SceneObject::Create("List");
         o->SetActive(false);
@@ -339,6 +345,11 @@ TEST_F(SkinsTest, EveryListIsBuiltFromTheCatalogueAndAPurchaseRefreshesEveryEntr
     EXPECT_EQ(badges(kits), "UPP");
     EXPECT_EQ(badges(balls), "UP");
     EXPECT_EQ(items(kits)[2]->priceText->text, "5") << "a gem skin shows its gem price";
+    for (SkinUIVisualItem* i : items(kits)) {
+        ASSERT_TRUE(i->SkinIcon);
+        EXPECT_TRUE(i->SkinIcon->sprite) << i->sceneObject().name() << " shows its model's icon";
+        EXPECT_EQ(i->SkinIcon->sprite, m->GetSkin(i->skinID, SkinType::Character)->skinIcon);
+    }
     GameEconomy::SetCoin(120);
     items(balls)[1]->OnClickButton();
     popup->RightButtonAction();
