@@ -167,4 +167,23 @@ TEST_F(UIMesh, ShadowsGroupsMasksAndCulling) {
     EXPECT_TRUE(m.batches[1].clip == LayoutRect(0, 500, 400, 400));
 }
 
+TEST_F(UIMesh, GraphicsThatCannotChangeAPixelDrawNothingAndSplitNoDraws) {
+    Add<Image>(*canvas, "Below", {0, 0}, {0, 0}, {0, 0}, {100, 100}, {0, 0});
+    auto* blocker = Add<Image>(*canvas, "Blocker", {0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0});
+    blocker->SetSpriteByName("ui/rounded");
+    blocker->color.a = 0; // catches touches, shows nothing
+    auto* flat = Add<Image>(*canvas, "Flat", {0, 0}, {0, 0}, {0, 200}, {0, 100}, {0, 0});
+    flat->SetSpriteByName("ui/rounded");
+    Add<Image>(*canvas, "Above", {0, 0}, {0, 0}, {200, 0}, {100, 100}, {0, 0});
+    const UIDrawList& l = Draw();
+    EXPECT_EQ(l.indices.size(), 12u) << "only the two plain squares";
+    ASSERT_EQ(l.batches.size(), 1u) << "the squares share their texture: one draw";
+    EXPECT_EQ(l.batches[0].indexCount, 12u);
+    EXPECT_FLOAT_EQ(Area(l), 2 * 100 * 100);
+
+    blocker->color.a = 0.5f;
+    const UIDrawList& shown = Draw();
+    EXPECT_EQ(shown.batches.size(), 3u) << "a visible blocker between them keeps the drawing order";
+}
+
 } // namespace
