@@ -1,6 +1,7 @@
 // What the interface draws, checked on the draw list (no GPU): nine-slicing, fills, aspect, text quads,
 // shadows, group alpha, masks and culling.
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FontAtlas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Shadow.h"
@@ -184,6 +185,28 @@ TEST_F(UIMesh, GraphicsThatCannotChangeAPixelDrawNothingAndSplitNoDraws) {
     blocker->color.a = 0.5f;
     const UIDrawList& shown = Draw();
     EXPECT_EQ(shown.batches.size(), 3u) << "a visible blocker between them keeps the drawing order";
+}
+
+TEST(FontAtlasRows, NewGlyphsReportTheRowsTheyWentInto) {
+    FontAtlas atlas;
+    const AtlasGlyph a = atlas.Glyph(false, 'A', 40);
+    ASSERT_EQ(a.page, 0);
+    const uint64_t afterA = atlas.pageVersion(0);
+    int top = -1, bottom = -1;
+    atlas.ChangedRows(0, afterA, top, bottom);
+    EXPECT_EQ(top, bottom) << "nothing new since";
+    atlas.ChangedRows(0, 0, top, bottom);
+    EXPECT_EQ(top, a.y);
+    EXPECT_EQ(bottom, a.y + a.height);
+
+    const AtlasGlyph big = atlas.Glyph(true, 'W', 200); // taller: a shelf of its own below
+    const AtlasGlyph small = atlas.Glyph(false, '.', 12);
+    atlas.ChangedRows(0, afterA, top, bottom);
+    EXPECT_EQ(top, std::min(big.y, small.y));
+    EXPECT_EQ(bottom, std::max(big.y + big.height, small.y + small.height));
+    EXPECT_GT(bottom, a.y + a.height);
+    atlas.ChangedRows(5, 0, top, bottom);
+    EXPECT_EQ(top, bottom) << "no such page";
 }
 
 } // namespace
