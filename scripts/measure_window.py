@@ -37,8 +37,24 @@ SHIM = r"""
 #include <unistd.h>
 static int fd = -1;
 static void (*real)(void*);
+static void* (*realDlsym)(void*, const char*);
+static void* RealDlsym(void* handle, const char* name) {
+    if (!realDlsym) realDlsym = (void* (*)(void*, const char*))dlvsym(RTLD_NEXT, "dlsym", "GLIBC_2.34");
+    if (!realDlsym) realDlsym = (void* (*)(void*, const char*))dlvsym(RTLD_NEXT, "dlsym", "GLIBC_2.2.5");
+    return realDlsym(handle, name);
+}
+void SDL_GL_SwapWindow(void* w);
+/* The game opens SDL at run time and looks its functions up itself: hand it this one. */
+void* dlsym(void* handle, const char* name) {
+    void* symbol = RealDlsym(handle, name);
+    if (symbol && strcmp(name, "SDL_GL_SwapWindow") == 0) {
+        real = (void (*)(void*))symbol;
+        return (void*)SDL_GL_SwapWindow;
+    }
+    return symbol;
+}
 void SDL_GL_SwapWindow(void* w) {
-    if (!real) real = (void (*)(void*))dlsym(RTLD_NEXT, "SDL_GL_SwapWindow");
+    if (!real) real = (void (*)(void*))RealDlsym(RTLD_NEXT, "SDL_GL_SwapWindow");
     real(w);
     struct timespec t;
     clock_gettime(CLOCK_MONOTONIC, &t);

@@ -3,6 +3,7 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/UISystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -80,6 +81,7 @@ AtlasGlyph FontAtlas::Glyph(bool bold, int glyph, int pixelSize) {
             std::memcpy(&p.pixels[static_cast<size_t>(y + row) * PageSize + static_cast<size_t>(x)],
                         &bmp.pixels[static_cast<size_t>(row * bmp.width)], static_cast<size_t>(bmp.width));
         ++p.version;
+        p.rows.emplace_back(y, y + bmp.height);
         g.page = page;
         g.x = x;
         g.y = y;
@@ -87,6 +89,19 @@ AtlasGlyph FontAtlas::Glyph(bool bold, int glyph, int pixelSize) {
         g.height = bmp.height;
     }
     return _glyphs.emplace(key, g).first->second;
+}
+
+void FontAtlas::ChangedRows(int page, uint64_t since, int& top, int& bottom) const {
+    top = bottom = 0;
+    if (page < 0 || page >= pageCount()) return;
+    const Page& p = _pages[static_cast<size_t>(page)];
+    bool any = false;
+    for (uint64_t v = since; v < p.version && v < p.rows.size(); ++v) {
+        const auto& [y0, y1] = p.rows[static_cast<size_t>(v)];
+        top = any ? std::min(top, y0) : y0;
+        bottom = any ? std::max(bottom, y1) : y1;
+        any = true;
+    }
 }
 
 } // namespace engine

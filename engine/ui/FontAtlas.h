@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -37,6 +38,9 @@ public:
     }
     /// Grows whenever glyphs are added to the page.
     uint64_t pageVersion(int page) const { return _pages[static_cast<size_t>(page)].version; }
+    /// The rows [top, bottom) that glyphs added to `page` after its version `since` were drawn into
+    /// (top == bottom when none), so an uploader can send those rows alone.
+    void ChangedRows(int page, uint64_t since, int& top, int& bottom) const;
     /// Changes when the atlas starts over; cached glyph positions are stale then.
     uint64_t generation() const { return _generation; }
     size_t glyphCount() const { return _glyphs.size(); }
@@ -47,6 +51,7 @@ private:
         std::vector<uint8_t> pixels;
         int shelfX = 0, shelfY = 0, shelfHeight = 0;
         uint64_t version = 0;
+        std::vector<std::pair<int, int>> rows; // the rows version i + 1 drew into
     };
     bool Place(int w, int h, int& page, int& x, int& y);
 

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 namespace engine {
 
@@ -47,6 +48,10 @@ void main() {
     fragColor = t * vec4(vColor.rgb * vColor.a, vColor.a);
 }
 )";
+
+template <typename T> bool SameBytes(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
 
 // The state the interface changes, put back when it is done.
 struct SavedState {
@@ -158,8 +163,17 @@ unsigned UIGLRenderer::TextureFor(const UITextureRef& t) {
         }
         glBindTexture(GL_TEXTURE_2D, p.texture);
         if (p.version != atlas.pageVersion(t.fontPage)) {
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::PageSize, FontAtlas::PageSize, 0, GL_RED,
-                         GL_UNSIGNED_BYTE, atlas.pagePixels(t.fontPage).data());
+            const uint8_t* pixels = atlas.pagePixels(t.fontPage).data();
+            int top = 0, bottom = 0;
+            if (p.version != ~0ull) atlas.ChangedRows(t.fontPage, p.version, top, bottom);
+            if (p.version == ~0ull) {
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::PageSize, FontAtlas::PageSize, 0, GL_RED,
+                             GL_UNSIGNED_BYTE, pixels);
+            } else if (bottom > top) {
+                // Only the rows the new glyphs went into: a whole page is a megabyte per new glyph.
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, FontAtlas::PageSize, bottom - top, GL_RED,
+                                GL_UNSIGNED_BYTE, pixels + static_cast<size_t>(top) * FontAtlas::PageSize);
+            }
             p.version = atlas.pageVersion(t.fontPage);
         }
         return p.texture;
@@ -221,13 +235,22 @@ void UIGLRenderer::Draw(const UIDrawList& list, int width, int height) {
     if (vbytes > _vboBytes) {
         _vboBytes = vbytes * 2;
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vboBytes), nullptr, GL_STREAM_DRAW);
+        _uploadedVertices.clear();
     }
     if (ibytes > _eboBytes) {
         _eboBytes = ibytes * 2;
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_eboBytes), nullptr, GL_STREAM_DRAW);
+        _uploadedIndices.clear();
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), list.vertices.data());
-    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), list.indices.data());
+    // Most frames the interface stands still: the buffers keep what they hold.
+    if (!SameBytes(_uploadedVertices, list.vertices)) {
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), list.vertices.data());
+        _uploadedVertices = list.vertices;
+    }
+    if (!SameBytes(_uploadedIndices, list.indices)) {
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), list.indices.data());
+        _uploadedIndices = list.indices;
+    }
 
     bool scissor = false;
     glDisable(GL_SCISSOR_TEST);
@@ -276,6 +299,8 @@ void UIGLRenderer::Forget() {
     _spritesMade = ~0ull;
     _pages.clear();
     _vboBytes = _eboBytes = 0;
+    _uploadedVertices.clear();
+    _uploadedIndices.clear();
     _atlasGeneration = 0;
 }
 

@@ -52,6 +52,9 @@ private:
     uint64_t _atlasGeneration = 0;
     uint64_t _spritesMade = ~0ull;
     size_t _vboBytes = 0, _eboBytes = 0;
+    // What the buffers hold now, so an unchanged frame uploads nothing.
+    std::vector<UIVertex> _uploadedVertices;
+    std::vector<uint32_t> _uploadedIndices;
 };
 
 } // namespace engine

@@ -49,6 +49,14 @@ Vector2 UIMeshBuilder::ToPixels(Vector2 local) const {
 
 void UIMeshBuilder::EnsureBatch() {
     if (_batchOpen && !_list.batches.empty()) return;
+    // A graphic that drew nothing between two of the same kind does not split them into two draws.
+    if (!_list.batches.empty()) {
+        const UIDrawBatch& last = _list.batches.back();
+        if (last.texture == _texture && last.clipped == _clipped && (!_clipped || last.clip == _clip)) {
+            _batchOpen = true;
+            return;
+        }
+    }
     UIDrawBatch b;
     b.texture = _texture;
     b.clipped = _clipped;
@@ -72,6 +80,11 @@ uint32_t UIMeshBuilder::AddVertex(Vector2 local, Vector2 uv, Color c) {
 }
 
 void UIMeshBuilder::AddTriangle(uint32_t a, uint32_t b, uint32_t c) {
+    // Triangles that cannot change a pixel (clear at every corner, or no area) are left out: a
+    // software rasteriser pays for every covered pixel of a full-screen touch blocker.
+    const UIVertex &va = _list.vertices[a], &vb = _list.vertices[b], &vc = _list.vertices[c];
+    if (va.a == 0 && vb.a == 0 && vc.a == 0) return;
+    if ((vb.x - va.x) * (vc.y - va.y) - (vc.x - va.x) * (vb.y - va.y) == 0.0f) return;
     EnsureBatch();
     _list.indices.push_back(a);
     _list.indices.push_back(b);

@@ -1,6 +1,7 @@
 // What the interface draws, checked on the draw list (no GPU): nine-slicing, fills, aspect, text quads,
 // shadows, group alpha, masks and culling.
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FontAtlas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Shadow.h"
@@ -165,6 +166,47 @@ TEST_F(UIMesh, ShadowsGroupsMasksAndCulling) {
     EXPECT_FALSE(m.batches[0].clipped);
     EXPECT_TRUE(m.batches[1].clipped);
     EXPECT_TRUE(m.batches[1].clip == LayoutRect(0, 500, 400, 400));
+}
+
+TEST_F(UIMesh, GraphicsThatCannotChangeAPixelDrawNothingAndSplitNoDraws) {
+    Add<Image>(*canvas, "Below", {0, 0}, {0, 0}, {0, 0}, {100, 100}, {0, 0});
+    auto* blocker = Add<Image>(*canvas, "Blocker", {0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0});
+    blocker->SetSpriteByName("ui/rounded");
+    blocker->color.a = 0; // catches touches, shows nothing
+    auto* flat = Add<Image>(*canvas, "Flat", {0, 0}, {0, 0}, {0, 200}, {0, 100}, {0, 0});
+    flat->SetSpriteByName("ui/rounded");
+    Add<Image>(*canvas, "Above", {0, 0}, {0, 0}, {200, 0}, {100, 100}, {0, 0});
+    const UIDrawList& l = Draw();
+    EXPECT_EQ(l.indices.size(), 12u) << "only the two plain squares";
+    ASSERT_EQ(l.batches.size(), 1u) << "the squares share their texture: one draw";
+    EXPECT_EQ(l.batches[0].indexCount, 12u);
+    EXPECT_FLOAT_EQ(Area(l), 2 * 100 * 100);
+
+    blocker->color.a = 0.5f;
+    const UIDrawList& shown = Draw();
+    EXPECT_EQ(shown.batches.size(), 3u) << "a visible blocker between them keeps the drawing order";
+}
+
+TEST(FontAtlasRows, NewGlyphsReportTheRowsTheyWentInto) {
+    FontAtlas atlas;
+    const AtlasGlyph a = atlas.Glyph(false, 'A', 40);
+    ASSERT_EQ(a.page, 0);
+    const uint64_t afterA = atlas.pageVersion(0);
+    int top = -1, bottom = -1;
+    atlas.ChangedRows(0, afterA, top, bottom);
+    EXPECT_EQ(top, bottom) << "nothing new since";
+    atlas.ChangedRows(0, 0, top, bottom);
+    EXPECT_EQ(top, a.y);
+    EXPECT_EQ(bottom, a.y + a.height);
+
+    const AtlasGlyph big = atlas.Glyph(true, 'W', 200); // taller: a shelf of its own below
+    const AtlasGlyph small = atlas.Glyph(false, '.', 12);
+    atlas.ChangedRows(0, afterA, top, bottom);
+    EXPECT_EQ(top, std::min(big.y, small.y));
+    EXPECT_EQ(bottom, std::max(big.y + big.height, small.y + small.height));
+    EXPECT_GT(bottom, a.y + a.height);
+    atlas.ChangedRows(5, 0, top, bottom);
+    EXPECT_EQ(top, bottom) << "no such page";
 }
 
 } // namespace
