@@ -20,9 +20,11 @@ const shots = process.env.VANTORO_WEB_SHOTS || join(root, "build/web/screenshots
 const viewport = { width: 390, height: 844 };
 const scale = 3;
 // The touches a winning run of level 1 makes, by game frame, in the game's pixels (y counts from the
-// bottom): recorded by vantoro-levelcheck 1 --screen 1170x2532 --seed 1, with a sideways steer added
-// after the catch.
+// bottom): recorded by vantoro-levelcheck 1 --screen 1170x2532 --seed 1 --record: a tap, a sideways
+// steer past the defender, a pull-down pass, a tap and the shot. The desktop suite replays them too
+// (Web.TouchesWinLevel1OnTheDesktop): re-record them there when the run changes.
 const touches = JSON.parse(readFileSync(join(here, "level1-touches.json"), "utf8")).events;
+const shotRelease = touches.findLast((e) => e.pointer === "up");
 
 function findChromium() {
   if (process.env.VANTORO_CHROMIUM) return process.env.VANTORO_CHROMIUM;
@@ -98,19 +100,16 @@ test("a phone plays level 1 in the page, wins, and finds level 2 after a reload"
                                             document.scrollingElement.scrollHeight]);
     assert.deepEqual(size, [viewport.width * scale, viewport.height * scale, viewport.height], "the canvas is the screen's pixels, no scrolling");
 
-    let aimed = false;
     await playTouches(page, cdp, touches, async (e) => {
       if (e.frame === touches[0].frame) await page.screenshot({ path: join(shots, "web-menu.png") });
       // The shot pulled all the way down, just before the release: the dotted arc and the slow motion.
-      if (!aimed && e.pointer === "up" && e.frame > 400) {
-        aimed = true;
-        await page.screenshot({ path: join(shots, "web-aim.png") });
-      }
+      if (e === shotRelease) await page.screenshot({ path: join(shots, "web-aim.png") });
     });
     // From the last touch on the game runs freely: its pace is the page's frame rate.
     const playStart = [Date.now(), await frame(page)];
     const won = await waitForEvent(page, (e) => e.type === "league" && e.event === "won", "won level", 600_000);
     assert.equal(won.next, 2);
+    assert.ok((await trace(page)).some((e) => e.type === "ball" && e.owner === "Footballer 2"), "the pull-down passed");
     const playFps = (won.frame - playStart[1]) / ((Date.now() - playStart[0]) / 1000);
     console.log(`figures: first frame ${firstFrameMs} ms after the page was asked for; ${playFps.toFixed(1)} frames/s from the last touch to the win`);
     // The save is complete once the browser's storage has it: a copy that began after the save.
