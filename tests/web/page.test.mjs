@@ -54,18 +54,23 @@ async function waitForEvent(page, match, what, timeout) {
   }
 }
 
+// Runs the game up to frame f and holds it there, before that frame.
+async function holdBefore(page, f) {
+  await page.evaluate((at) => { Module.vantoroHoldAt = at; }, f);
+  let last = -1, since = Date.now();
+  for (let now; (now = await frame(page)) < f;) {
+    if (now !== last) [last, since] = [now, Date.now()];
+    else if (Date.now() - since > 60_000) throw new Error(`the game stopped at frame ${now}`);
+    await new Promise((ok) => setTimeout(ok, 5));
+  }
+}
+
 // Touch events through the browser's own input pipeline: SDL's touch handlers see them as a finger.
 // The game holds before each touch's frame, so the touch lands on that frame as in the recording.
 async function playTouches(page, cdp, events, onFrame) {
   const point = (e) => ({ x: e.x / scale, y: (viewport.height * scale - e.y) / scale, id: 1 });
   for (const e of events) {
-    await page.evaluate((f) => { Module.vantoroHoldAt = f; }, e.frame);
-    let last = -1, since = Date.now();
-    for (let f; (f = await frame(page)) < e.frame;) {
-      if (f !== last) [last, since] = [f, Date.now()];
-      else if (Date.now() - since > 60_000) throw new Error(`the game stopped at frame ${f}`);
-      await new Promise((ok) => setTimeout(ok, 5));
-    }
+    await holdBefore(page, e.frame);
     if (onFrame) await onFrame(e);
     if (e.pointer === "down") await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [point(e)] });
     else if (e.pointer === "move") await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: [point(e)] });
@@ -112,14 +117,17 @@ test("a phone plays level 1 in the page, wins, and finds level 2 after a reload"
     assert.ok((await trace(page)).some((e) => e.type === "ball" && e.owner === "Footballer 2"), "the pull-down passed");
     const playFps = (won.frame - playStart[1]) / ((Date.now() - playStart[0]) / 1000);
     console.log(`figures: first frame ${firstFrameMs} ms after the page was asked for; ${playFps.toFixed(1)} frames/s from the last touch to the win`);
+    // The interstitial ad covers the win screen a frame after it shows: step to that frame and hold.
+    for (let f = await frame(page); !(await trace(page)).some((e) => e.type === "panel" && e.name === "Win Screen" && e.shown);) {
+      await holdBefore(page, ++f);
+    }
+    await page.screenshot({ path: join(shots, "web-win.png") });
+    await page.evaluate(() => { Module.vantoroHoldAt = -1; });
     // The save is complete once the browser's storage has it: a copy that began after the save.
     let savedAt = -1;
     await waitForEvent(page, (e, i) => e.type === "save" && e.frame >= won.frame && (savedAt = i) >= 0, "save after the win", 30_000);
     await waitForEvent(page, (e, i) => e.type === "storage" && e.synced === true && i > savedAt && !e.pending,
                        "storage synced after the save", 60_000);
-    await waitForEvent(page, (e) => e.type === "panel" && e.name === "Win Screen" && e.shown, "win screen", 60_000);
-    await page.waitForTimeout(1500);
-    await page.screenshot({ path: join(shots, "web-win.png") });
     assert.deepEqual(errors, []);
 
     await page.reload();
