@@ -2,14 +2,14 @@
 # and Bullet built from Debian's source packages into this build tree, once. It defines the same
 # targets the desktop's find_package calls do, so the engine and game lists need no web branch.
 set(VANTORO_WEB_DEPS ${CMAKE_BINARY_DIR}/deps CACHE PATH "Where the browser's libraries are unpacked and built")
-if(NOT EXISTS ${VANTORO_WEB_DEPS}/sdl2.stamp OR NOT EXISTS ${VANTORO_WEB_DEPS}/sdl2_mixer.stamp
-   OR NOT EXISTS ${VANTORO_WEB_DEPS}/bullet.stamp)
-  message(STATUS "Building SDL2, SDL2_mixer and Bullet for the browser (once) in ${VANTORO_WEB_DEPS}")
-  execute_process(COMMAND ${CMAKE_SOURCE_DIR}/scripts/web/build-deps.sh ${VANTORO_WEB_DEPS}
-                  RESULT_VARIABLE deps_result)
-  if(NOT deps_result EQUAL 0)
-    message(FATAL_ERROR "The browser's libraries could not be built (see the logs in ${VANTORO_WEB_DEPS})")
-  endif()
+# The script's stamps say what is built already: at every configure it returns at once unless its
+# recipe or a source package changed. A change of the recipe configures again.
+message(STATUS "The browser's SDL2, SDL2_mixer and Bullet (built once) in ${VANTORO_WEB_DEPS}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/scripts/web/build-deps.sh)
+execute_process(COMMAND ${CMAKE_SOURCE_DIR}/scripts/web/build-deps.sh ${VANTORO_WEB_DEPS}
+                RESULT_VARIABLE deps_result)
+if(NOT deps_result EQUAL 0)
+  message(FATAL_ERROR "The browser's libraries could not be built (see the logs in ${VANTORO_WEB_DEPS})")
 endif()
 set(prefix ${VANTORO_WEB_DEPS}/prefix)
 

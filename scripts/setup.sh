@@ -6,6 +6,7 @@
 #   scripts/setup.sh --web      the browser page instead: build/web/page (serve it with
 #                               node scripts/web/serve.mjs)
 #   scripts/setup.sh --web-test ... then play it in chromium (tests/web)
+# VANTORO_JOBS=N builds the page with N jobs instead of one a core.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -54,12 +55,20 @@ case "${1:-}" in
     if command -v node >/dev/null; then WEB_PACKAGES=("${WEB_PACKAGES[@]/nodejs}"); fi
     install_missing ${WEB_PACKAGES[@]}
     enable_debian_sources
+    # VANTORO_JOBS shares a busy machine; the libraries' build follows it.
+    export VANTORO_WEB_JOBS=${VANTORO_WEB_JOBS:-${VANTORO_JOBS:-$(nproc)}}
+    # Each phase's time goes to the log: CI's budget is watched by phase.
+    SECONDS=0
     cmake --preset web >/dev/null
-    cmake --build --preset web -j "$(nproc)"
-    echo "setup: the page is in build/web/page; serve it with: node scripts/web/serve.mjs build/web/page 8080"
+    echo "setup: configured, with the page's libraries, in ${SECONDS} s"
+    SECONDS=0
+    cmake --build --preset web -j "${VANTORO_JOBS:-$(nproc)}" --target vantoro
+    echo "setup: the page built in ${SECONDS} s; it is in build/web/page; serve it with: node scripts/web/serve.mjs build/web/page 8080"
     if [ "$1" = --web-test ]; then
+      SECONDS=0
       (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
-      exec node --test tests/web/
+      node --test tests/web/ || { echo "setup: the browser test failed after ${SECONDS} s" >&2; exit 1; }
+      echo "setup: the browser test passed in ${SECONDS} s"
     fi
     exit 0
     ;;

@@ -20,9 +20,11 @@ const shots = process.env.VANTORO_WEB_SHOTS || join(root, "build/web/screenshots
 const viewport = { width: 390, height: 844 };
 const scale = 3;
 // The touches a winning run of level 1 makes, by game frame, in the game's pixels (y counts from the
-// bottom): recorded by vantoro-levelcheck 1 --screen 1170x2532 --seed 1, with a sideways steer added
-// after the catch.
+// bottom): recorded by vantoro-levelcheck 1 --screen 1170x2532 --seed 1 --record: a tap, a sideways
+// steer past the defender, a pull-down pass, a tap and the shot. The desktop suite replays them too
+// (Web.TouchesWinLevel1OnTheDesktop): re-record them there when the run changes.
 const touches = JSON.parse(readFileSync(join(here, "level1-touches.json"), "utf8")).events;
+const shotRelease = touches.findLast((e) => e.pointer === "up");
 
 function findChromium() {
   if (process.env.VANTORO_CHROMIUM) return process.env.VANTORO_CHROMIUM;
@@ -52,18 +54,23 @@ async function waitForEvent(page, match, what, timeout) {
   }
 }
 
+// Runs the game up to frame f and holds it there, before that frame.
+async function holdBefore(page, f) {
+  await page.evaluate((at) => { Module.vantoroHoldAt = at; }, f);
+  let last = -1, since = Date.now();
+  for (let now; (now = await frame(page)) < f;) {
+    if (now !== last) [last, since] = [now, Date.now()];
+    else if (Date.now() - since > 60_000) throw new Error(`the game stopped at frame ${now}`);
+    await new Promise((ok) => setTimeout(ok, 5));
+  }
+}
+
 // Touch events through the browser's own input pipeline: SDL's touch handlers see them as a finger.
 // The game holds before each touch's frame, so the touch lands on that frame as in the recording.
 async function playTouches(page, cdp, events, onFrame) {
   const point = (e) => ({ x: e.x / scale, y: (viewport.height * scale - e.y) / scale, id: 1 });
   for (const e of events) {
-    await page.evaluate((f) => { Module.vantoroHoldAt = f; }, e.frame);
-    let last = -1, since = Date.now();
-    for (let f; (f = await frame(page)) < e.frame;) {
-      if (f !== last) [last, since] = [f, Date.now()];
-      else if (Date.now() - since > 60_000) throw new Error(`the game stopped at frame ${f}`);
-      await new Promise((ok) => setTimeout(ok, 5));
-    }
+    await holdBefore(page, e.frame);
     if (onFrame) await onFrame(e);
     if (e.pointer === "down") await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [point(e)] });
     else if (e.pointer === "move") await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: [point(e)] });
@@ -98,29 +105,29 @@ test("a phone plays level 1 in the page, wins, and finds level 2 after a reload"
                                             document.scrollingElement.scrollHeight]);
     assert.deepEqual(size, [viewport.width * scale, viewport.height * scale, viewport.height], "the canvas is the screen's pixels, no scrolling");
 
-    let aimed = false;
     await playTouches(page, cdp, touches, async (e) => {
       if (e.frame === touches[0].frame) await page.screenshot({ path: join(shots, "web-menu.png") });
       // The shot pulled all the way down, just before the release: the dotted arc and the slow motion.
-      if (!aimed && e.pointer === "up" && e.frame > 400) {
-        aimed = true;
-        await page.screenshot({ path: join(shots, "web-aim.png") });
-      }
+      if (e === shotRelease) await page.screenshot({ path: join(shots, "web-aim.png") });
     });
     // From the last touch on the game runs freely: its pace is the page's frame rate.
     const playStart = [Date.now(), await frame(page)];
     const won = await waitForEvent(page, (e) => e.type === "league" && e.event === "won", "won level", 600_000);
     assert.equal(won.next, 2);
+    assert.ok((await trace(page)).some((e) => e.type === "ball" && e.owner === "Footballer 2"), "the pull-down passed");
     const playFps = (won.frame - playStart[1]) / ((Date.now() - playStart[0]) / 1000);
     console.log(`figures: first frame ${firstFrameMs} ms after the page was asked for; ${playFps.toFixed(1)} frames/s from the last touch to the win`);
+    // The interstitial ad covers the win screen a frame after it shows: step to that frame and hold.
+    for (let f = await frame(page); !(await trace(page)).some((e) => e.type === "panel" && e.name === "Win Screen" && e.shown);) {
+      await holdBefore(page, ++f);
+    }
+    await page.screenshot({ path: join(shots, "web-win.png") });
+    await page.evaluate(() => { Module.vantoroHoldAt = -1; });
     // The save is complete once the browser's storage has it: a copy that began after the save.
     let savedAt = -1;
     await waitForEvent(page, (e, i) => e.type === "save" && e.frame >= won.frame && (savedAt = i) >= 0, "save after the win", 30_000);
     await waitForEvent(page, (e, i) => e.type === "storage" && e.synced === true && i > savedAt && !e.pending,
                        "storage synced after the save", 60_000);
-    await waitForEvent(page, (e) => e.type === "panel" && e.name === "Win Screen" && e.shown, "win screen", 60_000);
-    await page.waitForTimeout(1500);
-    await page.screenshot({ path: join(shots, "web-win.png") });
     assert.deepEqual(errors, []);
 
     await page.reload();
