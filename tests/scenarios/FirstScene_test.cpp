@@ -37,19 +37,7 @@ protected:
     }
     void TearDown() override { EngineTest::TearDown(); }
 
-    /// An object by name, inactive ones included.
-    static SceneObject* Find(const std::string& name) {
-        SceneObject* found = nullptr;
-        World::Get().ForEachObject(
-            [&](SceneObject& o) {
-                if (o.name() != name) return true;
-                found = &o;
-                return false;
-            },
-            true);
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
+    static SceneObject* Find(const std::string& name) { return FindObject(name); }
     /// An object by its path below a root object, inactive ones included.
     static SceneObject* At(const char* root, const std::string& path) {
         Transform* t = Find(root)->transform().Find(path);

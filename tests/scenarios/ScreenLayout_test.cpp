@@ -45,18 +45,7 @@ protected:
         EngineTest::TearDown();
     }
 
-    static SceneObject* Find(const std::string& name) {
-        SceneObject* found = nullptr;
-        World::Get().ForEachObject(
-            [&](SceneObject& o) {
-                if (o.name() != name) return true;
-                found = &o;
-                return false;
-            },
-            true);
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
+    static SceneObject* Find(const std::string& name) { return FindObject(name); }
     static LayoutRect ScreenRectOf(const std::string& name) {
         return Find(name)->GetComponent<UIRect>()->screenRect();
     }

@@ -131,18 +131,7 @@ protected:
         EngineTest::TearDown();
         CommonUI::SaveSystem::ResetForTests();
     }
-    static engine::SceneObject* Find(const std::string& name) {
-        engine::SceneObject* found = nullptr;
-        engine::World::Get().ForEachObject(
-            [&](engine::SceneObject& o) {
-                if (o.name() != name) return true;
-                found = &o;
-                return false;
-            },
-            true);
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
+    static engine::SceneObject* Find(const std::string& name) { return FindObject(name); }
     void Tap(engine::SceneObject* o) {
         ASSERT_NE(o, nullptr);
         auto r = o->GetComponent<engine::UIRect>()->screenRect();

@@ -66,6 +66,19 @@ void EngineTest::TearDown() {
         std::filesystem::remove_all(t, ec);
 }
 
+engine::SceneObject* EngineTest::FindObject(const std::string& name) {
+    engine::SceneObject* found = nullptr;
+    engine::World::Get().ForEachObject(
+        [&](engine::SceneObject& o) {
+            if (o.name() != name) return true;
+            found = &o;
+            return false;
+        },
+        true);
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
 void EngineTest::NewContext() {
     _context.reset();
     _context = std::make_unique<engine::Context>();

@@ -43,6 +43,8 @@ protected:
     /// Runs frames until `seconds` of game time passed (or a frame limit is hit).
     void RunSeconds(double seconds, double dt = 1.0 / 60.0);
     static std::string FixturePath(const std::string& relative);
+    /// The first object named `name`, inactive ones included; a failure when there is none.
+    static engine::SceneObject* FindObject(const std::string& name);
     /// A fresh context in place of the test's own, as a new run of the program gets.
     void NewContext();
     /// A fresh temporary folder for this test.
