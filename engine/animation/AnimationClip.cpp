@@ -1,5 +1,6 @@
 #include "engine/animation/AnimationClip.h"
 
+#include "engine/animation/PoseMath.h"
 #include "engine/core/NumberRange.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Quaternion.h"
@@ -17,10 +18,8 @@ namespace engine {
 using json = nlohmann::json;
 
 namespace {
-
-float Dot4(Vector4 a, Vector4 b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-}
+using pose::Dot4;
+using pose::YawOf;
 
 Vector4 Normalize4(Vector4 v) {
     float m = std::sqrt(Dot4(v, v));
@@ -279,7 +278,6 @@ Vector4 AnimationClip::Curve::Between(size_t i, float time) const {
 namespace {
 using Curve = AnimationClip::Curve;
 using Property = AnimationClip::Property;
-using Event = AnimationClip::Event;
 
 std::shared_ptr<AnimationClip> ReadClip(const json& j, const std::string& source, std::string& error) {
     if (!j.is_object()) {
@@ -346,7 +344,7 @@ std::shared_ptr<AnimationClip> ReadClip(const json& j, const std::string& source
             return nullptr;
         }
         for (size_t i = 0; i < es.size(); ++i) {
-            Event e;
+            AnimationClip::Event e;
             std::string what;
             if (!ReadEvent(es[i], e, clip->length, what)) {
                 error = fmt::format("{}: events[{}]: {}", source, i, what);
@@ -354,8 +352,9 @@ std::shared_ptr<AnimationClip> ReadClip(const json& j, const std::string& source
             }
             clip->events.push_back(std::move(e));
         }
-        std::stable_sort(clip->events.begin(), clip->events.end(),
-                         [](const Event& a, const Event& b) { return a.time < b.time; });
+        std::stable_sort(
+            clip->events.begin(), clip->events.end(),
+            [](const AnimationClip::Event& a, const AnimationClip::Event& b) { return a.time < b.time; });
     }
     return clip;
 }

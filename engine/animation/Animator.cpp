@@ -2,6 +2,7 @@
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/AnimatorController.h"
+#include "engine/animation/PoseMath.h"
 #include "engine/animation/StateBehaviour.h"
 #include "engine/animation/TwoBoneIK.h"
 #include "engine/core/Log.h"
@@ -16,6 +17,8 @@
 namespace engine {
 
 namespace {
+using pose::Dot4;
+using pose::YawOf;
 
 using Controller = AnimatorController;
 using Kind = Controller::Motion::Kind;
@@ -45,15 +48,6 @@ Transform* FindDeep(const Transform& root, std::string_view name) {
         if (Transform* t = FindDeep(*c, name)) return t;
     }
     return nullptr;
-}
-
-float Dot4(Vector4 a, Vector4 b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-}
-
-float YawOf(Vector4 q) {
-    Vector3 f = Quaternion(q.x, q.y, q.z, q.w) * Vector3::forward();
-    return std::atan2(f.x, f.z) * Mathf::Rad2Deg;
 }
 
 float ClipTime(const AnimationClip& clip, float normalized) {

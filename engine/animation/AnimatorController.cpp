@@ -1,6 +1,7 @@
 #include "engine/animation/AnimatorController.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/animation/PoseMath.h"
 #include "engine/animation/StateBehaviour.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberRange.h"
@@ -19,6 +20,8 @@
 namespace engine {
 
 namespace {
+using pose::Dot4;
+using pose::YawOf;
 
 using Controller = AnimatorController;
 
@@ -46,11 +49,6 @@ std::string String(const json& v, const std::string& where, const char* key) {
     if (!v.is_string() || v.get<std::string>().empty())
         Fail(where, fmt::format("\"{}\" must be a non-empty string", key));
     return v.get<std::string>();
-}
-
-float YawOf(Vector4 q) {
-    Vector3 f = Quaternion(q.x, q.y, q.z, q.w) * Vector3::forward();
-    return std::atan2(f.x, f.z) * Mathf::Rad2Deg;
 }
 
 class Parser {

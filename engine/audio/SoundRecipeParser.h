@@ -21,8 +21,12 @@ public:
 
     /// source names the file in messages. Never throws.
     static Result Parse(std::string_view text, std::string_view source);
-    /// Text as a C string: without this, a literal is ambiguous wherever the whole JSON header is seen.
+    /// Text as a C string or a std::string: without these, text is ambiguous wherever the whole JSON
+    /// header is seen.
     static Result Parse(const char* text, std::string_view source) {
+        return Parse(std::string_view(text), source);
+    }
+    static Result Parse(const std::string& text, std::string_view source) {
         return Parse(std::string_view(text), source);
     }
     static Result Parse(const nlohmann::json& document, std::string_view source);

@@ -5,7 +5,7 @@
 namespace engine {
 
 namespace {
-const void* Offset(size_t bytes) {
+const void* AttribOffset(size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
 }
 } // namespace
@@ -24,11 +24,11 @@ void GpuMesh::Create(const PrimitiveMesh& mesh) {
                  mesh.indices.data(), GL_STATIC_DRAW);
     const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, AttribOffset(offsetof(MeshVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, AttribOffset(offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, AttribOffset(offsetof(MeshVertex, uv)));
     for (GLuint a = 3; a <= 9; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
@@ -50,13 +50,15 @@ void GpuMesh::BindInstances(unsigned instanceBuffer, size_t byteOffset) const {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     const auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
     for (GLuint c = 0; c < 4; ++c)
-        glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride,
-                              Offset(byteOffset + offsetof(MeshInstance, model) + c * 4 * sizeof(float)));
+        glVertexAttribPointer(
+            3 + c, 4, GL_FLOAT, GL_FALSE, stride,
+            AttribOffset(byteOffset + offsetof(MeshInstance, model) + c * 4 * sizeof(float)));
     glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride,
-                          Offset(byteOffset + offsetof(MeshInstance, color)));
+                          AttribOffset(byteOffset + offsetof(MeshInstance, color)));
     glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride,
-                          Offset(byteOffset + offsetof(MeshInstance, emission)));
-    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, Offset(byteOffset + offsetof(MeshInstance, uv)));
+                          AttribOffset(byteOffset + offsetof(MeshInstance, emission)));
+    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride,
+                          AttribOffset(byteOffset + offsetof(MeshInstance, uv)));
 }
 
 void GpuMesh::Draw(int instances) const {

@@ -17,7 +17,7 @@ struct ScreenCaptureState {
 };
 
 namespace {
-ScreenCaptureState& S() {
+ScreenCaptureState& Capture() {
     return ContextSlot<ScreenCaptureState>::Get();
 }
 
@@ -25,7 +25,7 @@ ScreenCaptureState& S() {
 
 void ScreenCapture::FrameStart() {
     // A headless run asked for a picture on the command line: say once why none comes.
-    auto& s = S();
+    auto& s = Capture();
     if (!s.toldHeadless && !RunState::Get().rendering && !RunState::Get().screenshot.empty()) {
         s.toldHeadless = true;
         Log::Warning("--screenshot needs a window: this headless run writes no picture");
@@ -33,7 +33,7 @@ void ScreenCapture::FrameStart() {
 }
 
 void ScreenCapture::FrameEnd() {
-    auto& s = S();
+    auto& s = Capture();
     if (s.pending.empty()) return;
     auto paths = std::move(s.pending);
     s.pending.clear();
@@ -46,11 +46,11 @@ void ScreenCapture::FrameEnd() {
 }
 
 void ScreenCapture::Reset() {
-    S().pending.clear();
+    Capture().pending.clear();
 }
 
 void ScreenCapture::CaptureScreenshot(const std::string& path) {
-    S().pending.push_back(path);
+    Capture().pending.push_back(path);
 }
 
 bool ScreenCapture::ReadBackBuffer(std::vector<uint8_t>& rgb, int& width, int& height) {

@@ -41,16 +41,16 @@ struct GameServicesState {
 };
 
 namespace {
-GameServicesState& S() {
+GameServicesState& Services() {
     return ContextSlot<GameServicesState>::Get();
 }
 
 void JoinWorker() {
-    if (S().worker.joinable()) S().worker.join();
+    if (Services().worker.joinable()) Services().worker.join();
 }
 
-void Attach() {
-    auto& s = S();
+void AttachServices() {
+    auto& s = Services();
     if (s.attached) return;
     s.attached = true;
     MainThreadQueue::Attach();
@@ -118,7 +118,7 @@ Outcome StartUp(const std::string& dataDir, const std::string& environment) {
 }
 
 void Finish(const Outcome& r, uint64_t generation) {
-    auto& s = S();
+    auto& s = Services();
     if (generation != s.generation) return;
     JoinWorker();
     if (!r.warning.empty()) Log::Warning(r.warning);
@@ -138,8 +138,8 @@ void FailLater(GameServices::Completion done, GameServices::RequestFailure failu
 } // namespace
 
 void GameServices::InitializeAsync(const InitializationOptions& options, Completion done) {
-    Attach();
-    auto& s = S();
+    AttachServices();
+    auto& s = Services();
     const std::string& env = options.environmentName();
     if (!ValidEnvironment(env)) {
         FailLater(std::move(done), {InvalidArgument, fmt::format("Invalid environment name \"{}\"", env)});
@@ -179,20 +179,20 @@ void GameServices::InitializeAsync(const InitializationOptions& options, Complet
 }
 
 GameServices::State GameServices::state() {
-    return S().state;
+    return Services().state;
 }
 
 const std::string& GameServices::environment() {
-    return S().environment;
+    return Services().environment;
 }
 
 const std::string& GameServices::playerId() {
-    return S().playerId;
+    return Services().playerId;
 }
 
 void GameServices::Reset() {
     JoinWorker();
-    auto& st = S();
+    auto& st = Services();
     ++st.generation;
     st.state = GameServices::State::Uninitialized;
     st.environment.clear();

@@ -9,7 +9,7 @@ namespace {
 
 // Thrown inside this file only; depth of the work below is bounded by the nesting of the declared
 // types, never by the input.
-struct Failure {
+struct CodecFailure {
     std::string message;
 };
 
@@ -55,9 +55,9 @@ Value AddRecord(Graph& graph, const Record& record) {
             elements.reserve(items->size());
             for (const Record& item : *items) {
                 if (!(item.Type() == itemType))
-                    throw Failure{"field " + field.name + " of " + type.ClassName() + " holds a " +
-                                  item.Type().ClassName() + " that is not its declared " +
-                                  itemType.ClassName()};
+                    throw CodecFailure{"field " + field.name + " of " + type.ClassName() + " holds a " +
+                                       item.Type().ClassName() + " that is not its declared " +
+                                       itemType.ClassName()};
                 elements.push_back(AddRecord(graph, item));
             }
             object.values.push_back(graph.AddArray(ArrayObject::Single(
@@ -80,17 +80,17 @@ const ArrayObject* SingleArray(const Graph& graph, const Value& value) {
 
 Record Bind(const Graph& graph, const ClassObject& object, const std::shared_ptr<const RecordType>& type) {
     if (object.info->name != type->ClassName())
-        throw Failure{"a " + object.info->name + " stands where a " + type->ClassName() + " belongs"};
+        throw CodecFailure{"a " + object.info->name + " stands where a " + type->ClassName() + " belongs"};
     Record record(type);
     for (const FieldDecl& field : type->Fields()) {
         const Value* value = object.Member(field.name);
-        if (!value) throw Failure{Where(field, *type) + " is missing"};
+        if (!value) throw CodecFailure{Where(field, *type) + " is missing"};
         switch (field.kind) {
         case FieldKind::Primitive: {
             const Primitive* primitive = value->AsPrimitive();
             if (!primitive || primitive->Type() != field.primitive)
-                throw Failure{Where(field, *type) + " is not a " +
-                              std::string(PrimitiveTypeName(field.primitive))};
+                throw CodecFailure{Where(field, *type) + " is not a " +
+                                   std::string(PrimitiveTypeName(field.primitive))};
             record.SetPrimitive(field.name, *primitive);
             break;
         }
@@ -99,14 +99,14 @@ Record Bind(const Graph& graph, const ClassObject& object, const std::shared_ptr
             const Value* inner = boxed ? boxed->Member("value__") : nullptr;
             const Primitive* primitive = inner ? inner->AsPrimitive() : nullptr;
             if (!primitive || !primitive->AsInt32())
-                throw Failure{Where(field, *type) + " is not an Int32 enumeration"};
+                throw CodecFailure{Where(field, *type) + " is not an Int32 enumeration"};
             record.SetEnum(field.name, *primitive->AsInt32());
             break;
         }
         case FieldKind::String: {
             if (value->IsNull()) break;
             const std::string* text = graph.String(*value);
-            if (!text) throw Failure{Where(field, *type) + " is not a string"};
+            if (!text) throw CodecFailure{Where(field, *type) + " is not a string"};
             record.SetString(field.name, *text);
             break;
         }
@@ -115,7 +115,7 @@ Record Bind(const Graph& graph, const ClassObject& object, const std::shared_ptr
             const ArrayObject* array = SingleArray(graph, *value);
             if (!array || array->elementType.kind != BinaryType::Primitive ||
                 array->elementType.primitive != PrimitiveType::Int32)
-                throw Failure{Where(field, *type) + " is not an Int32 array"};
+                throw CodecFailure{Where(field, *type) + " is not an Int32 array"};
             std::vector<std::int32_t> numbers;
             numbers.reserve(array->elements.size());
             for (const Value& element : array->elements)
@@ -126,14 +126,14 @@ Record Bind(const Graph& graph, const ClassObject& object, const std::shared_ptr
         case FieldKind::RecordArray: {
             if (value->IsNull()) break;
             const ArrayObject* array = SingleArray(graph, *value);
-            if (!array) throw Failure{Where(field, *type) + " is not an array"};
+            if (!array) throw CodecFailure{Where(field, *type) + " is not an array"};
             std::vector<Record> items;
             items.reserve(array->elements.size());
             for (std::size_t i = 0; i < array->elements.size(); ++i) {
                 const ClassObject* item = graph.Class(array->elements[i]);
                 if (!item)
-                    throw Failure{"element " + std::to_string(i) + " of " + Where(field, *type) +
-                                  " is not a record"};
+                    throw CodecFailure{"element " + std::to_string(i) + " of " + Where(field, *type) +
+                                       " is not a record"};
                 items.push_back(Bind(graph, *item, field.itemType));
             }
             record.SetRecords(field.name, std::move(items));
@@ -151,7 +151,7 @@ Result<std::vector<std::uint8_t>> EncodeRecord(const Record& record) {
         Graph graph;
         graph.root = AddRecord(graph, record);
         return Encode(graph);
-    } catch (const Failure& failure) {
+    } catch (const CodecFailure& failure) {
         return Error{ErrorCode::InvalidGraph, 0, failure.message};
     }
 }
@@ -165,7 +165,7 @@ Result<Record> DecodeRecord(std::span<const std::uint8_t> bytes,
         return Error{ErrorCode::WrongType, 0, "the root is not a " + type->ClassName()};
     try {
         return Bind(*graph, *root, type);
-    } catch (const Failure& failure) {
+    } catch (const CodecFailure& failure) {
         return Error{ErrorCode::Malformed, 0, failure.message};
     }
 }

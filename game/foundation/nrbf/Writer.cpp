@@ -15,12 +15,12 @@ namespace CommonUI::Nrbf {
 namespace {
 
 // Thrown inside the writer only; Encode turns it into an Error.
-struct Failure {
+struct WriteFailure {
     std::string message;
 };
 
 [[noreturn]] void Fail(std::string message) {
-    throw Failure{std::move(message)};
+    throw WriteFailure{std::move(message)};
 }
 
 class ByteWriter {
@@ -428,7 +428,7 @@ private:
 Result<std::vector<std::uint8_t>> Encode(const Graph& graph) {
     try {
         return Writer(graph).Run();
-    } catch (const Failure& failure) {
+    } catch (const WriteFailure& failure) {
         return Error{ErrorCode::InvalidGraph, 0, failure.message};
     }
 }
