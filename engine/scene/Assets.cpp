@@ -1,5 +1,6 @@
 #include "engine/scene/Assets.h"
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/scene/Reflect.h"
@@ -43,7 +44,7 @@ const bool g_templateLoader = [] {
             if (!Paths::ReadFile(abs, text)) return Error{abs + ": cannot read the file"};
             auto t = std::make_shared<Template>();
             t->path = abs;
-            t->root() = json::parse(text, nullptr, false);
+            t->root() = TryParseJson(text);
             if (t->root().is_discarded()) return Error{abs + ": not valid JSON"};
             if (!t->root().is_object() || !t->root().contains("object") || !t->root()["object"].is_object())
                 return Error{abs + ": a template holds one \"object\""};
@@ -102,7 +103,7 @@ Result<std::shared_ptr<DataAsset>> Assets::LoadDataAsset(const std::string& path
     std::string abs = std::filesystem::path(key).is_absolute() ? key : Paths::Asset(key);
     std::string text;
     if (!Paths::ReadFile(abs, text)) return Error{path + ": no such asset"};
-    json j = json::parse(text, nullptr, false);
+    json j = TryParseJson(text);
     if (j.is_discarded() || !j.is_object()) return Error{path + ": not a JSON object"};
     if (!j.contains("type") || !j["type"].is_string()) return Error{path + ": an asset needs a \"type\""};
     const TypeInfo* t = TypeRegistry::Find(j["type"].get<std::string>());

@@ -1,5 +1,6 @@
 #include "engine/scene/SceneLoader.h"
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -292,7 +293,7 @@ std::shared_ptr<const json> ReadScene(const std::string& path, std::vector<LoadE
     }
     json j;
     try {
-        j = json::parse(text);
+        j = ParseJson(text);
     } catch (const json::exception& e) {
         // Parse errors, and numbers too large for a double ("1e999"), which the parser reports apart.
         errors.push_back({path, "", "", fmt::format("not valid JSON ({})", e.what())});

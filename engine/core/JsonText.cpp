@@ -1,0 +1,349 @@
+#include "engine/core/JsonText.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+using json = nlohmann::json;
+
+namespace {
+
+// Reads valid JSON straight into the value. Anything it does not accept (bad text, a number out of
+// range, nesting deeper than any of our files) returns false and the caller asks nlohmann, whose
+// parser has the last word on what is an error and how it is worded.
+class Reader {
+public:
+    Reader(const char* begin, const char* end) : _p(begin), _end(end) {}
+
+    bool Document(json& out) {
+        if (_end - _p >= 3 && static_cast<unsigned char>(_p[0]) == 0xEF &&
+            static_cast<unsigned char>(_p[1]) == 0xBB && static_cast<unsigned char>(_p[2]) == 0xBF)
+            _p += 3;
+        SkipSpace();
+        if (!Value(out, 0)) return false;
+        SkipSpace();
+        return _p == _end;
+    }
+
+private:
+    // nlohmann's parser is iterative; this one recurses, so it stops well before the stack does.
+    static constexpr int MaxDepth = 256;
+
+    const char* _p;
+    const char* _end;
+
+    void SkipSpace() {
+        while (_p != _end && (*_p == ' ' || *_p == '\n' || *_p == '\r' || *_p == '\t'))
+            ++_p;
+    }
+
+    bool Literal(const char* word, std::size_t n) {
+        if (static_cast<std::size_t>(_end - _p) < n || std::string_view(_p, n) != std::string_view(word, n))
+            return false;
+        _p += n;
+        return true;
+    }
+
+    bool Value(json& out, int depth) {
+        if (_p == _end) return false;
+        switch (*_p) {
+        case '{':
+            return Object(out, depth + 1);
+        case '[':
+            return Array(out, depth + 1);
+        case '"': {
+            out = json::string_t();
+            return String(*out.get_ptr<json::string_t*>());
+        }
+        case 't':
+            if (!Literal("true", 4)) return false;
+            out = true;
+            return true;
+        case 'f':
+            if (!Literal("false", 5)) return false;
+            out = false;
+            return true;
+        case 'n':
+            if (!Literal("null", 4)) return false;
+            out = nullptr;
+            return true;
+        default:
+            return Number(out);
+        }
+    }
+
+    bool Object(json& out, int depth) {
+        if (depth > MaxDepth) return false;
+        ++_p;
+        out = json::object();
+        auto& object = *out.get_ptr<json::object_t*>();
+        SkipSpace();
+        if (_p != _end && *_p == '}') {
+            ++_p;
+            return true;
+        }
+        for (;;) {
+            if (_p == _end || *_p != '"') return false;
+            std::string key;
+            if (!String(key)) return false;
+            SkipSpace();
+            if (_p == _end || *_p != ':') return false;
+            ++_p;
+            SkipSpace();
+            // A key given twice keeps its last value, as nlohmann's parser does.
+            json& slot = object.try_emplace(std::move(key)).first->second;
+            if (!Value(slot, depth)) return false;
+            SkipSpace();
+            if (_p == _end) return false;
+            if (*_p == ',') {
+                ++_p;
+                SkipSpace();
+                continue;
+            }
+            if (*_p != '}') return false;
+            ++_p;
+            return true;
+        }
+    }
+
+    bool Array(json& out, int depth) {
+        if (depth > MaxDepth) return false;
+        ++_p;
+        out = json::array();
+        auto& array = *out.get_ptr<json::array_t*>();
+        SkipSpace();
+        if (_p != _end && *_p == ']') {
+            ++_p;
+            return true;
+        }
+        for (;;) {
+            array.emplace_back();
+            if (!Value(array.back(), depth)) return false;
+            SkipSpace();
+            if (_p == _end) return false;
+            if (*_p == ',') {
+                ++_p;
+                SkipSpace();
+                continue;
+            }
+            if (*_p != ']') return false;
+            ++_p;
+            return true;
+        }
+    }
+
+    static bool Digit(char c) { return c >= '0' && c <= '9'; }
+
+    bool Number(json& out) {
+        const char* start = _p;
+        bool integer = true;
+        if (_p != _end && *_p == '-') ++_p;
+        if (_p == _end) return false;
+        if (*_p == '0') {
+            ++_p;
+        } else if (Digit(*_p)) {
+            while (_p != _end && Digit(*_p))
+                ++_p;
+        } else {
+            return false;
+        }
+        if (_p != _end && *_p == '.') {
+            integer = false;
+            ++_p;
+            if (_p == _end || !Digit(*_p)) return false;
+            while (_p != _end && Digit(*_p))
+                ++_p;
+        }
+        if (_p != _end && (*_p == 'e' || *_p == 'E')) {
+            integer = false;
+            ++_p;
+            if (_p != _end && (*_p == '+' || *_p == '-')) ++_p;
+            if (_p == _end || !Digit(*_p)) return false;
+            while (_p != _end && Digit(*_p))
+                ++_p;
+        }
+        // As nlohmann: whole numbers are signed when negative, unsigned otherwise, and a double
+        // when they do not fit either.
+        if (integer) {
+            if (*start == '-') {
+                std::int64_t v = 0;
+                const auto r = std::from_chars(start, _p, v);
+                if (r.ec == std::errc() && r.ptr == _p) {
+                    out = static_cast<json::number_integer_t>(v);
+                    return true;
+                }
+            } else {
+                std::uint64_t v = 0;
+                const auto r = std::from_chars(start, _p, v);
+                if (r.ec == std::errc() && r.ptr == _p) {
+                    out = static_cast<json::number_unsigned_t>(v);
+                    return true;
+                }
+            }
+        }
+        // from_chars rounds as glibc's strtod does, but never reads the locale. Out of range
+        // (too large, or too small to keep) is left to nlohmann.
+        double d = 0;
+        const auto r = std::from_chars(start, _p, d);
+        if (r.ec != std::errc() || r.ptr != _p || !std::isfinite(d)) return false;
+        out = static_cast<json::number_float_t>(d);
+        return true;
+    }
+
+    static int Hex(char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    }
+
+    int CodeUnit() {
+        if (_end - _p < 4) return -1;
+        int v = 0;
+        for (int i = 0; i < 4; ++i) {
+            const int h = Hex(_p[i]);
+            if (h < 0) return -1;
+            v = v * 16 + h;
+        }
+        _p += 4;
+        return v;
+    }
+
+    static void AppendUtf8(std::string& s, int cp) {
+        if (cp < 0x80) {
+            s.push_back(static_cast<char>(cp));
+        } else if (cp <= 0x7FF) {
+            s.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+            s.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else if (cp <= 0xFFFF) {
+            s.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+            s.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            s.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else {
+            s.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+            s.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+            s.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            s.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        }
+    }
+
+    bool Continuation(int count, unsigned lo, unsigned hi) {
+        // The first continuation byte is in [lo, hi], the rest in [0x80, 0xBF].
+        if (_end - _p < count) return false;
+        for (int i = 0; i < count; ++i) {
+            const auto c = static_cast<unsigned char>(_p[i]);
+            if (i == 0 ? (c < lo || c > hi) : (c < 0x80 || c > 0xBF)) return false;
+        }
+        _p += count;
+        return true;
+    }
+
+    // One UTF-8 sequence after its lead byte, by the table nlohmann checks strings against.
+    bool Utf8Tail(unsigned char lead) {
+        if (lead >= 0xC2 && lead <= 0xDF) return Continuation(1, 0x80, 0xBF);
+        if (lead == 0xE0) return Continuation(2, 0xA0, 0xBF);
+        if ((lead >= 0xE1 && lead <= 0xEC) || lead == 0xEE || lead == 0xEF)
+            return Continuation(2, 0x80, 0xBF);
+        if (lead == 0xED) return Continuation(2, 0x80, 0x9F);
+        if (lead == 0xF0) return Continuation(3, 0x90, 0xBF);
+        if (lead >= 0xF1 && lead <= 0xF3) return Continuation(3, 0x80, 0xBF);
+        if (lead == 0xF4) return Continuation(3, 0x80, 0x8F);
+        return false;
+    }
+
+    bool String(std::string& out) {
+        ++_p; // the opening quote
+        for (;;) {
+            const char* run = _p;
+            while (_p != _end) {
+                const auto c = static_cast<unsigned char>(*_p);
+                if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
+                ++_p;
+            }
+            out.append(run, _p);
+            if (_p == _end) return false;
+            const auto c = static_cast<unsigned char>(*_p);
+            if (c == '"') {
+                ++_p;
+                return true;
+            }
+            if (c < 0x20) return false;
+            if (c >= 0x80) {
+                const char* lead = _p++;
+                if (!Utf8Tail(c)) return false;
+                out.append(lead, _p);
+                continue;
+            }
+            ++_p; // the backslash
+            if (_p == _end) return false;
+            const char e = *_p++;
+            switch (e) {
+            case '"':
+                out.push_back('"');
+                break;
+            case '\\':
+                out.push_back('\\');
+                break;
+            case '/':
+                out.push_back('/');
+                break;
+            case 'b':
+                out.push_back('\b');
+                break;
+            case 'f':
+                out.push_back('\f');
+                break;
+            case 'n':
+                out.push_back('\n');
+                break;
+            case 'r':
+                out.push_back('\r');
+                break;
+            case 't':
+                out.push_back('\t');
+                break;
+            case 'u': {
+                int cp = CodeUnit();
+                if (cp < 0) return false;
+                if (cp >= 0xD800 && cp <= 0xDBFF) {
+                    if (_end - _p < 2 || _p[0] != '\\' || _p[1] != 'u') return false;
+                    _p += 2;
+                    const int low = CodeUnit();
+                    if (low < 0xDC00 || low > 0xDFFF) return false;
+                    cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+                    return false;
+                }
+                AppendUtf8(out, cp);
+                break;
+            }
+            default:
+                return false;
+            }
+        }
+    }
+};
+
+bool ReadFast(std::string_view text, json& out) {
+    Reader reader(text.data(), text.data() + text.size());
+    return reader.Document(out);
+}
+
+} // namespace
+
+json ParseJson(std::string_view text) {
+    json out;
+    if (ReadFast(text, out)) return out;
+    return json::parse(text.begin(), text.end());
+}
+
+json TryParseJson(std::string_view text) {
+    json out;
+    if (ReadFast(text, out)) return out;
+    return json::parse(text.begin(), text.end(), nullptr, false);
+}
+
+} // namespace engine
