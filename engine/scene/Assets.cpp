@@ -27,9 +27,11 @@ struct AssetStore {
     std::map<std::string, std::shared_ptr<DataAsset>> data;
     std::vector<std::string> loading; // cycle guard
 };
+// Kept to the end of the process: freeing every cached asset at exit costs more than the start-up's
+// whole scene build, and the system takes the memory back at once.
 AssetStore& Store() {
-    static AssetStore s;
-    return s;
+    static AssetStore* s = new AssetStore;
+    return *s;
 }
 
 std::string Normalise(const std::string& path) {

@@ -272,9 +272,10 @@ struct ParsedScene {
     std::shared_ptr<const json> document;
 };
 
+// Kept to the end of the process, as the asset cache is: nothing to gain from freeing it at exit.
 std::map<std::string, ParsedScene>& ParsedScenes() {
-    static std::map<std::string, ParsedScene> scenes;
-    return scenes;
+    static auto* scenes = new std::map<std::string, ParsedScene>;
+    return *scenes;
 }
 
 std::shared_ptr<const json> ReadScene(const std::string& path, std::vector<LoadError>& errors) {
