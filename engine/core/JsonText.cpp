@@ -18,11 +18,17 @@ class Reader {
 public:
     Reader(const char* begin, const char* end) : _p(begin), _end(end) {}
 
-    bool Document(json& out) {
+    // With `out` null the text is only checked. `member`, when asked for, gets the type of the top
+    // object's member of that name (of its last, the one a parse keeps); numbers say number_float.
+    bool Document(json* out, json::value_t* topType = nullptr, std::string_view member = {},
+                  json::value_t* memberType = nullptr) {
+        _member = member;
+        _memberType = memberType;
         if (_end - _p >= 3 && static_cast<unsigned char>(_p[0]) == 0xEF &&
             static_cast<unsigned char>(_p[1]) == 0xBB && static_cast<unsigned char>(_p[2]) == 0xBF)
             _p += 3;
         SkipSpace();
+        if (topType && _p != _end) *topType = TypeAt(*_p);
         if (!Value(out, 0)) return false;
         SkipSpace();
         return _p == _end;
@@ -34,10 +40,30 @@ private:
 
     const char* _p;
     const char* _end;
+    std::string_view _member;
+    json::value_t* _memberType = nullptr;
 
     void SkipSpace() {
         while (_p != _end && (*_p == ' ' || *_p == '\n' || *_p == '\r' || *_p == '\t'))
             ++_p;
+    }
+
+    static json::value_t TypeAt(char c) {
+        switch (c) {
+        case '{':
+            return json::value_t::object;
+        case '[':
+            return json::value_t::array;
+        case '"':
+            return json::value_t::string;
+        case 't':
+        case 'f':
+            return json::value_t::boolean;
+        case 'n':
+            return json::value_t::null;
+        default:
+            return json::value_t::number_float;
+        }
     }
 
     bool Literal(const char* word, std::size_t n) {
@@ -47,39 +73,42 @@ private:
         return true;
     }
 
-    bool Value(json& out, int depth) {
+    bool Value(json* out, int depth) {
         if (_p == _end) return false;
         switch (*_p) {
         case '{':
             return Object(out, depth + 1);
         case '[':
             return Array(out, depth + 1);
-        case '"': {
-            out = json::string_t();
-            return String(*out.get_ptr<json::string_t*>());
-        }
+        case '"':
+            if (!out) return String(nullptr);
+            *out = json::string_t();
+            return String(out->get_ptr<json::string_t*>());
         case 't':
             if (!Literal("true", 4)) return false;
-            out = true;
+            if (out) *out = true;
             return true;
         case 'f':
             if (!Literal("false", 5)) return false;
-            out = false;
+            if (out) *out = false;
             return true;
         case 'n':
             if (!Literal("null", 4)) return false;
-            out = nullptr;
+            if (out) *out = nullptr;
             return true;
         default:
             return Number(out);
         }
     }
 
-    bool Object(json& out, int depth) {
+    bool Object(json* out, int depth) {
         if (depth > MaxDepth) return false;
         ++_p;
-        out = json::object();
-        auto& object = *out.get_ptr<json::object_t*>();
+        json::object_t* object = nullptr;
+        if (out) {
+            *out = json::object();
+            object = out->get_ptr<json::object_t*>();
+        }
         SkipSpace();
         if (_p != _end && *_p == '}') {
             ++_p;
@@ -88,13 +117,14 @@ private:
         for (;;) {
             if (_p == _end || *_p != '"') return false;
             std::string key;
-            if (!String(key)) return false;
+            if (!String(&key)) return false;
             SkipSpace();
             if (_p == _end || *_p != ':') return false;
             ++_p;
             SkipSpace();
+            if (depth == 1 && _memberType && _p != _end && key == _member) *_memberType = TypeAt(*_p);
             // A key given twice keeps its last value, as nlohmann's parser does.
-            json& slot = object.try_emplace(std::move(key)).first->second;
+            json* slot = object ? &object->try_emplace(std::move(key)).first->second : nullptr;
             if (!Value(slot, depth)) return false;
             SkipSpace();
             if (_p == _end) return false;
@@ -109,19 +139,22 @@ private:
         }
     }
 
-    bool Array(json& out, int depth) {
+    bool Array(json* out, int depth) {
         if (depth > MaxDepth) return false;
         ++_p;
-        out = json::array();
-        auto& array = *out.get_ptr<json::array_t*>();
+        json::array_t* array = nullptr;
+        if (out) {
+            *out = json::array();
+            array = out->get_ptr<json::array_t*>();
+        }
         SkipSpace();
         if (_p != _end && *_p == ']') {
             ++_p;
             return true;
         }
         for (;;) {
-            array.emplace_back();
-            if (!Value(array.back(), depth)) return false;
+            if (array) array->emplace_back();
+            if (!Value(array ? &array->back() : nullptr, depth)) return false;
             SkipSpace();
             if (_p == _end) return false;
             if (*_p == ',') {
@@ -137,7 +170,7 @@ private:
 
     static bool Digit(char c) { return c >= '0' && c <= '9'; }
 
-    bool Number(json& out) {
+    bool Number(json* out) {
         const char* start = _p;
         bool integer = true;
         if (_p != _end && *_p == '-') ++_p;
@@ -172,14 +205,14 @@ private:
                 std::int64_t v = 0;
                 const auto r = std::from_chars(start, _p, v);
                 if (r.ec == std::errc() && r.ptr == _p) {
-                    out = static_cast<json::number_integer_t>(v);
+                    if (out) *out = static_cast<json::number_integer_t>(v);
                     return true;
                 }
             } else {
                 std::uint64_t v = 0;
                 const auto r = std::from_chars(start, _p, v);
                 if (r.ec == std::errc() && r.ptr == _p) {
-                    out = static_cast<json::number_unsigned_t>(v);
+                    if (out) *out = static_cast<json::number_unsigned_t>(v);
                     return true;
                 }
             }
@@ -189,7 +222,7 @@ private:
         double d = 0;
         const auto r = std::from_chars(start, _p, d);
         if (r.ec != std::errc() || r.ptr != _p || !std::isfinite(d)) return false;
-        out = static_cast<json::number_float_t>(d);
+        if (out) *out = static_cast<json::number_float_t>(d);
         return true;
     }
 
@@ -254,7 +287,8 @@ private:
         return false;
     }
 
-    bool String(std::string& out) {
+    // With `out` null the string is only checked.
+    bool String(std::string* out) {
         ++_p; // the opening quote
         for (;;) {
             const char* run = _p;
@@ -263,7 +297,7 @@ private:
                 if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
                 ++_p;
             }
-            out.append(run, _p);
+            if (out) out->append(run, _p);
             if (_p == _end) return false;
             const auto c = static_cast<unsigned char>(*_p);
             if (c == '"') {
@@ -274,36 +308,37 @@ private:
             if (c >= 0x80) {
                 const char* lead = _p++;
                 if (!Utf8Tail(c)) return false;
-                out.append(lead, _p);
+                if (out) out->append(lead, _p);
                 continue;
             }
             ++_p; // the backslash
             if (_p == _end) return false;
             const char e = *_p++;
+            char plain = 0;
             switch (e) {
             case '"':
-                out.push_back('"');
+                plain = '"';
                 break;
             case '\\':
-                out.push_back('\\');
+                plain = '\\';
                 break;
             case '/':
-                out.push_back('/');
+                plain = '/';
                 break;
             case 'b':
-                out.push_back('\b');
+                plain = '\b';
                 break;
             case 'f':
-                out.push_back('\f');
+                plain = '\f';
                 break;
             case 'n':
-                out.push_back('\n');
+                plain = '\n';
                 break;
             case 'r':
-                out.push_back('\r');
+                plain = '\r';
                 break;
             case 't':
-                out.push_back('\t');
+                plain = '\t';
                 break;
             case 'u': {
                 int cp = CodeUnit();
@@ -317,19 +352,20 @@ private:
                 } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
                     return false;
                 }
-                AppendUtf8(out, cp);
-                break;
+                if (out) AppendUtf8(*out, cp);
+                continue;
             }
             default:
                 return false;
             }
+            if (out) out->push_back(plain);
         }
     }
 };
 
 bool ReadFast(std::string_view text, json& out) {
     Reader reader(text.data(), text.data() + text.size());
-    return reader.Document(out);
+    return reader.Document(&out);
 }
 
 } // namespace
@@ -344,6 +380,26 @@ json TryParseJson(std::string_view text) {
     json out;
     if (ReadFast(text, out)) return out;
     return json::parse(text.begin(), text.end(), nullptr, false);
+}
+
+JsonCheck CheckJson(std::string_view text, std::string_view member) {
+    JsonCheck check;
+    json::value_t top = json::value_t::discarded;
+    Reader reader(text.data(), text.data() + text.size());
+    if (reader.Document(nullptr, &top, member, &check.memberType)) {
+        check.valid = true;
+        check.isObject = top == json::value_t::object;
+        return check;
+    }
+    check.memberType = json::value_t::discarded;
+    // What the reader does not take, nlohmann decides.
+    const json j = TryParseJson(text);
+    check.valid = !j.is_discarded();
+    check.isObject = j.is_object();
+    if (check.isObject)
+        if (const auto it = j.find(member); it != j.end())
+            check.memberType = it->is_number() ? json::value_t::number_float : it->type();
+    return check;
 }
 
 } // namespace engine

@@ -16,4 +16,17 @@ nlohmann::json ParseJson(std::string_view text);
 /// json::parse(text, nullptr, false) does.
 nlohmann::json TryParseJson(std::string_view text);
 
+/// What CheckJson found.
+struct JsonCheck {
+    bool valid = false;    ///< ParseJson would read it without an error
+    bool isObject = false; ///< and its value is an object
+    /// The type of the object's member asked for (any number says number_float); discarded when
+    /// there is no such member.
+    nlohmann::json::value_t memberType = nlohmann::json::value_t::discarded;
+};
+
+/// Checks JSON text without building its value, several times faster than a parse: for files
+/// read now and parsed when first used, whose errors must still show when they are read.
+JsonCheck CheckJson(std::string_view text, std::string_view member = {});
+
 } // namespace engine

@@ -85,6 +85,7 @@ TEST(JsonText, ReadsEachFormAsNlohmannDoes) {
         SCOPED_TRACE(text);
         ExpectSame(engine::ParseJson(text), json::parse(text), "");
         ExpectSame(engine::TryParseJson(text), json::parse(text), "");
+        EXPECT_TRUE(engine::CheckJson(text).valid);
     }
 }
 
@@ -130,6 +131,33 @@ TEST(JsonText, BadTextFailsWithNlohmannsOwnMessage) {
         EXPECT_EQ(Ours(text), Reference(text));
         EXPECT_TRUE(Ours(text).rfind("error: ", 0) == 0);
         EXPECT_TRUE(engine::TryParseJson(text).is_discarded());
+        EXPECT_FALSE(engine::CheckJson(text, "object").valid);
+    }
+}
+
+TEST(JsonText, ACheckFindsWhatAParseWouldFind) {
+    using T = json::value_t;
+    struct Case {
+        std::string text;
+        bool isObject;
+        T member;
+    };
+    const Case cases[] = {
+        {R"({"object": {"name": "Goal"}})", true, T::object},
+        {R"({"object": {}, "object": 3})", true, T::number_float}, // the last one counts
+        {R"({"object": 3, "object": {}})", true, T::object},
+        {R"({"other": {"object": {}}})", true, T::discarded}, // only the top object's own
+        {R"({"object": [], "x": 1e-400})", true, T::array},   // a number the reader leaves to nlohmann
+        {R"([{"object": {}}])", false, T::discarded},
+        {R"("object")", false, T::discarded},
+        {"\xef\xbb\xbf {\"object\": null}", true, T::null},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const engine::JsonCheck check = engine::CheckJson(c.text, "object");
+        EXPECT_TRUE(check.valid);
+        EXPECT_EQ(check.isObject, c.isObject);
+        EXPECT_EQ(check.memberType, c.member);
     }
 }
 
