@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -167,6 +168,43 @@ TEST(JsonText, NestingDeeperThanTheReaderGoesIsStillRead) {
     EXPECT_EQ(engine::ParseJson(deep).dump(), json::parse(deep).dump());
     const std::string broken = std::string(5000, '[') + "1,]";
     EXPECT_EQ(Ours(broken), Reference(broken));
+}
+
+TEST(JsonText, DamagedCopiesOfAShippedFileReadAsNlohmannReadsThem) {
+    // Seeded damage (a byte changed, dropped or doubled, the text cut short) to a real file: whatever
+    // nlohmann makes of each copy, value or error, the reader makes too, and the check agrees.
+    std::ifstream in(std::filesystem::path(VANTORO_ASSET_DIR) / "scenes/index.json", std::ios::binary);
+    std::stringstream whole;
+    whole << in.rdbuf();
+    const std::string original = whole.str();
+    ASSERT_FALSE(original.empty());
+    const std::string bytes = "{}[]\",:0123456789.eE+-tfnul \\\n\x80\xc3\xbf\xed\xf4";
+    std::mt19937 random(27);
+    for (int i = 0; i < 3000; ++i) {
+        std::string text = original;
+        for (int edits = 1 + static_cast<int>(random() % 3); edits > 0 && !text.empty(); --edits) {
+            const size_t at = random() % text.size();
+            const char b = bytes[random() % bytes.size()];
+            switch (random() % 4) {
+            case 0:
+                text[at] = b;
+                break;
+            case 1:
+                text.erase(at, 1);
+                break;
+            case 2:
+                text.insert(at, 1, b);
+                break;
+            default:
+                text.resize(at);
+                break;
+            }
+        }
+        SCOPED_TRACE(text);
+        const std::string reference = Reference(text);
+        ASSERT_EQ(Ours(text), reference);
+        ASSERT_EQ(engine::CheckJson(text, "scenes").valid, reference.rfind("error: ", 0) != 0);
+    }
 }
 
 TEST(JsonText, EveryShippedFileReadsAsNlohmannReadsIt) {
