@@ -1,8 +1,10 @@
 #include "engine/core/JsonText.h"
 
 #include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 namespace engine {
@@ -217,11 +219,25 @@ private:
                 }
             }
         }
-        // from_chars rounds as glibc's strtod does, but never reads the locale. Out of range
-        // (too large, or too small to keep) is left to nlohmann.
-        double d = 0;
-        const auto r = std::from_chars(start, _p, d);
-        if (r.ec != std::errc() || r.ptr != _p || !std::isfinite(d)) return false;
+        // strtod, as nlohmann reads numbers: on a terminated copy, its '.' written as the locale's
+        // decimal point. Too large is an error nlohmann words; too small to keep reads as it does.
+        char small[64];
+        std::string large;
+        const std::size_t n = static_cast<std::size_t>(_p - start);
+        char* copy = small;
+        if (n < sizeof small) {
+            std::char_traits<char>::copy(small, start, n);
+            small[n] = '\0';
+        } else {
+            large.assign(start, n);
+            copy = large.data();
+        }
+        if (const char point = *std::localeconv()->decimal_point; point != '.')
+            for (char* c = copy; *c; ++c)
+                if (*c == '.') *c = point;
+        char* stop = nullptr;
+        const double d = std::strtod(copy, &stop);
+        if (stop != copy + n || !std::isfinite(d)) return false;
         if (out) *out = static_cast<json::number_float_t>(d);
         return true;
     }

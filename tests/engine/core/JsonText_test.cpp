@@ -148,7 +148,7 @@ TEST(JsonText, ACheckFindsWhatAParseWouldFind) {
         {R"({"object": {}, "object": 3})", true, T::number_float}, // the last one counts
         {R"({"object": 3, "object": {}})", true, T::object},
         {R"({"other": {"object": {}}})", true, T::discarded}, // only the top object's own
-        {R"({"object": [], "x": 1e-400})", true, T::array},   // a number the reader leaves to nlohmann
+        {R"({"object": [], "x": 1e-400})", true, T::array},   // a number too small to keep
         {R"([{"object": {}}])", false, T::discarded},
         {R"("object")", false, T::discarded},
         {"\xef\xbb\xbf {\"object\": null}", true, T::null},
