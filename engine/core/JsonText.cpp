@@ -172,16 +172,33 @@ private:
 
     static bool Digit(char c) { return c >= '0' && c <= '9'; }
 
+    // The digits as a whole number and a power of ten, while both are small enough for the exact
+    // product below; `digits` counts them from the first that is not 0.
+    struct Decimal {
+        std::uint64_t mantissa = 0;
+        int digits = 0;
+        int exponent = 0;
+        void Add(char c, bool fraction) {
+            if (digits == 0 && c == '0') {
+                if (fraction) --exponent;
+                return;
+            }
+            if (++digits <= 19) mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+            if (fraction) --exponent;
+        }
+    };
+
     bool Number(json* out) {
         const char* start = _p;
         bool integer = true;
+        Decimal decimal;
         if (_p != _end && *_p == '-') ++_p;
         if (_p == _end) return false;
         if (*_p == '0') {
             ++_p;
         } else if (Digit(*_p)) {
             while (_p != _end && Digit(*_p))
-                ++_p;
+                decimal.Add(*_p++, false);
         } else {
             return false;
         }
@@ -190,15 +207,20 @@ private:
             ++_p;
             if (_p == _end || !Digit(*_p)) return false;
             while (_p != _end && Digit(*_p))
-                ++_p;
+                decimal.Add(*_p++, true);
         }
+        int exponent = 0;
         if (_p != _end && (*_p == 'e' || *_p == 'E')) {
             integer = false;
             ++_p;
-            if (_p != _end && (*_p == '+' || *_p == '-')) ++_p;
+            bool negative = false;
+            if (_p != _end && (*_p == '+' || *_p == '-')) negative = *_p++ == '-';
             if (_p == _end || !Digit(*_p)) return false;
-            while (_p != _end && Digit(*_p))
+            while (_p != _end && Digit(*_p)) {
+                if (exponent < 10000) exponent = exponent * 10 + (*_p - '0');
                 ++_p;
+            }
+            if (negative) exponent = -exponent;
         }
         // As nlohmann: whole numbers are signed when negative, unsigned otherwise, and a double
         // when they do not fit either.
@@ -218,6 +240,18 @@ private:
                     return true;
                 }
             }
+        }
+        // Up to 15 digits times a power of ten up to 22: both are exact doubles, so one multiply or
+        // divide rounds once, correctly, to the very double strtod gives.
+        static constexpr double Powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        const int power = decimal.exponent + exponent;
+        if (decimal.digits <= 15 && power >= -22 && power <= 22) {
+            double d = static_cast<double>(decimal.mantissa);
+            d = power < 0 ? d / Powers[-power] : d * Powers[power];
+            if (out) *out = static_cast<json::number_float_t>(*start == '-' ? -d : d);
+            return true;
         }
         // strtod, as nlohmann reads numbers: on a terminated copy, its '.' written as the locale's
         // decimal point. Too large is an error nlohmann words; too small to keep reads as it does.

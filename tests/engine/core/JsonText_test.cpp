@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -88,6 +91,25 @@ TEST(JsonText, ReadsEachFormAsNlohmannDoes) {
         ExpectSame(engine::TryParseJson(text), json::parse(text), "");
         EXPECT_TRUE(engine::CheckJson(text).valid);
     }
+}
+
+TEST(JsonText, NumbersRoundToTheDoubleNlohmannGives) {
+    // Short numbers take a quicker road than strtod: they must land on the same double, bit for bit.
+    std::mt19937_64 random(27);
+    std::uniform_real_distribution<double> spread(-30.0, 30.0);
+    for (int i = 0; i < 20000; ++i) {
+        const double value = std::pow(10.0, spread(random)) * (random() % 2 ? 1 : -1);
+        for (int precision : {1, 6, 9, 15, 16, 17}) {
+            char text[64];
+            std::snprintf(text, sizeof text, i % 2 ? "%.*g" : "%.*e", precision, value);
+            const double ours = engine::ParseJson(text).get<double>();
+            const double theirs = json::parse(text).get<double>();
+            ASSERT_EQ(std::memcmp(&ours, &theirs, sizeof ours), 0) << text;
+        }
+    }
+    for (const char* text : {"0.001", "123456789012345e-22", "1e22", "1e23", "9007199254740993",
+                             "0.000000000000000000000000000001", "-0.0", "0e99999999999999999", "4.9e-324"})
+        EXPECT_EQ(engine::ParseJson(text).dump(), json::parse(text).dump()) << text;
 }
 
 TEST(JsonText, BadTextFailsWithNlohmannsOwnMessage) {
