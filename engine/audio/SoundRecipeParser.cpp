@@ -1,6 +1,7 @@
 #include "engine/audio/SoundRecipeParser.h"
 
 #include "engine/audio/Pitch.h"
+#include "engine/core/JsonText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -531,7 +532,7 @@ SoundRecipeParser::Result Failure(std::string_view source, const std::string& fi
 SoundRecipeParser::Result SoundRecipeParser::Parse(std::string_view text, std::string_view source) {
     json document;
     try {
-        document = json::parse(text.begin(), text.end());
+        document = ParseJson(text);
     } catch (const json::exception& e) {
         return Failure(source, "", "not valid JSON: " + CleanJsonMessage(e.what()));
     }

@@ -89,6 +89,32 @@ bool Paths::EnsureDirectory(const std::string& dir) {
 }
 
 bool Paths::ReadFile(const std::string& path, std::string& out) {
+    // A regular file is read straight into the string, sized by stat: the stream copy below costs
+    // more than the reading for the scenes and templates a start-up reads.
+    if (const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+            std::string text(static_cast<std::size_t>(st.st_size) + 1, '\0'); // one over, to see the end
+            std::size_t got = 0;
+            bool ok = true;
+            for (;;) {
+                if (got == text.size()) text.resize(text.size() * 2); // it grew since the stat
+                const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) {
+                    ok = n == 0;
+                    break;
+                }
+                got += static_cast<std::size_t>(n);
+            }
+            ::close(fd);
+            if (!ok) return false;
+            text.resize(got);
+            out = std::move(text);
+            return true;
+        }
+        ::close(fd);
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::ostringstream ss;

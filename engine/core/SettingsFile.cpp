@@ -1,5 +1,7 @@
 #include "engine/core/SettingsFile.h"
 
+#include "engine/core/JsonText.h"
+
 #include <nlohmann/json.hpp>
 
 #include <fstream>
@@ -15,7 +17,7 @@ Result<bool> SettingsFile::Read(const std::filesystem::path& file, nlohmann::jso
     if (!stream) return Error{"cannot open"};
     std::ostringstream text;
     text << stream.rdbuf();
-    document = nlohmann::json::parse(text.str(), nullptr, false);
+    document = TryParseJson(text.str());
     if (document.is_discarded() || !document.is_object()) return Error{"not a JSON object"};
     return true;
 }

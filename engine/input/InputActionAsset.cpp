@@ -1,5 +1,6 @@
 #include "engine/input/InputActionAsset.h"
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Paths.h"
 
 #include <fmt/format.h>
@@ -84,7 +85,7 @@ bool ParseGroups(const json& g, std::vector<std::string>& out) {
 Result<std::unique_ptr<InputActionAsset>> InputActionAsset::Load(const std::string& path) {
     std::string text;
     if (!Paths::ReadFile(path, text)) return Error{path + ": cannot read the input actions"};
-    auto j = json::parse(text, nullptr, false);
+    auto j = TryParseJson(text);
     if (j.is_discarded()) return Error{path + ": not valid JSON"};
     return FromJson(j, path);
 }

@@ -1,5 +1,6 @@
 #include "engine/scene/Assets.h"
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/scene/Reflect.h"
@@ -15,6 +16,28 @@ namespace engine {
 Template::Template() : _root(std::make_unique<nlohmann::json>()) {}
 Template::~Template() = default;
 
+nlohmann::json& Template::root() {
+    ParsePending();
+    return *_root;
+}
+
+const nlohmann::json& Template::root() const {
+    ParsePending();
+    return *_root;
+}
+
+void Template::SetPendingText(std::string text) {
+    _pending = std::move(text);
+    _hasPending = true;
+}
+
+void Template::ParsePending() const {
+    if (!_hasPending) return;
+    _hasPending = false;
+    *_root = TryParseJson(_pending); // checked when it was read: cannot fail
+    std::string().swap(_pending);
+}
+
 namespace {
 struct LoaderEntry {
     std::vector<std::string> extensions;
@@ -26,29 +49,35 @@ struct AssetStore {
     std::map<std::string, std::shared_ptr<DataAsset>> data;
     std::vector<std::string> loading; // cycle guard
 };
+// Kept to the end of the process: freeing every cached asset at exit costs more than the start-up's
+// whole scene build, and the system takes the memory back at once.
 AssetStore& Store() {
-    static AssetStore s;
-    return s;
+    static AssetStore* s = new AssetStore;
+    return *s;
 }
 
 std::string Normalise(const std::string& path) {
     return std::filesystem::path(path).lexically_normal().generic_string();
 }
 
-// Templates are parsed once and built from their JSON each time they are instantiated.
+// Templates are parsed once, when first built, and built from their JSON each time they are instantiated.
 const bool g_templateLoader = [] {
-    Assets::RegisterLoader<Template>(
-        {".template.json"}, [](const std::string& abs) -> Result<std::shared_ptr<void>> {
-            std::string text;
-            if (!Paths::ReadFile(abs, text)) return Error{abs + ": cannot read the file"};
-            auto t = std::make_shared<Template>();
-            t->path = abs;
-            t->root() = json::parse(text, nullptr, false);
-            if (t->root().is_discarded()) return Error{abs + ": not valid JSON"};
-            if (!t->root().is_object() || !t->root().contains("object") || !t->root()["object"].is_object())
-                return Error{abs + ": a template holds one \"object\""};
-            return std::shared_ptr<void>(std::move(t));
-        });
+    Assets::RegisterLoader<Template>({".template.json"},
+                                     [](const std::string& abs) -> Result<std::shared_ptr<void>> {
+                                         std::string text;
+                                         if (!Paths::ReadFile(abs, text))
+                                             return Error{abs + ": cannot read the file"};
+                                         // Checked now, so a damaged file is reported where it is referred
+                                         // to; parsed when built.
+                                         const JsonCheck check = CheckJson(text, "object");
+                                         if (!check.valid) return Error{abs + ": not valid JSON"};
+                                         if (!check.isObject || check.memberType != json::value_t::object)
+                                             return Error{abs + ": a template holds one \"object\""};
+                                         auto t = std::make_shared<Template>();
+                                         t->path = abs;
+                                         t->SetPendingText(std::move(text));
+                                         return std::shared_ptr<void>(std::move(t));
+                                     });
     return true;
 }();
 } // namespace
@@ -102,7 +131,7 @@ Result<std::shared_ptr<DataAsset>> Assets::LoadDataAsset(const std::string& path
     std::string abs = std::filesystem::path(key).is_absolute() ? key : Paths::Asset(key);
     std::string text;
     if (!Paths::ReadFile(abs, text)) return Error{path + ": no such asset"};
-    json j = json::parse(text, nullptr, false);
+    json j = TryParseJson(text);
     if (j.is_discarded() || !j.is_object()) return Error{path + ": not a JSON object"};
     if (!j.contains("type") || !j["type"].is_string()) return Error{path + ": an asset needs a \"type\""};
     const TypeInfo* t = TypeRegistry::Find(j["type"].get<std::string>());

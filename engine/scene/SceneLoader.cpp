@@ -1,5 +1,6 @@
 #include "engine/scene/SceneLoader.h"
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -271,9 +272,10 @@ struct ParsedScene {
     std::shared_ptr<const json> document;
 };
 
+// Kept to the end of the process, as the asset cache is: nothing to gain from freeing it at exit.
 std::map<std::string, ParsedScene>& ParsedScenes() {
-    static std::map<std::string, ParsedScene> scenes;
-    return scenes;
+    static auto* scenes = new std::map<std::string, ParsedScene>;
+    return *scenes;
 }
 
 std::shared_ptr<const json> ReadScene(const std::string& path, std::vector<LoadError>& errors) {
@@ -292,7 +294,7 @@ std::shared_ptr<const json> ReadScene(const std::string& path, std::vector<LoadE
     }
     json j;
     try {
-        j = json::parse(text);
+        j = ParseJson(text);
     } catch (const json::exception& e) {
         // Parse errors, and numbers too large for a double ("1e999"), which the parser reports apart.
         errors.push_back({path, "", "", fmt::format("not valid JSON ({})", e.what())});

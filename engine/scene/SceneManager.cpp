@@ -1,6 +1,7 @@
 #include "engine/scene/SceneManager.h"
 
 #include "engine/core/ContextSlot.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Trace.h"
@@ -60,7 +61,7 @@ void ReadBuild() {
     std::string text;
     std::string path = Paths::Asset("scenes/index.json");
     if (!Paths::ReadFile(path, text)) return;
-    auto j = nlohmann::json::parse(text, nullptr, false);
+    auto j = TryParseJson(text);
     ENGINE_REQUIRE(!j.is_discarded() && j.contains("scenes") && j["scenes"].is_array(), Error,
                    "{}: expected {{\"scenes\": [names in build order]}}", path);
     for (auto& n : j["scenes"])

@@ -226,7 +226,9 @@ json WriteSceneEvent(const SceneEvent& e) {
 
 void ReadFields(const TypeInfo& type, void* self, const json& j, LoadContext& ctx,
                 std::initializer_list<const char*> skip) {
-    std::string base = ctx.field;
+    // The field's path is made in place, over the base, so a scene's thousands of fields cost no
+    // string of their own (it is only read by error messages).
+    const std::size_t base = ctx.field.size();
     for (auto& [key, value] : j.items()) {
         bool skipped = false;
         for (const char* s : skip)
@@ -234,14 +236,16 @@ void ReadFields(const TypeInfo& type, void* self, const json& j, LoadContext& ct
         if (skipped || (!key.empty() && key[0] == '$')) continue; // "$comment" and friends
         void* owner = nullptr;
         const FieldInfo* f = type.FindField(key, self, &owner);
-        ctx.field = base.empty() ? key : base + "." + key;
+        ctx.field.resize(base);
+        if (base) ctx.field += '.';
+        ctx.field += key;
         if (!f) {
             ctx.Error(fmt::format("{} has no field \"{}\"", type.name, key));
             continue;
         }
         f->read(owner, value, ctx);
     }
-    ctx.field = base;
+    ctx.field.resize(base);
 }
 
 void CopyFields(const TypeInfo& type, void* dst, const void* src, CloneContext& ctx) {
@@ -337,10 +341,10 @@ void ReadField(LayerMask& out, const json& j, LoadContext& ctx) {
         out.value = 0;
         for (auto& n : j) {
             int64_t number = -1;
-            int l = n.is_string() ? Layers::NameToLayer(n.get<std::string>())
-                                  : (n.is_number_integer() && JsonToInteger(n, 0, 31, number)
-                                         ? static_cast<int>(number)
-                                         : -1);
+            int l = n.is_string()
+                        ? Layers::NameToLayer(n.get<std::string>())
+                        : (n.is_number_integer() && JsonToInteger(n, 0, 31, number) ? static_cast<int>(number)
+                                                                                    : -1);
             if (l < 0 || l > 31) return ctx.Error(fmt::format("{} is not a layer", n.dump()));
             out.value |= 1 << l;
         }

@@ -16,11 +16,17 @@ public:
     ~Template() override;
     std::string path;
     /// The file's object tree as read.
-    nlohmann::json& root() { return *_root; }
-    const nlohmann::json& root() const { return *_root; }
+    nlohmann::json& root();
+    const nlohmann::json& root() const;
+    /// Keeps checked text to parse when the tree is first asked for: a scene refers to many
+    /// templates (every skin in the shop) and builds few of them.
+    void SetPendingText(std::string text);
 
 private:
     std::unique_ptr<nlohmann::json> _root;
+    mutable std::string _pending;
+    mutable bool _hasPending = false;
+    void ParsePending() const;
 };
 
 } // namespace engine

@@ -120,6 +120,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"unknown type", R"({"type": "loading_test::Nope"})", "unknown component type"},
         BadCase{"unknown field", R"({"type": "loading_test::Knobs", "sped": 1})",
                 "field 'loading_test::Knobs.sped'"},
+        // A field read after a list is named from its own object, not from the list's last element.
+        BadCase{"unknown field after a list",
+                R"({"type": "loading_test::Knobs", "points": [[1,2,3]], "sped": 1})",
+                "field 'loading_test::Knobs.sped'"},
         BadCase{"wrong type", R"({"type": "loading_test::Knobs", "speed": "fast"})", "expected a number"},
         BadCase{"unknown enum", R"({"type": "loading_test::Knobs", "mood": "Sleepy"})",
                 "\"Sleepy\" is not a value"},
