@@ -774,6 +774,7 @@ void PhysicsWorld::UpdateParts(PhysicsBody& b) {
 
 void PhysicsWorld::Step(float dt) {
     if (!_world || !(dt > 0.0f)) return;
+    if (!_matrixLoaded) LoadMatrix();
     Sync(true);
     for (auto& b : _bodies)
         b->preStepVelocity = FromBullet(b->body->getLinearVelocity());
@@ -853,9 +854,12 @@ void PhysicsWorld::TestTriggerPair(const btCollisionObject* o0, const btCollisio
     };
     each(o0, [&](PhysicsShape* a) {
         if (a->collider->IsDestroying()) return;
+        const int layerA = a->collider->sceneObject().layer();
         each(o1, [&](PhysicsShape* b) {
             if (b->collider->IsDestroying()) return;
             if (!a->owner && !b->owner) return;
+            // Layers that never meet as triggers are not tested: such a pair can never be heard.
+            if (!_matrix.TriggersMeet(layerA, b->collider->sceneObject().layer())) return;
             if (ShapeOverlap::Test(a->spec, a->world.position, a->world.rotation, b->spec, b->world.position,
                                    b->world.rotation))
                 _overlapScratch.push_back({a->collider, b->collider, a->owner ? a->owner->rigidbody : nullptr,
@@ -932,8 +936,14 @@ void PhysicsWorld::ClearWorld() {
     _bodyByObject.clear();
 }
 
+void PhysicsWorld::LoadMatrix() {
+    _matrix.LoadProject();
+    _matrixLoaded = true;
+}
+
 void PhysicsWorld::Reset() {
     _tracker.Clear();
+    _matrixLoaded = false;
     ClearWorld();
     _gravity = Vector3(0, -9.81f, 0);
     ++_gravityGeneration;

@@ -9,6 +9,7 @@
 #include "engine/core/Quaternion.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactTracker.h"
+#include "engine/physics/LayerCollisionMatrix.h"
 #include "engine/physics/Rigidbody.h"
 
 #include <memory>
@@ -155,6 +156,11 @@ public:
     const std::vector<std::unique_ptr<PhysicsShape>>& shapes() const { return _shapes; }
     const std::vector<std::unique_ptr<PhysicsBody>>& bodies() const { return _bodies; }
     ContactTracker& contacts() { return _tracker; }
+    /// The layer collision matrix, read from the project's file at the first use after a reset.
+    LayerCollisionMatrix& layerMatrix() {
+        if (!_matrixLoaded) LoadMatrix();
+        return _matrix;
+    }
 
     /// The enabled rigid body a transform's colliders belong to: the nearest one on it or above.
     Rigidbody* BodyAbove(const Transform& t) const;
@@ -190,6 +196,7 @@ private:
     PhysicsBody* FindOwner(const std::vector<const Transform*>& chain) const;
     void SetBodyGravity(PhysicsBody& b);
     void ClearWorld();
+    void LoadMatrix();
 
     static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                              const btDispatcherInfo& info);
@@ -212,6 +219,8 @@ private:
     Vector3 _gravity{0, -9.81f, 0};
     uint64_t _gravityGeneration = 1;
     ContactTracker _tracker;
+    LayerCollisionMatrix _matrix;
+    bool _matrixLoaded = false;
     std::vector<std::pair<uint64_t, uint64_t>> _touchScratch;
     std::vector<ObservedOverlap> _overlapScratch;
     bool _stepping = false;
