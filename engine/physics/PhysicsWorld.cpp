@@ -259,6 +259,7 @@ PhysicsShape* PhysicsWorld::ShapeOf(const btCollisionObject* o, int childIndex) 
 void PhysicsWorld::AddBody(Rigidbody& rb) {
     if (rb._state) return;
     _querySynced = false;
+    _settled = false;
     EnsureWorld();
     SceneObject& o = rb.sceneObject();
     ENGINE_REQUIRE(!_bodyByObject.count(&o), Warning,
@@ -292,6 +293,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     PhysicsBody* b = rb._state;
     if (!b) return;
     _querySynced = false;
+    _settled = false;
     Joint::BodyLeaving(*b->body); // its joints let go while both bodies still exist
     for (auto& s : _shapes)
         if (s->owner == b) {
@@ -314,6 +316,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
 void PhysicsWorld::AddCollider(Collider& c) {
     if (c._state) return;
     _querySynced = false;
+    _settled = false;
     EnsureWorld();
     auto s = std::make_unique<PhysicsShape>();
     s->collider = &c;
@@ -326,6 +329,7 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool silently) {
     PhysicsShape* s = c._state;
     if (!s) return;
     _querySynced = false;
+    _settled = false;
     if (s->placed && s->asPart && s->owner) {
         Unplace(*s);
         s->owner->retired.push_back(std::move(s->shape));
@@ -341,6 +345,7 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool silently) {
 
 void PhysicsWorld::SetGravity(Vector3 g) {
     _querySynced = false;
+    _settled = false;
     _gravity = g;
     ++_gravityGeneration;
     if (_world) _world->setGravity(ToBullet(g));
@@ -465,6 +470,7 @@ void PhysicsWorld::Sync(bool forStep) {
         SyncShape(*_shapes[i]);
     for (size_t i = 0; i < _bodies.size(); ++i)
         SyncBody(*_bodies[i], forStep);
+    _settled = true;
     // Bullet leaves the bounds where bodies were before the step; queries need them where they are.
     if (!forStep && _boundsStale) {
         _world->updateAabbs();
@@ -472,15 +478,39 @@ void PhysicsWorld::Sync(bool forStep) {
     }
 }
 
-btDiscreteDynamicsWorld* PhysicsWorld::ForQuery() {
+btDiscreteDynamicsWorld* PhysicsWorld::ForQuery(int layerMask) {
     if (!_world) return nullptr;
     if (autoSyncTransforms) {
-        if (!SyncedForQuery()) Sync(false);
+        if (layerMask != -1 && _settled)
+            SyncLayers(layerMask);
+        else if (!SyncedForQuery())
+            Sync(false);
     } else if (_boundsStale) {
         _world->updateAabbs();
         _boundsStale = false;
     }
     return _world.get();
+}
+
+void PhysicsWorld::SyncLayers(int layerMask) {
+    // A query sees only its layers: the shapes on them and the bodies they ride on are brought in line;
+    // the rest waits for the step or a query that sees everything.
+    _syncingForStep = false;
+    ++_layerSyncGeneration;
+    for (size_t i = 0; i < _shapes.size(); ++i) {
+        PhysicsShape& s = *_shapes[i];
+        if (!(layerMask & (1 << s.collider->sceneObject().layer()))) continue;
+        SyncShape(s);
+        if (s.owner) s.owner->layerSync = _layerSyncGeneration;
+    }
+    for (size_t i = 0; i < _bodies.size(); ++i) {
+        PhysicsBody& b = *_bodies[i];
+        if (b.layerSync != _layerSyncGeneration) continue;
+        ApplySettings(b);
+        SyncBody(b, false);
+        // Moved by the last step, its bounds are still where it was.
+        if (_boundsStale && b.inWorld && !b.kinematic) _world->updateSingleAabb(b.body.get());
+    }
 }
 
 bool PhysicsWorld::SyncedForQuery() const {
@@ -920,6 +950,7 @@ void PhysicsWorld::Collect() {
 
 void PhysicsWorld::ClearWorld() {
     _querySynced = false;
+    _settled = false;
     Joint::WorldLeaving();
     for (auto& s : _shapes)
         s->collider->_state = nullptr;

@@ -114,6 +114,7 @@ struct PhysicsBody : PhysicsProxy {
     // The transform's pose as last walked, kept while its world stamp stays the same.
     uint64_t poseStamp = 0;
     PhysicsPose pose;
+    uint64_t layerSync = 0; // the layer sync that found one of its shapes on the query's layers
 };
 
 /// The Bullet world behind Rigidbody, the colliders and Physics: registration, the sync from scene to
@@ -135,8 +136,10 @@ public:
     /// Brings the simulation in line with the scene: fields, hierarchy and transforms. Cost: one walk
     /// up the hierarchy per collider and body, Bullet work only for what changed.
     void Sync() { Sync(false); }
-    /// The world ready for a query (synced unless autoSyncTransforms is off), or null when empty.
-    btDiscreteDynamicsWorld* ForQuery();
+    /// The world ready for a query of the layers in `layerMask` (synced for them unless
+    /// autoSyncTransforms is off), or null when empty. Cost: a walk over the shapes, Bullet work only
+    /// for those on the query's layers that moved.
+    btDiscreteDynamicsWorld* ForQuery(int layerMask = -1);
     /// Applies changed tuning fields of one body now (before an operation on it).
     void ApplySettings(PhysicsBody& b);
     /// One fixed step: sync, Bullet step, write-back, trigger and collision callbacks.
@@ -179,6 +182,7 @@ private:
     /// True when a sync now would change nothing: no transform stamp handed out, nothing added or
     /// removed and no collider or body field edited since the last query sync.
     bool SyncedForQuery() const;
+    void SyncLayers(int layerMask);
     bool SettingsApplied(const PhysicsBody& b) const;
     void SyncShape(PhysicsShape& s);
     void SyncBody(PhysicsBody& b, bool forStep);
@@ -228,6 +232,9 @@ private:
     // The last query sync and the newest transform stamp as it began; cleared by anything that a
     // sync would have to act on besides transforms and fields (steps, added or removed parts).
     bool _querySynced = false;
+    // Every shape placed and every body built as the scene has them: a query may sync its layers only.
+    bool _settled = false;
+    uint64_t _layerSyncGeneration = 0;
     uint64_t _querySyncStamp = 0;
     std::vector<ObservedContact> _contactScratch;
 };
