@@ -165,6 +165,8 @@ public:
         return _matrix;
     }
 
+    /// The simulation state of an enabled rigid body, or null. Cost: a pointer read.
+    static PhysicsBody* StateOf(const Rigidbody& rb) { return rb._state; }
     /// The enabled rigid body a transform's colliders belong to: the nearest one on it or above.
     Rigidbody* BodyAbove(const Transform& t) const;
 
