@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -400,6 +401,7 @@ void PhysicsWorld::ApplySettings(PhysicsBody& b) {
     b.mass = mass;
     b.useGravity = rb.useGravity;
     if (kinematicChanged) {
+        if (b.dozing) Wake(b);
         // The dynamics world sorts bodies into static and moving ones when they are added.
         bool readd = b.inWorld;
         if (readd) RemoveFromWorld(b);
@@ -696,7 +698,8 @@ void PhysicsWorld::SyncBody(PhysicsBody& b, bool forStep) {
         if (!Exact(target, b.written)) {
             // Bullet derives the kinematic velocity from the previous pose, so contacts push right.
             body.setWorldTransform(ToBullet(Compose(target, com)));
-            if (!forStep) _world->updateSingleAabb(&body); // the step does it for awake bodies
+            // The step does it for awake bodies; a body without solid parts is in no pair or query.
+            if (!forStep && !b.parts.empty()) _world->updateSingleAabb(&body);
             b.written = target;
         }
         return;
@@ -733,6 +736,7 @@ void PhysicsWorld::MoveAttached(PhysicsBody& b, const PhysicsPose& from, const P
 }
 
 void PhysicsWorld::RebuildParts(PhysicsBody& b, const PhysicsPose& objectPose) {
+    if (b.dozing) Wake(b);
     bool readd = b.inWorld;
     if (readd) RemoveFromWorld(b);
     // Centre of mass: the volume-weighted middle of the solid parts, density the same everywhere.
@@ -806,6 +810,7 @@ void PhysicsWorld::Step(float dt) {
     if (!_world || !(dt > 0.0f)) return;
     if (!_matrixLoaded) LoadMatrix();
     Sync(true);
+    DozeOrWake(dt);
     for (auto& b : _bodies)
         b->preStepVelocity = FromBullet(b->body->getLinearVelocity());
     _overlapScratch.clear();
@@ -818,6 +823,65 @@ void PhysicsWorld::Step(float dt) {
     Collect();
     _tracker.Update(_overlapScratch, _touchScratch, _contactScratch);
     _tracker.Dispatch();
+}
+
+static_assert(sizeof(btTransform) == 16 * sizeof(float), "a Bullet transform is kept as 16 floats");
+
+void PhysicsWorld::DozeOrWake(float dt) {
+    for (auto& p : _bodies) {
+        PhysicsBody& b = *p;
+        btRigidBody& body = *b.body;
+        const bool idle = b.kinematic && b.inWorld && b.parts.empty() && body.getNumConstraintRefs() == 0;
+        if (idle && !b.dozing) {
+            // From here on its velocity is followed here: Bullet's last placement and velocities.
+            std::memcpy(b.dozeCurrent, &body.getInterpolationWorldTransform(), sizeof b.dozeCurrent);
+            b.dozeLinear = FromBullet(body.getLinearVelocity());
+            b.dozeAngular = FromBullet(body.getAngularVelocity());
+            b.dozeSteps = 0;
+            b.dozing = true;
+            body.forceActivationState(ISLAND_SLEEPING);
+        } else if (!idle && b.dozing) {
+            Wake(b);
+        }
+        if (b.dozing) { // what Bullet's step would note of a kinematic body
+            std::memcpy(b.dozePrevious, b.dozeCurrent, sizeof b.dozeCurrent);
+            std::memcpy(b.dozeCurrent, &body.getWorldTransform(), sizeof b.dozeCurrent);
+            b.dozeStep = dt;
+            if (b.dozeSteps < 2) ++b.dozeSteps;
+        }
+    }
+}
+
+void PhysicsWorld::Wake(PhysicsBody& b) {
+    // Bullet takes over as if it had followed the body all along.
+    btRigidBody& body = *b.body;
+    Vector3 linear, angular;
+    VelocityOf(b, linear, angular);
+    btTransform last;
+    std::memcpy(&last, b.dozeCurrent, sizeof b.dozeCurrent);
+    body.setInterpolationWorldTransform(last);
+    body.setLinearVelocity(ToBullet(linear));
+    body.setAngularVelocity(ToBullet(angular));
+    body.setInterpolationLinearVelocity(ToBullet(linear));
+    body.setInterpolationAngularVelocity(ToBullet(angular));
+    body.forceActivationState(b.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    b.dozing = false;
+}
+
+void PhysicsWorld::VelocityOf(const PhysicsBody& b, Vector3& linear, Vector3& angular) {
+    if (!b.dozing || b.dozeSteps == 0) {
+        const btRigidBody& body = *b.body;
+        linear = b.dozing ? b.dozeLinear : FromBullet(body.getLinearVelocity());
+        angular = b.dozing ? b.dozeAngular : FromBullet(body.getAngularVelocity());
+        return;
+    }
+    btTransform previous, current;
+    std::memcpy(&previous, b.dozePrevious, sizeof b.dozePrevious);
+    std::memcpy(&current, b.dozeCurrent, sizeof b.dozeCurrent);
+    btVector3 lin, ang;
+    btTransformUtil::calculateVelocity(previous, current, b.dozeStep, lin, ang);
+    linear = FromBullet(lin);
+    angular = FromBullet(ang);
 }
 
 void PhysicsWorld::WriteBack() {

@@ -115,6 +115,14 @@ struct PhysicsBody : PhysicsProxy {
     uint64_t poseStamp = 0;
     PhysicsPose pose;
     uint64_t layerSync = 0; // the layer sync that found one of its shapes on the query's layers
+    // A kinematic body with nothing to collide and no joint dozes: Bullet leaves it out of its bounds
+    // and velocity updates, and the velocity the animation gives it is worked out here when asked for,
+    // from its placements at the last two steps, exactly as Bullet would.
+    bool dozing = false;
+    int dozeSteps = 0;
+    float dozeStep = 0;
+    float dozePrevious[16] = {}, dozeCurrent[16] = {}; // Bullet transforms
+    Vector3 dozeLinear, dozeAngular;                   // Bullet's velocities as it fell asleep
 };
 
 /// The Bullet world behind Rigidbody, the colliders and Physics: registration, the sync from scene to
@@ -165,6 +173,9 @@ public:
         return _matrix;
     }
 
+    /// Velocity and angular velocity of a body as Bullet has or would have them. Cost: a dozing body's
+    /// takes one velocity computation from two transforms.
+    static void VelocityOf(const PhysicsBody& b, Vector3& linear, Vector3& angular);
     /// The simulation state of an enabled rigid body, or null. Cost: a pointer read.
     static PhysicsBody* StateOf(const Rigidbody& rb) { return rb._state; }
     /// The enabled rigid body a transform's colliders belong to: the nearest one on it or above.
@@ -185,6 +196,9 @@ private:
     /// removed and no collider or body field edited since the last query sync.
     bool SyncedForQuery() const;
     void SyncLayers(int layerMask);
+    /// Before a step: bodies that have nothing to do in it doze, those that do are woken.
+    void DozeOrWake(float dt);
+    void Wake(PhysicsBody& b);
     bool SettingsApplied(const PhysicsBody& b) const;
     void SyncShape(PhysicsShape& s);
     void SyncBody(PhysicsBody& b, bool forStep);
