@@ -885,7 +885,8 @@ void PhysicsWorld::VelocityOf(const PhysicsBody& b, Vector3& linear, Vector3& an
 }
 
 void PhysicsWorld::WriteBack() {
-    std::vector<const Transform*> written;
+    std::vector<const Transform*>& written = _writtenScratch;
+    written.clear();
     for (size_t i = 0; i < _bodies.size(); ++i) {
         PhysicsBody& b = *_bodies[i];
         Transform& t = *b.transform;

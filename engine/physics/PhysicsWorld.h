@@ -243,6 +243,7 @@ private:
     bool _matrixLoaded = false;
     std::vector<std::pair<uint64_t, uint64_t>> _touchScratch;
     std::vector<ObservedOverlap> _overlapScratch;
+    std::vector<const Transform*> _writtenScratch;
     bool _stepping = false;
     bool _syncingForStep = false;
     // The last query sync and the newest transform stamp as it began; cleared by anything that a
