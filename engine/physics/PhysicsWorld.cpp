@@ -135,7 +135,9 @@ PhysicsShape::~PhysicsShape() = default;
 PhysicsBody::PhysicsBody() : PhysicsProxy(Kind::Body) {}
 PhysicsBody::~PhysicsBody() = default;
 
-PhysicsWorld::PhysicsWorld() : _filter(std::make_unique<Filter>()) {}
+PhysicsWorld::PhysicsWorld() : _filter(std::make_unique<Filter>()) {
+    _filter->matrix = &_matrix;
+}
 
 PhysicsWorld::~PhysicsWorld() {
     ClearWorld();
@@ -153,13 +155,25 @@ bool PhysicsWorld::Filter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroa
     PhysicsBody* owner0 = b0 ? b0 : s0->owner;
     PhysicsBody* owner1 = b1 ? b1 : s1->owner;
     if (owner0 && owner0 == owner1) return false; // parts of one body never meet
-    // Trigger pairs need a rigid body on one side; solid pairs need a dynamic body.
-    if ((s0 && s0->trigger) || (s1 && s1->trigger)) return owner0 || owner1;
+    // Trigger pairs need a rigid body on one side, and layers that meet; solid pairs need a dynamic body.
+    if ((s0 && s0->trigger) || (s1 && s1->trigger)) {
+        if (!owner0 && !owner1) return false;
+        // Pruned here, a pair of layers that never meet costs nothing in the step. Shapes come back
+        // through here when their layer or role changes, bodies when their parts do.
+        auto meets = [this](const PhysicsShape& s, const PhysicsBody* b, const PhysicsShape* other) {
+            if (other) return matrix->TriggersMeet(s.layer, other->layer);
+            for (const PhysicsShape* p : b->parts)
+                if (matrix->TriggersMeet(s.layer, p->layer)) return true;
+            return false;
+        };
+        return s0 ? meets(*s0, b1, s1) : meets(*s1, b0, nullptr);
+    }
     return (b0 && !b0->kinematic) || (b1 && !b1->kinematic);
 }
 
 void PhysicsWorld::EnsureWorld() {
     if (_world) return;
+    if (!_matrixLoaded) LoadMatrix();
     _config = std::make_unique<btDefaultCollisionConfiguration>();
     _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
     _broadphase = std::make_unique<btDbvtBroadphase>();
@@ -520,7 +534,8 @@ bool PhysicsWorld::SyncedForQuery() const {
     // Fields are plain members that scripts may set at any time: compared, as the sync would.
     for (const auto& s : _shapes) {
         const Collider& c = *s->collider;
-        if (!s->placed || c.isTrigger != s->trigger || !SameSpec(c.DescribeShape(s->scale), s->spec))
+        if (!s->placed || c.isTrigger != s->trigger || c.sceneObject().layer() != s->layer ||
+            !SameSpec(c.DescribeShape(s->scale), s->spec))
             return false;
     }
     for (const auto& b : _bodies)
@@ -548,10 +563,11 @@ void PhysicsWorld::SyncShape(PhysicsShape& s) {
     Collider::Shape spec = c.DescribeShape(scale);
     const bool trigger = c.isTrigger;
     const bool asPart = owner && !trigger;
+    const int layer = c.sceneObject().layer();
     // Nothing about it changed since the last sync: the placement stands (a part's world pose may
     // have been carried by a move since, and goes back to where its transform is).
     if (s.placed && stamp == s.centreStamp && owner == s.owner && trigger == s.trigger &&
-        asPart == s.asPart && SameSpec(spec, s.spec)) {
+        asPart == s.asPart && layer == s.layer && SameSpec(spec, s.spec)) {
         if (asPart) {
             s.world = s.centre;
             return;
@@ -559,7 +575,8 @@ void PhysicsWorld::SyncShape(PhysicsShape& s) {
         if (Exact(s.centre, s.world)) return;
     }
     const bool reshape = !s.shape || !SameShape(spec, s.spec);
-    if (s.placed && (reshape || owner != s.owner || asPart != s.asPart || trigger != s.trigger)) {
+    if (s.placed &&
+        (reshape || owner != s.owner || asPart != s.asPart || trigger != s.trigger || layer != s.layer)) {
         bool wasPart = s.asPart;
         PhysicsBody* oldOwner = s.owner;
         Unplace(s);
@@ -573,6 +590,7 @@ void PhysicsWorld::SyncShape(PhysicsShape& s) {
     s.owner = owner;
     s.asPart = asPart;
     s.trigger = trigger;
+    s.layer = layer;
     PhysicsPose centre{pose.position + Rotate(pose.rotation, spec.center), pose.rotation};
     s.centre = centre;
     s.centreStamp = stamp;
@@ -1030,6 +1048,15 @@ void PhysicsWorld::ClearWorld() {
     _dispatcher.reset();
     _config.reset();
     _bodyByObject.clear();
+}
+
+void PhysicsWorld::SetLayerMatrix(const LayerCollisionMatrix& matrix) {
+    _matrix = matrix;
+    _matrixLoaded = true;
+    if (!_world) return;
+    btCollisionObjectArray& objects = _world->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i)
+        _world->refreshBroadphaseProxy(objects[i]);
 }
 
 void PhysicsWorld::LoadMatrix() {

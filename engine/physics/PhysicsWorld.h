@@ -61,6 +61,7 @@ struct PhysicsShape : PhysicsProxy {
     bool placed = false;                 // in the world, alone or as a part of owner's compound
     bool asPart = false;                 // a solid part of owner's compound
     bool trigger = false;                // role when placed
+    int layer = -1;                      // its object's layer when placed
     PhysicsPose world;                   // pose of the shape's centre as last placed
     PhysicsPose local;                   // as a part: pose relative to the owner's object
     std::vector<const Transform*> chain; // transform and ancestors at the last owner look-up
@@ -168,10 +169,13 @@ public:
     const std::vector<std::unique_ptr<PhysicsBody>>& bodies() const { return _bodies; }
     ContactTracker& contacts() { return _tracker; }
     /// The layer collision matrix, read from the project's file at the first use after a reset.
-    LayerCollisionMatrix& layerMatrix() {
+    const LayerCollisionMatrix& layerMatrix() {
         if (!_matrixLoaded) LoadMatrix();
         return _matrix;
     }
+    /// Puts another matrix in force; every pair is looked at again. Cost: each object leaves and
+    /// re-enters the broadphase.
+    void SetLayerMatrix(const LayerCollisionMatrix& matrix);
 
     /// Velocity and angular velocity of a body as Bullet has or would have them. Cost: a dozing body's
     /// takes one velocity computation from two transforms.

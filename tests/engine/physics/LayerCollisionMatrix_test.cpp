@@ -20,7 +20,7 @@ protected:
             out.push_back(n.what + " " + n.other);
         return out;
     }
-    static LayerCollisionMatrix& Matrix() { return PhysicsWorld::Get().layerMatrix(); }
+    static const LayerCollisionMatrix& Matrix() { return PhysicsWorld::Get().layerMatrix(); }
 };
 
 TEST_F(LayerMatrix, TheFileNamesLayerPairsAndABadEntryIsLoggedAndSkipped) {
@@ -62,8 +62,9 @@ TEST_F(LayerMatrix, IgnoredLayersTriggerNothingButStillCollide) {
     const int a = Layers::NameToLayer("Ragdoll"), b = Layers::NameToLayer("Scanner");
     ASSERT_GE(a, 0);
     ASSERT_GE(b, 0);
-    Matrix().Clear();
-    Matrix().SetTriggersMeet(a, b, false);
+    LayerCollisionMatrix apart;
+    apart.SetTriggersMeet(a, b, false);
+    PhysicsWorld::Get().SetLayerMatrix(apart);
     // A sensor on the ignored layer, one on a layer that meets, and a solid floor on the ignored layer.
     auto* ignored = Box("Ignored", {0, 0, 0}, {4, 4, 4}, true);
     ignored->SetLayer(b);
@@ -86,18 +87,26 @@ TEST_F(LayerMatrix, IgnoredLayersTriggerNothingButStillCollide) {
     EXPECT_THAT(What("Floor"), testing::Contains("collision Limb"));
     EXPECT_GT(limb->transform().position().y, -3.0f);
 
-    // Meeting again, the pair starts as any other would.
+    // Meeting again, the pair starts as any other would; so it does when the limb changes layer.
     notes.clear();
-    Matrix().SetTriggersMeet(a, b, true);
     limb->transform().SetPosition({0, 0, 0});
     Body(limb)->isKinematic = true;
     Steps(1);
+    EXPECT_TRUE(What("Ignored").empty());
+    PhysicsWorld::Get().SetLayerMatrix(LayerCollisionMatrix());
+    Steps(1);
     EXPECT_THAT(What("Ignored"), testing::ElementsAre("enter Limb"));
+    PhysicsWorld::Get().SetLayerMatrix(apart);
+    Steps(1);
+    EXPECT_THAT(What("Ignored"), testing::ElementsAre("enter Limb", "exit Limb"));
+    limb->SetLayer(Layers::NameToLayer("Default"));
+    Steps(1);
+    EXPECT_THAT(What("Ignored"), testing::ElementsAre("enter Limb", "exit Limb", "enter Limb"));
 }
 
 TEST_F(LayerMatrix, TheProjectKeepsTheLimbsApartFromWhatCannotHearThem) {
     rec.logs.clear();
-    LayerCollisionMatrix& m = Matrix();
+    const LayerCollisionMatrix& m = Matrix();
     EXPECT_EQ(rec.CountLogs(LogLevel::Error), 0);
     const int ragdoll = Layers::NameToLayer("Ragdoll");
     ASSERT_GE(ragdoll, 0);
