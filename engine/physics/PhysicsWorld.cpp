@@ -274,6 +274,7 @@ PhysicsShape* PhysicsWorld::ShapeOf(const btCollisionObject* o, int childIndex) 
 void PhysicsWorld::AddBody(Rigidbody& rb) {
     if (rb._state) return;
     _querySynced = false;
+    _layerSynced = false;
     _settled = false;
     EnsureWorld();
     SceneObject& o = rb.sceneObject();
@@ -308,6 +309,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     PhysicsBody* b = rb._state;
     if (!b) return;
     _querySynced = false;
+    _layerSynced = false;
     _settled = false;
     Joint::BodyLeaving(*b->body); // its joints let go while both bodies still exist
     for (auto& s : _shapes)
@@ -331,6 +333,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
 void PhysicsWorld::AddCollider(Collider& c) {
     if (c._state) return;
     _querySynced = false;
+    _layerSynced = false;
     _settled = false;
     EnsureWorld();
     auto s = std::make_unique<PhysicsShape>();
@@ -344,6 +347,7 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool silently) {
     PhysicsShape* s = c._state;
     if (!s) return;
     _querySynced = false;
+    _layerSynced = false;
     _settled = false;
     if (s->placed && s->asPart && s->owner) {
         Unplace(*s);
@@ -360,6 +364,7 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool silently) {
 
 void PhysicsWorld::SetGravity(Vector3 g) {
     _querySynced = false;
+    _layerSynced = false;
     _settled = false;
     _gravity = g;
     ++_gravityGeneration;
@@ -479,6 +484,7 @@ void PhysicsWorld::Sync(bool forStep) {
     if (!_world) return;
     _syncingForStep = forStep;
     _querySynced = !forStep;
+    _layerSynced = false;
     _querySyncStamp = Transform::LatestStamp();
     for (size_t i = 0; i < _bodies.size(); ++i)
         ApplySettings(*_bodies[i]);
@@ -497,9 +503,13 @@ void PhysicsWorld::Sync(bool forStep) {
 btDiscreteDynamicsWorld* PhysicsWorld::ForQuery(int layerMask) {
     if (!_world) return nullptr;
     if (autoSyncTransforms) {
-        if (layerMask != -1 && _settled)
-            SyncLayers(layerMask);
-        else if (!SyncedForQuery())
+        if (layerMask != -1 && _settled) {
+            // Nothing moved since a sync that covered these layers: only edited fields could matter.
+            const uint64_t stamp = Transform::LatestStamp();
+            const bool covered = (_querySynced && _querySyncStamp == stamp) ||
+                                 (_layerSynced && _layerSyncStamp == stamp && !(layerMask & ~_layerSyncMask));
+            if (!covered || !FieldsInLine(layerMask)) SyncLayers(layerMask);
+        } else if (!SyncedForQuery())
             Sync(false);
     } else if (_boundsStale) {
         _world->updateAabbs();
@@ -508,11 +518,26 @@ btDiscreteDynamicsWorld* PhysicsWorld::ForQuery(int layerMask) {
     return _world.get();
 }
 
+bool PhysicsWorld::FieldsInLine(int layerMask) const {
+    for (const auto& s : _shapes) {
+        const Collider& c = *s->collider;
+        const int layer = c.sceneObject().layer();
+        if (!(layerMask & (1 << layer))) continue;
+        if (!s->placed || c.isTrigger != s->trigger || layer != s->layer ||
+            !SameSpec(c.DescribeShape(s->scale), s->spec))
+            return false;
+    }
+    for (const auto& b : _bodies)
+        if (!SettingsApplied(*b)) return false;
+    return true;
+}
+
 void PhysicsWorld::SyncLayers(int layerMask) {
     // A query sees only its layers: the shapes on them and the bodies they ride on are brought in line;
     // the rest waits for the step or a query that sees everything.
     _syncingForStep = false;
     ++_layerSyncGeneration;
+    const uint64_t stamp = Transform::LatestStamp();
     for (size_t i = 0; i < _shapes.size(); ++i) {
         PhysicsShape& s = *_shapes[i];
         if (!(layerMask & (1 << s.collider->sceneObject().layer()))) continue;
@@ -527,6 +552,12 @@ void PhysicsWorld::SyncLayers(int layerMask) {
         // Moved by the last step, its bounds are still where it was.
         if (_boundsStale && b.inWorld && !b.kinematic) _world->updateSingleAabb(b.body.get());
     }
+    // What another query of these layers can skip, as long as nothing moves (shapes placed now
+    // change nothing that matters: the stamp only counts moves).
+    const bool again = _layerSynced && _layerSyncStamp == stamp;
+    _layerSyncMask = again ? (_layerSyncMask | layerMask) : layerMask;
+    _layerSyncStamp = stamp;
+    _layerSynced = true;
 }
 
 bool PhysicsWorld::SyncedForQuery() const {
@@ -1033,6 +1064,7 @@ void PhysicsWorld::Collect() {
 
 void PhysicsWorld::ClearWorld() {
     _querySynced = false;
+    _layerSynced = false;
     _settled = false;
     Joint::WorldLeaving();
     for (auto& s : _shapes)

@@ -200,6 +200,8 @@ private:
     /// removed and no collider or body field edited since the last query sync.
     bool SyncedForQuery() const;
     void SyncLayers(int layerMask);
+    /// Whether the shapes on these layers and every body's fields are as last synced.
+    bool FieldsInLine(int layerMask) const;
     /// Before a step: bodies that have nothing to do in it doze, those that do are woken.
     void DozeOrWake(float dt);
     void Wake(PhysicsBody& b);
@@ -256,6 +258,10 @@ private:
     // Every shape placed and every body built as the scene has them: a query may sync its layers only.
     bool _settled = false;
     uint64_t _layerSyncGeneration = 0;
+    // The layers the last query syncs brought in line while no transform moved.
+    bool _layerSynced = false;
+    int _layerSyncMask = 0;
+    uint64_t _layerSyncStamp = 0;
     uint64_t _querySyncStamp = 0;
     std::vector<ObservedContact> _contactScratch;
 };
