@@ -315,6 +315,19 @@ TEST_F(PhysicsQueries, AQueryOfSomeLayersSeesWhatMovedOnThemWhateverElseMoved) {
     EXPECT_TRUE(cast(10, player)) << "the arm grew";
     EXPECT_TRUE(Physics::Raycast({10, 0, 0}, {0, 0, 1}, hit, 100, Physics::AllLayers));
     EXPECT_EQ(hit.sceneObject(), arm);
+
+    // With nothing moving between queries, edits are still seen: a size, a role, a layer.
+    ASSERT_TRUE(cast(0, obstacle));
+    rock->GetComponent<BoxCollider>()->size = {1, 1, 5};
+    ASSERT_TRUE(cast(0, obstacle));
+    EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);
+    rock->GetComponent<BoxCollider>()->isTrigger = true;
+    EXPECT_FALSE(
+        Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, 1 << obstacle, QueryTriggerInteraction::Ignore));
+    rock->GetComponent<BoxCollider>()->isTrigger = false;
+    rock->SetLayer(ball);
+    EXPECT_FALSE(cast(0, obstacle));
+    EXPECT_TRUE(cast(0, ball));
 }
 
 } // namespace
