@@ -590,6 +590,11 @@ void PhysicsWorld::SyncShape(PhysicsShape& s) {
         owner = FindOwner(s.chain);
         s.ownerGeneration = _ownerGeneration;
     }
+    // A body on the same object (a limb's) takes this walk instead of walking again.
+    if (owner && owner->transform == s.transform && owner->poseStamp != stamp) {
+        owner->pose = pose;
+        owner->poseStamp = stamp;
+    }
     const std::vector<const Transform*>& chain = s.chain;
     Collider::Shape spec = c.DescribeShape(scale);
     const bool trigger = c.isTrigger;
