@@ -115,6 +115,13 @@ TEST_F(LayerMatrix, TheProjectKeepsTheLimbsApartFromWhatCannotHearThem) {
     // The sandbox's forced-shoot area hears every exit, whatever the tag.
     EXPECT_TRUE(m.TriggersMeet(ragdoll, Layers::IgnoreRaycast));
     EXPECT_TRUE(m.TriggersMeet(Layers::NameToLayer("Player"), Layers::NameToLayer("Scanner")));
+    // The pitch meets no sensor or character; the ball's bounce sensor (Ignore Raycast) still hears it.
+    const int ground = Layers::NameToLayer("Ground");
+    for (const char* other : {"Scanner", "Player", "Enemy"})
+        EXPECT_FALSE(m.TriggersMeet(ground, Layers::NameToLayer(other))) << other;
+    EXPECT_TRUE(m.TriggersMeet(ground, Layers::IgnoreRaycast));
+    // Obstacles are heard by the footballer's hit sensor.
+    EXPECT_TRUE(m.TriggersMeet(Layers::NameToLayer("Obstacle"), Layers::NameToLayer("Player")));
 }
 
 } // namespace
