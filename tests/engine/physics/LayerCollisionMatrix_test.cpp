@@ -120,6 +120,10 @@ TEST_F(LayerMatrix, TheProjectKeepsTheLimbsApartFromWhatCannotHearThem) {
     for (const char* other : {"Scanner", "Player", "Enemy"})
         EXPECT_FALSE(m.TriggersMeet(ground, Layers::NameToLayer(other))) << other;
     EXPECT_TRUE(m.TriggersMeet(ground, Layers::IgnoreRaycast));
+    const int scanner = Layers::NameToLayer("Scanner");
+    EXPECT_FALSE(m.TriggersMeet(scanner, scanner));
+    EXPECT_TRUE(m.TriggersMeet(scanner, Layers::NameToLayer("Enemy")))
+        << "a defender's body hits a footballer's sensor";
     // Obstacles are heard by the footballer's hit sensor.
     EXPECT_TRUE(m.TriggersMeet(Layers::NameToLayer("Obstacle"), Layers::NameToLayer("Player")));
 }

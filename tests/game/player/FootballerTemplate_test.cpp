@@ -160,6 +160,24 @@ TEST_F(Templates, EveryKitsLimbsRideOnTheRagdollLayerWhereNothingHearsThem) {
     }
 }
 
+// The layer matrix lets sensors pass each other untested: every collider on the Scanner layer is tagged
+// Scanner, a tag nobody who hears a sensor listens for.
+TEST_F(Templates, EverySensorOnTheScannerLayerIsTaggedScanner) {
+    const int scanner = Layers::NameToLayer("Scanner");
+    int sensors = 0;
+    for (const char* name : {"Footballer", "Defender", "Goalkeeper"}) {
+        SceneObject* root = Spawn(name, {0, 0, 0});
+        ASSERT_TRUE(root) << name;
+        for (Collider* c : root->GetComponentsInChildren<Collider>(true)) {
+            if (c->sceneObject().layer() != scanner) continue;
+            ++sensors;
+            EXPECT_EQ(c->sceneObject().tag(), "Scanner") << name << ": " << c->sceneObject().name();
+        }
+        Destroy(root);
+    }
+    EXPECT_EQ(sensors, 6) << "two on a footballer, the look-out, the keeper's three catch sensors";
+}
+
 TEST_F(Templates, TheBallLoadsKinematicWithItsSpinningModel) {
     SceneObject* b = Spawn("Ball", {0, 0.11f, 0});
     ASSERT_TRUE(b);
