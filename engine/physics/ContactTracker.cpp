@@ -85,13 +85,13 @@ void ContactTracker::Update(std::vector<ObservedOverlap>& overlaps,
     }
     overlaps.clear();
     _overlaps.swap(_next);
-    // Order: exits, enters, stays.
-    std::vector<Event> enters;
-    enters.swap(_events);
+    // Order: exits, enters, stays (the lists keep their room from step to step).
+    _enters.swap(_events);
     _events.clear();
     for (uint32_t k = 0; k < _ended.size(); ++k)
         _events.push_back({Kind::Exit, k});
-    _events.insert(_events.end(), enters.begin(), enters.end());
+    _events.insert(_events.end(), _enters.begin(), _enters.end());
+    _enters.clear();
     for (uint32_t k : _stays)
         _events.push_back({Kind::Stay, k});
 
@@ -161,6 +161,7 @@ void ContactTracker::Clear() {
     _touching.clear();
     _contacts.clear();
     _events.clear();
+    _enters.clear();
     _stays.clear();
     _receivers.clear();
     _dispatching = false;

@@ -86,6 +86,7 @@ private:
     std::vector<std::pair<uint64_t, uint64_t>> _touching;
     std::vector<ObservedContact> _contacts;
     std::vector<Event> _events;
+    std::vector<Event> _enters;
     std::vector<uint32_t> _stays;
     std::vector<Component*> _receivers;
     bool _dispatching = false;

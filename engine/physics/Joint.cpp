@@ -31,9 +31,8 @@ std::vector<Joint*>& Connected() {
 
 PhysicsBody* SimulatedBody(const Rigidbody* rb) {
     if (!rb || rb->IsDestroying() || !rb->IsActiveAndEnabled()) return nullptr;
-    for (const auto& b : PhysicsWorld::Get().bodies())
-        if (b->rigidbody == rb) return b->inWorld ? b.get() : nullptr;
-    return nullptr;
+    PhysicsBody* b = PhysicsWorld::StateOf(*rb);
+    return b && b->inWorld ? b : nullptr;
 }
 
 Vector3 Perpendicular(Vector3 v) {

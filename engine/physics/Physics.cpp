@@ -38,9 +38,10 @@ QueryFilter MakeFilter(int layerMask, QueryTriggerInteraction triggers) {
     return {layerMask, hit};
 }
 
-// The simulation, in line with the scene, or null when nothing has ever been enabled.
-btDiscreteDynamicsWorld* ReadyWorld() {
-    return PhysicsWorld::Get().ForQuery();
+// The simulation, in line with the scene on the query's layers, or null when nothing has ever been
+// enabled.
+btDiscreteDynamicsWorld* ReadyWorld(int layerMask) {
+    return PhysicsWorld::Get().ForQuery(layerMask);
 }
 
 RaycastHit MakeHit(const PhysicsShape& s, Vector3 point, Vector3 normal, float distance) {
@@ -122,7 +123,7 @@ struct BoxCollector : btBroadphaseAabbCallback {
 std::vector<Collider*> Overlap(Vector3 position, float radius, int layerMask,
                                QueryTriggerInteraction triggers) {
     std::vector<Collider*> out;
-    btDiscreteDynamicsWorld* world = ReadyWorld();
+    btDiscreteDynamicsWorld* world = ReadyWorld(layerMask);
     if (!world || !(radius >= 0.0f)) return out;
     QueryFilter filter = MakeFilter(layerMask, triggers);
     BoxCollector boxes;
@@ -177,7 +178,7 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float 
                       QueryTriggerInteraction triggers) {
     Vector3 dir = direction.Normalized();
     if (dir == Vector3::zero() || !(maxDistance > 0.0f)) return false;
-    btDiscreteDynamicsWorld* world = ReadyWorld();
+    btDiscreteDynamicsWorld* world = ReadyWorld(layerMask);
     if (!world) return false;
     float length = Mathf::Min(maxDistance, LongestCast);
     btVector3 from = ToBullet(origin), to = ToBullet(origin + dir * length);
@@ -194,7 +195,7 @@ std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, f
     std::vector<RaycastHit> out;
     Vector3 dir = direction.Normalized();
     if (dir == Vector3::zero() || !(maxDistance > 0.0f)) return out;
-    btDiscreteDynamicsWorld* world = ReadyWorld();
+    btDiscreteDynamicsWorld* world = ReadyWorld(layerMask);
     if (!world) return out;
     float length = Mathf::Min(maxDistance, LongestCast);
     RayCollector cb(MakeFilter(layerMask, triggers));
@@ -213,7 +214,7 @@ bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, Raycas
                          int layerMask, QueryTriggerInteraction triggers) {
     Vector3 dir = direction.Normalized();
     if (dir == Vector3::zero() || !(maxDistance > 0.0f) || !(radius > 0.0f)) return false;
-    btDiscreteDynamicsWorld* world = ReadyWorld();
+    btDiscreteDynamicsWorld* world = ReadyWorld(layerMask);
     if (!world) return false;
     float length = Mathf::Min(maxDistance, LongestCast);
     btSphereShape sphere(radius);

@@ -27,6 +27,7 @@ inline Quaternion FromBullet(const btQuaternion& q) {
 
 /// The pair filter of the physics world: which broadphase pairs are worth a test.
 struct PhysicsWorld::Filter : btOverlapFilterCallback {
+    const LayerCollisionMatrix* matrix = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 

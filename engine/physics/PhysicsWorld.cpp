@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -134,7 +135,9 @@ PhysicsShape::~PhysicsShape() = default;
 PhysicsBody::PhysicsBody() : PhysicsProxy(Kind::Body) {}
 PhysicsBody::~PhysicsBody() = default;
 
-PhysicsWorld::PhysicsWorld() : _filter(std::make_unique<Filter>()) {}
+PhysicsWorld::PhysicsWorld() : _filter(std::make_unique<Filter>()) {
+    _filter->matrix = &_matrix;
+}
 
 PhysicsWorld::~PhysicsWorld() {
     ClearWorld();
@@ -152,13 +155,25 @@ bool PhysicsWorld::Filter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroa
     PhysicsBody* owner0 = b0 ? b0 : s0->owner;
     PhysicsBody* owner1 = b1 ? b1 : s1->owner;
     if (owner0 && owner0 == owner1) return false; // parts of one body never meet
-    // Trigger pairs need a rigid body on one side; solid pairs need a dynamic body.
-    if ((s0 && s0->trigger) || (s1 && s1->trigger)) return owner0 || owner1;
+    // Trigger pairs need a rigid body on one side, and layers that meet; solid pairs need a dynamic body.
+    if ((s0 && s0->trigger) || (s1 && s1->trigger)) {
+        if (!owner0 && !owner1) return false;
+        // Pruned here, a pair of layers that never meet costs nothing in the step. Shapes come back
+        // through here when their layer or role changes, bodies when their parts do.
+        auto meets = [this](const PhysicsShape& s, const PhysicsBody* b, const PhysicsShape* other) {
+            if (other) return matrix->TriggersMeet(s.layer, other->layer);
+            for (const PhysicsShape* p : b->parts)
+                if (matrix->TriggersMeet(s.layer, p->layer)) return true;
+            return false;
+        };
+        return s0 ? meets(*s0, b1, s1) : meets(*s1, b0, nullptr);
+    }
     return (b0 && !b0->kinematic) || (b1 && !b1->kinematic);
 }
 
 void PhysicsWorld::EnsureWorld() {
     if (_world) return;
+    if (!_matrixLoaded) LoadMatrix();
     _config = std::make_unique<btDefaultCollisionConfiguration>();
     _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
     _broadphase = std::make_unique<btDbvtBroadphase>();
@@ -259,6 +274,8 @@ PhysicsShape* PhysicsWorld::ShapeOf(const btCollisionObject* o, int childIndex) 
 void PhysicsWorld::AddBody(Rigidbody& rb) {
     if (rb._state) return;
     _querySynced = false;
+    _layerSynced = false;
+    _settled = false;
     EnsureWorld();
     SceneObject& o = rb.sceneObject();
     ENGINE_REQUIRE(!_bodyByObject.count(&o), Warning,
@@ -292,6 +309,8 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     PhysicsBody* b = rb._state;
     if (!b) return;
     _querySynced = false;
+    _layerSynced = false;
+    _settled = false;
     Joint::BodyLeaving(*b->body); // its joints let go while both bodies still exist
     for (auto& s : _shapes)
         if (s->owner == b) {
@@ -314,6 +333,8 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
 void PhysicsWorld::AddCollider(Collider& c) {
     if (c._state) return;
     _querySynced = false;
+    _layerSynced = false;
+    _settled = false;
     EnsureWorld();
     auto s = std::make_unique<PhysicsShape>();
     s->collider = &c;
@@ -326,6 +347,8 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool silently) {
     PhysicsShape* s = c._state;
     if (!s) return;
     _querySynced = false;
+    _layerSynced = false;
+    _settled = false;
     if (s->placed && s->asPart && s->owner) {
         Unplace(*s);
         s->owner->retired.push_back(std::move(s->shape));
@@ -341,6 +364,8 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool silently) {
 
 void PhysicsWorld::SetGravity(Vector3 g) {
     _querySynced = false;
+    _layerSynced = false;
+    _settled = false;
     _gravity = g;
     ++_gravityGeneration;
     if (_world) _world->setGravity(ToBullet(g));
@@ -395,6 +420,7 @@ void PhysicsWorld::ApplySettings(PhysicsBody& b) {
     b.mass = mass;
     b.useGravity = rb.useGravity;
     if (kinematicChanged) {
+        if (b.dozing) Wake(b);
         // The dynamics world sorts bodies into static and moving ones when they are added.
         bool readd = b.inWorld;
         if (readd) RemoveFromWorld(b);
@@ -458,6 +484,7 @@ void PhysicsWorld::Sync(bool forStep) {
     if (!_world) return;
     _syncingForStep = forStep;
     _querySynced = !forStep;
+    _layerSynced = false;
     _querySyncStamp = Transform::LatestStamp();
     for (size_t i = 0; i < _bodies.size(); ++i)
         ApplySettings(*_bodies[i]);
@@ -465,6 +492,7 @@ void PhysicsWorld::Sync(bool forStep) {
         SyncShape(*_shapes[i]);
     for (size_t i = 0; i < _bodies.size(); ++i)
         SyncBody(*_bodies[i], forStep);
+    _settled = true;
     // Bullet leaves the bounds where bodies were before the step; queries need them where they are.
     if (!forStep && _boundsStale) {
         _world->updateAabbs();
@@ -472,10 +500,17 @@ void PhysicsWorld::Sync(bool forStep) {
     }
 }
 
-btDiscreteDynamicsWorld* PhysicsWorld::ForQuery() {
+btDiscreteDynamicsWorld* PhysicsWorld::ForQuery(int layerMask) {
     if (!_world) return nullptr;
     if (autoSyncTransforms) {
-        if (!SyncedForQuery()) Sync(false);
+        if (layerMask != -1 && _settled) {
+            // Nothing moved since a sync that covered these layers: only edited fields could matter.
+            const uint64_t stamp = Transform::LatestStamp();
+            const bool covered = (_querySynced && _querySyncStamp == stamp) ||
+                                 (_layerSynced && _layerSyncStamp == stamp && !(layerMask & ~_layerSyncMask));
+            if (!covered || !FieldsInLine(layerMask)) SyncLayers(layerMask);
+        } else if (!SyncedForQuery())
+            Sync(false);
     } else if (_boundsStale) {
         _world->updateAabbs();
         _boundsStale = false;
@@ -483,12 +518,55 @@ btDiscreteDynamicsWorld* PhysicsWorld::ForQuery() {
     return _world.get();
 }
 
+bool PhysicsWorld::FieldsInLine(int layerMask) const {
+    for (const auto& s : _shapes) {
+        const Collider& c = *s->collider;
+        const int layer = c.sceneObject().layer();
+        if (!(layerMask & (1 << layer))) continue;
+        if (!s->placed || c.isTrigger != s->trigger || layer != s->layer ||
+            !SameSpec(c.DescribeShape(s->scale), s->spec))
+            return false;
+    }
+    for (const auto& b : _bodies)
+        if (!SettingsApplied(*b)) return false;
+    return true;
+}
+
+void PhysicsWorld::SyncLayers(int layerMask) {
+    // A query sees only its layers: the shapes on them and the bodies they ride on are brought in line;
+    // the rest waits for the step or a query that sees everything.
+    _syncingForStep = false;
+    ++_layerSyncGeneration;
+    const uint64_t stamp = Transform::LatestStamp();
+    for (size_t i = 0; i < _shapes.size(); ++i) {
+        PhysicsShape& s = *_shapes[i];
+        if (!(layerMask & (1 << s.collider->sceneObject().layer()))) continue;
+        SyncShape(s);
+        if (s.owner) s.owner->layerSync = _layerSyncGeneration;
+    }
+    for (size_t i = 0; i < _bodies.size(); ++i) {
+        PhysicsBody& b = *_bodies[i];
+        if (b.layerSync != _layerSyncGeneration) continue;
+        ApplySettings(b);
+        SyncBody(b, false);
+        // Moved by the last step, its bounds are still where it was.
+        if (_boundsStale && b.inWorld && !b.kinematic) _world->updateSingleAabb(b.body.get());
+    }
+    // What another query of these layers can skip, as long as nothing moves (shapes placed now
+    // change nothing that matters: the stamp only counts moves).
+    const bool again = _layerSynced && _layerSyncStamp == stamp;
+    _layerSyncMask = again ? (_layerSyncMask | layerMask) : layerMask;
+    _layerSyncStamp = stamp;
+    _layerSynced = true;
+}
+
 bool PhysicsWorld::SyncedForQuery() const {
     if (!_querySynced || _querySyncStamp != Transform::LatestStamp()) return false;
     // Fields are plain members that scripts may set at any time: compared, as the sync would.
     for (const auto& s : _shapes) {
         const Collider& c = *s->collider;
-        if (!s->placed || c.isTrigger != s->trigger || !SameSpec(c.DescribeShape(s->scale), s->spec))
+        if (!s->placed || c.isTrigger != s->trigger || c.sceneObject().layer() != s->layer ||
+            !SameSpec(c.DescribeShape(s->scale), s->spec))
             return false;
     }
     for (const auto& b : _bodies)
@@ -512,14 +590,20 @@ void PhysicsWorld::SyncShape(PhysicsShape& s) {
         owner = FindOwner(s.chain);
         s.ownerGeneration = _ownerGeneration;
     }
+    // A body on the same object (a limb's) takes this walk instead of walking again.
+    if (owner && owner->transform == s.transform && owner->poseStamp != stamp) {
+        owner->pose = pose;
+        owner->poseStamp = stamp;
+    }
     const std::vector<const Transform*>& chain = s.chain;
     Collider::Shape spec = c.DescribeShape(scale);
     const bool trigger = c.isTrigger;
     const bool asPart = owner && !trigger;
+    const int layer = c.sceneObject().layer();
     // Nothing about it changed since the last sync: the placement stands (a part's world pose may
     // have been carried by a move since, and goes back to where its transform is).
     if (s.placed && stamp == s.centreStamp && owner == s.owner && trigger == s.trigger &&
-        asPart == s.asPart && SameSpec(spec, s.spec)) {
+        asPart == s.asPart && layer == s.layer && SameSpec(spec, s.spec)) {
         if (asPart) {
             s.world = s.centre;
             return;
@@ -527,7 +611,8 @@ void PhysicsWorld::SyncShape(PhysicsShape& s) {
         if (Exact(s.centre, s.world)) return;
     }
     const bool reshape = !s.shape || !SameShape(spec, s.spec);
-    if (s.placed && (reshape || owner != s.owner || asPart != s.asPart || trigger != s.trigger)) {
+    if (s.placed &&
+        (reshape || owner != s.owner || asPart != s.asPart || trigger != s.trigger || layer != s.layer)) {
         bool wasPart = s.asPart;
         PhysicsBody* oldOwner = s.owner;
         Unplace(s);
@@ -541,6 +626,7 @@ void PhysicsWorld::SyncShape(PhysicsShape& s) {
     s.owner = owner;
     s.asPart = asPart;
     s.trigger = trigger;
+    s.layer = layer;
     PhysicsPose centre{pose.position + Rotate(pose.rotation, spec.center), pose.rotation};
     s.centre = centre;
     s.centreStamp = stamp;
@@ -666,7 +752,8 @@ void PhysicsWorld::SyncBody(PhysicsBody& b, bool forStep) {
         if (!Exact(target, b.written)) {
             // Bullet derives the kinematic velocity from the previous pose, so contacts push right.
             body.setWorldTransform(ToBullet(Compose(target, com)));
-            if (!forStep) _world->updateSingleAabb(&body); // the step does it for awake bodies
+            // The step does it for awake bodies; a body without solid parts is in no pair or query.
+            if (!forStep && !b.parts.empty()) _world->updateSingleAabb(&body);
             b.written = target;
         }
         return;
@@ -703,6 +790,7 @@ void PhysicsWorld::MoveAttached(PhysicsBody& b, const PhysicsPose& from, const P
 }
 
 void PhysicsWorld::RebuildParts(PhysicsBody& b, const PhysicsPose& objectPose) {
+    if (b.dozing) Wake(b);
     bool readd = b.inWorld;
     if (readd) RemoveFromWorld(b);
     // Centre of mass: the volume-weighted middle of the solid parts, density the same everywhere.
@@ -774,7 +862,9 @@ void PhysicsWorld::UpdateParts(PhysicsBody& b) {
 
 void PhysicsWorld::Step(float dt) {
     if (!_world || !(dt > 0.0f)) return;
+    if (!_matrixLoaded) LoadMatrix();
     Sync(true);
+    DozeOrWake(dt);
     for (auto& b : _bodies)
         b->preStepVelocity = FromBullet(b->body->getLinearVelocity());
     _overlapScratch.clear();
@@ -789,8 +879,68 @@ void PhysicsWorld::Step(float dt) {
     _tracker.Dispatch();
 }
 
+static_assert(sizeof(btTransform) == 16 * sizeof(float), "a Bullet transform is kept as 16 floats");
+
+void PhysicsWorld::DozeOrWake(float dt) {
+    for (auto& p : _bodies) {
+        PhysicsBody& b = *p;
+        btRigidBody& body = *b.body;
+        const bool idle = b.kinematic && b.inWorld && b.parts.empty() && body.getNumConstraintRefs() == 0;
+        if (idle && !b.dozing) {
+            // From here on its velocity is followed here: Bullet's last placement and velocities.
+            std::memcpy(b.dozeCurrent, &body.getInterpolationWorldTransform(), sizeof b.dozeCurrent);
+            b.dozeLinear = FromBullet(body.getLinearVelocity());
+            b.dozeAngular = FromBullet(body.getAngularVelocity());
+            b.dozeSteps = 0;
+            b.dozing = true;
+            body.forceActivationState(ISLAND_SLEEPING);
+        } else if (!idle && b.dozing) {
+            Wake(b);
+        }
+        if (b.dozing) { // what Bullet's step would note of a kinematic body
+            std::memcpy(b.dozePrevious, b.dozeCurrent, sizeof b.dozeCurrent);
+            std::memcpy(b.dozeCurrent, &body.getWorldTransform(), sizeof b.dozeCurrent);
+            b.dozeStep = dt;
+            if (b.dozeSteps < 2) ++b.dozeSteps;
+        }
+    }
+}
+
+void PhysicsWorld::Wake(PhysicsBody& b) {
+    // Bullet takes over as if it had followed the body all along.
+    btRigidBody& body = *b.body;
+    Vector3 linear, angular;
+    VelocityOf(b, linear, angular);
+    btTransform last;
+    std::memcpy(&last, b.dozeCurrent, sizeof b.dozeCurrent);
+    body.setInterpolationWorldTransform(last);
+    body.setLinearVelocity(ToBullet(linear));
+    body.setAngularVelocity(ToBullet(angular));
+    body.setInterpolationLinearVelocity(ToBullet(linear));
+    body.setInterpolationAngularVelocity(ToBullet(angular));
+    body.forceActivationState(b.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    b.dozing = false;
+}
+
+void PhysicsWorld::VelocityOf(const PhysicsBody& b, Vector3& linear, Vector3& angular) {
+    if (!b.dozing || b.dozeSteps == 0) {
+        const btRigidBody& body = *b.body;
+        linear = b.dozing ? b.dozeLinear : FromBullet(body.getLinearVelocity());
+        angular = b.dozing ? b.dozeAngular : FromBullet(body.getAngularVelocity());
+        return;
+    }
+    btTransform previous, current;
+    std::memcpy(&previous, b.dozePrevious, sizeof b.dozePrevious);
+    std::memcpy(&current, b.dozeCurrent, sizeof b.dozeCurrent);
+    btVector3 lin, ang;
+    btTransformUtil::calculateVelocity(previous, current, b.dozeStep, lin, ang);
+    linear = FromBullet(lin);
+    angular = FromBullet(ang);
+}
+
 void PhysicsWorld::WriteBack() {
-    std::vector<const Transform*> written;
+    std::vector<const Transform*>& written = _writtenScratch;
+    written.clear();
     for (size_t i = 0; i < _bodies.size(); ++i) {
         PhysicsBody& b = *_bodies[i];
         Transform& t = *b.transform;
@@ -853,9 +1003,12 @@ void PhysicsWorld::TestTriggerPair(const btCollisionObject* o0, const btCollisio
     };
     each(o0, [&](PhysicsShape* a) {
         if (a->collider->IsDestroying()) return;
+        const int layerA = a->collider->sceneObject().layer();
         each(o1, [&](PhysicsShape* b) {
             if (b->collider->IsDestroying()) return;
             if (!a->owner && !b->owner) return;
+            // Layers that never meet as triggers are not tested: such a pair can never be heard.
+            if (!_matrix.TriggersMeet(layerA, b->collider->sceneObject().layer())) return;
             if (ShapeOverlap::Test(a->spec, a->world.position, a->world.rotation, b->spec, b->world.position,
                                    b->world.rotation))
                 _overlapScratch.push_back({a->collider, b->collider, a->owner ? a->owner->rigidbody : nullptr,
@@ -916,6 +1069,8 @@ void PhysicsWorld::Collect() {
 
 void PhysicsWorld::ClearWorld() {
     _querySynced = false;
+    _layerSynced = false;
+    _settled = false;
     Joint::WorldLeaving();
     for (auto& s : _shapes)
         s->collider->_state = nullptr;
@@ -932,8 +1087,23 @@ void PhysicsWorld::ClearWorld() {
     _bodyByObject.clear();
 }
 
+void PhysicsWorld::SetLayerMatrix(const LayerCollisionMatrix& matrix) {
+    _matrix = matrix;
+    _matrixLoaded = true;
+    if (!_world) return;
+    btCollisionObjectArray& objects = _world->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i)
+        _world->refreshBroadphaseProxy(objects[i]);
+}
+
+void PhysicsWorld::LoadMatrix() {
+    _matrix.LoadProject();
+    _matrixLoaded = true;
+}
+
 void PhysicsWorld::Reset() {
     _tracker.Clear();
+    _matrixLoaded = false;
     ClearWorld();
     _gravity = Vector3(0, -9.81f, 0);
     ++_gravityGeneration;

@@ -9,6 +9,7 @@
 #include "engine/core/Quaternion.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactTracker.h"
+#include "engine/physics/LayerCollisionMatrix.h"
 #include "engine/physics/Rigidbody.h"
 
 #include <memory>
@@ -60,6 +61,7 @@ struct PhysicsShape : PhysicsProxy {
     bool placed = false;                 // in the world, alone or as a part of owner's compound
     bool asPart = false;                 // a solid part of owner's compound
     bool trigger = false;                // role when placed
+    int layer = -1;                      // its object's layer when placed
     PhysicsPose world;                   // pose of the shape's centre as last placed
     PhysicsPose local;                   // as a part: pose relative to the owner's object
     std::vector<const Transform*> chain; // transform and ancestors at the last owner look-up
@@ -113,6 +115,15 @@ struct PhysicsBody : PhysicsProxy {
     // The transform's pose as last walked, kept while its world stamp stays the same.
     uint64_t poseStamp = 0;
     PhysicsPose pose;
+    uint64_t layerSync = 0; // the layer sync that found one of its shapes on the query's layers
+    // A kinematic body with nothing to collide and no joint dozes: Bullet leaves it out of its bounds
+    // and velocity updates, and the velocity the animation gives it is worked out here when asked for,
+    // from its placements at the last two steps, exactly as Bullet would.
+    bool dozing = false;
+    int dozeSteps = 0;
+    float dozeStep = 0;
+    float dozePrevious[16] = {}, dozeCurrent[16] = {}; // Bullet transforms
+    Vector3 dozeLinear, dozeAngular;                   // Bullet's velocities as it fell asleep
 };
 
 /// The Bullet world behind Rigidbody, the colliders and Physics: registration, the sync from scene to
@@ -134,8 +145,10 @@ public:
     /// Brings the simulation in line with the scene: fields, hierarchy and transforms. Cost: one walk
     /// up the hierarchy per collider and body, Bullet work only for what changed.
     void Sync() { Sync(false); }
-    /// The world ready for a query (synced unless autoSyncTransforms is off), or null when empty.
-    btDiscreteDynamicsWorld* ForQuery();
+    /// The world ready for a query of the layers in `layerMask` (synced for them unless
+    /// autoSyncTransforms is off), or null when empty. Cost: a walk over the shapes, Bullet work only
+    /// for those on the query's layers that moved.
+    btDiscreteDynamicsWorld* ForQuery(int layerMask = -1);
     /// Applies changed tuning fields of one body now (before an operation on it).
     void ApplySettings(PhysicsBody& b);
     /// One fixed step: sync, Bullet step, write-back, trigger and collision callbacks.
@@ -155,7 +168,20 @@ public:
     const std::vector<std::unique_ptr<PhysicsShape>>& shapes() const { return _shapes; }
     const std::vector<std::unique_ptr<PhysicsBody>>& bodies() const { return _bodies; }
     ContactTracker& contacts() { return _tracker; }
+    /// The layer collision matrix, read from the project's file at the first use after a reset.
+    const LayerCollisionMatrix& layerMatrix() {
+        if (!_matrixLoaded) LoadMatrix();
+        return _matrix;
+    }
+    /// Puts another matrix in force; every pair is looked at again. Cost: each object leaves and
+    /// re-enters the broadphase.
+    void SetLayerMatrix(const LayerCollisionMatrix& matrix);
 
+    /// Velocity and angular velocity of a body as Bullet has or would have them. Cost: a dozing body's
+    /// takes one velocity computation from two transforms.
+    static void VelocityOf(const PhysicsBody& b, Vector3& linear, Vector3& angular);
+    /// The simulation state of an enabled rigid body, or null. Cost: a pointer read.
+    static PhysicsBody* StateOf(const Rigidbody& rb) { return rb._state; }
     /// The enabled rigid body a transform's colliders belong to: the nearest one on it or above.
     Rigidbody* BodyAbove(const Transform& t) const;
 
@@ -173,6 +199,12 @@ private:
     /// True when a sync now would change nothing: no transform stamp handed out, nothing added or
     /// removed and no collider or body field edited since the last query sync.
     bool SyncedForQuery() const;
+    void SyncLayers(int layerMask);
+    /// Whether the shapes on these layers and every body's fields are as last synced.
+    bool FieldsInLine(int layerMask) const;
+    /// Before a step: bodies that have nothing to do in it doze, those that do are woken.
+    void DozeOrWake(float dt);
+    void Wake(PhysicsBody& b);
     bool SettingsApplied(const PhysicsBody& b) const;
     void SyncShape(PhysicsShape& s);
     void SyncBody(PhysicsBody& b, bool forStep);
@@ -190,6 +222,7 @@ private:
     PhysicsBody* FindOwner(const std::vector<const Transform*>& chain) const;
     void SetBodyGravity(PhysicsBody& b);
     void ClearWorld();
+    void LoadMatrix();
 
     static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                              const btDispatcherInfo& info);
@@ -212,13 +245,23 @@ private:
     Vector3 _gravity{0, -9.81f, 0};
     uint64_t _gravityGeneration = 1;
     ContactTracker _tracker;
+    LayerCollisionMatrix _matrix;
+    bool _matrixLoaded = false;
     std::vector<std::pair<uint64_t, uint64_t>> _touchScratch;
     std::vector<ObservedOverlap> _overlapScratch;
+    std::vector<const Transform*> _writtenScratch;
     bool _stepping = false;
     bool _syncingForStep = false;
     // The last query sync and the newest transform stamp as it began; cleared by anything that a
     // sync would have to act on besides transforms and fields (steps, added or removed parts).
     bool _querySynced = false;
+    // Every shape placed and every body built as the scene has them: a query may sync its layers only.
+    bool _settled = false;
+    uint64_t _layerSyncGeneration = 0;
+    // The layers the last query syncs brought in line while no transform moved.
+    bool _layerSynced = false;
+    int _layerSyncMask = 0;
+    uint64_t _layerSyncStamp = 0;
     uint64_t _querySyncStamp = 0;
     std::vector<ObservedContact> _contactScratch;
 };

@@ -33,7 +33,10 @@ void Rigidbody::OnDisable() {
 }
 
 Vector3 Rigidbody::velocity() const {
-    return _state ? FromBullet(_state->body->getLinearVelocity()) : Vector3();
+    if (!_state) return Vector3();
+    Vector3 linear, angular;
+    PhysicsWorld::VelocityOf(*_state, linear, angular);
+    return linear;
 }
 
 void Rigidbody::SetVelocity(Vector3 v) {
@@ -44,7 +47,10 @@ void Rigidbody::SetVelocity(Vector3 v) {
 }
 
 Vector3 Rigidbody::angularVelocity() const {
-    return _state ? FromBullet(_state->body->getAngularVelocity()) : Vector3();
+    if (!_state) return Vector3();
+    Vector3 linear, angular;
+    PhysicsWorld::VelocityOf(*_state, linear, angular);
+    return angular;
 }
 
 void Rigidbody::SetAngularVelocity(Vector3 v) {

@@ -1,5 +1,6 @@
 // Ray casts, sphere casts and sphere overlaps: nearest hits, layer masks, distances, triggers, scale.
 #include "PhysicsTestSupport.h"
+#include "engine/core/Layers.h"
 
 #include <gmock/gmock.h>
 
@@ -269,6 +270,64 @@ TEST_F(PhysicsQueries, FallingBodyIsFoundWhereTheLastStepPutIt) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 20, 0}, {0, -1, 0}, hit));
     EXPECT_NEAR(hit.point.y, y + 0.5f, 1e-3f);
+}
+
+TEST_F(PhysicsQueries, AQueryOfSomeLayersSeesWhatMovedOnThemWhateverElseMoved) {
+    // A query brings only its own layers in line; each of the others is in line when a query sees it.
+    const int obstacle = Layers::NameToLayer("Obstacle"), player = Layers::NameToLayer("Player");
+    const int ball = Layers::NameToLayer("Ball");
+    auto* rock = Box("Rock", {0, 0, 5}, {1, 1, 1});
+    rock->SetLayer(obstacle);
+    auto* carrier = Make("Carrier", {10, 0, 0});
+    carrier->SetLayer(player);
+    carrier->AddComponent<Rigidbody>()->isKinematic = true;
+    auto* arm = Box("Arm", {10, 0, 5}, {1, 1, 1});
+    arm->SetLayer(player);
+    arm->transform().SetParent(&carrier->transform());
+    auto* falling = Ball("Falling", {20, 10, 0}, 0.5f, false);
+    falling->SetLayer(ball);
+    Steps(1);
+    RaycastHit hit;
+    auto cast = [&](float x, int mask) {
+        return Physics::Raycast({x, 0, 0}, {0, 0, 1}, hit, 100, 1 << mask);
+    };
+    ASSERT_TRUE(cast(0, obstacle));
+    ASSERT_TRUE(cast(10, player));
+
+    rock->transform().SetPosition({3, 0, 5});
+    carrier->transform().SetPosition({13, 0, 0});
+    EXPECT_FALSE(cast(0, obstacle));
+    EXPECT_TRUE(cast(3, obstacle));
+    EXPECT_FALSE(cast(10, player)) << "the body's part went with the body";
+    ASSERT_TRUE(cast(13, player));
+    EXPECT_EQ(hit.rigidbody, Body(carrier));
+    EXPECT_FALSE(cast(3, player)) << "a query of one layer does not see another's";
+
+    Steps(5);
+    const float y = falling->transform().position().y;
+    ASSERT_TRUE(Physics::Raycast({20, 20, 0}, {0, -1, 0}, hit, 100, 1 << ball));
+    EXPECT_NEAR(hit.point.y, y + 0.5f, 1e-3f) << "where the last step put it";
+
+    // An edit on a layer no query looked at is seen by the first query that looks.
+    arm->GetComponent<BoxCollider>()->size = {7, 1, 1};
+    rock->transform().SetPosition({0, 0, 5});
+    EXPECT_TRUE(cast(0, obstacle));
+    EXPECT_TRUE(cast(10, player)) << "the arm grew";
+    EXPECT_TRUE(Physics::Raycast({10, 0, 0}, {0, 0, 1}, hit, 100, Physics::AllLayers));
+    EXPECT_EQ(hit.sceneObject(), arm);
+
+    // With nothing moving between queries, edits are still seen: a size, a role, a layer.
+    ASSERT_TRUE(cast(0, obstacle));
+    rock->GetComponent<BoxCollider>()->size = {1, 1, 5};
+    ASSERT_TRUE(cast(0, obstacle));
+    EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);
+    rock->GetComponent<BoxCollider>()->isTrigger = true;
+    EXPECT_FALSE(
+        Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, 1 << obstacle, QueryTriggerInteraction::Ignore));
+    rock->GetComponent<BoxCollider>()->isTrigger = false;
+    rock->SetLayer(ball);
+    EXPECT_FALSE(cast(0, obstacle));
+    EXPECT_TRUE(cast(0, ball));
 }
 
 } // namespace

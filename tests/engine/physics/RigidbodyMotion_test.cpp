@@ -1,6 +1,7 @@
 // Rigid bodies under gravity, forces, flags and the hierarchy: what the ball, the bricks and the
 // characters of the game rely on.
 #include "PhysicsTestSupport.h"
+#include "engine/physics/Joint.h"
 
 #include <cmath>
 
@@ -302,6 +303,39 @@ TEST_F(PhysicsMotion, SameSceneSameSimulation) {
     auto first = run();
     auto second = run();
     EXPECT_EQ(first, second);
+}
+
+TEST_F(PhysicsMotion, AKinematicBodyWithNothingToCollideKeepsTheVelocityItsAnimationGivesIt) {
+    // A bare kinematic body dozes outside Bullet's updates; it must still report the velocity Bullet
+    // would have worked out, before and after it wakes (a joint hangs on it, it gets a collider).
+    auto* bare = Make("Bare", {0, 1, 0});
+    bare->AddComponent<Rigidbody>()->isKinematic = true;
+    auto* solid = Make("Solid", {0, 1, 0});
+    solid->AddComponent<BoxCollider>();
+    solid->AddComponent<Rigidbody>()->isKinematic = true;
+    Body(solid)->useGravity = Body(bare)->useGravity = false;
+    auto expectSame = [&](int step) {
+        EXPECT_EQ(Body(bare)->velocity(), Body(solid)->velocity()) << "step " << step;
+        EXPECT_EQ(Body(bare)->angularVelocity(), Body(solid)->angularVelocity()) << "step " << step;
+    };
+    expectSame(0);
+    for (int i = 1; i <= 30; ++i) {
+        const Vector3 p{0.3f * i, 1 + 0.1f * std::sin(0.5f * i), 0.05f * i * i};
+        const Quaternion q = Quaternion::Euler({7.0f * i, 3.0f * i, 0});
+        for (auto* o : {bare, solid})
+            o->transform().SetPositionAndRotation(p, q);
+        if (i == 10) // a weight hangs on it: the joint needs its motion from Bullet from now on
+            for (auto* o : {bare, solid}) {
+                auto* weight = Ball("Weight", p + Vector3{0, -1, 0}, 0.2f, false);
+                weight->AddComponent<HingeJoint>()->connectedBody = Body(o);
+            }
+        if (i == 20) // it has something to collide now; both bodies are built again
+            for (auto* o : {bare, solid})
+                o->AddComponent<BoxCollider>();
+        Steps(1);
+        expectSame(i);
+        if (i == 5) EXPECT_GT(Body(bare)->velocity().Magnitude(), 1.0f);
+    }
 }
 
 } // namespace

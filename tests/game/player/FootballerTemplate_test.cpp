@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 using namespace engine;
 using namespace Vantoro;
@@ -114,6 +115,67 @@ TEST_F(Templates, TheFootballerLoadsWithTheLayoutTheGameExpects) {
     }
     EXPECT_TRUE(model->Find("Hips/Spine/Chest/Neck/Head")) << "the rig keeps the written-out bones";
     EXPECT_TRUE(model->Find("Hips/LeftUpperLeg/LeftLowerLeg/LeftFoot")) << "and builds the rest below them";
+}
+
+// The project's layer matrix leaves the limbs' trigger pairs untested because nothing can hear them:
+// each limb is untagged, on the Ragdoll layer, with nothing on it that listens, in every kit.
+TEST_F(Templates, EveryKitsLimbsRideOnTheRagdollLayerWhereNothingHearsThem) {
+    const int ragdoll = Layers::NameToLayer("Ragdoll");
+    ASSERT_GE(ragdoll, 0);
+    std::vector<std::string> models{"Footballer"};
+    for (const auto& e : std::filesystem::directory_iterator(Paths::Asset("templates/skins"))) {
+        const std::string file = e.path().filename().string();
+        std::string error;
+        auto t = Assets::Load<Template>("templates/skins/" + file, &error);
+        ASSERT_TRUE(t) << error;
+        SceneObject* o = Instantiate(*t);
+        ASSERT_TRUE(o) << file;
+        if (o->GetComponentsInChildren<Collider>(true).empty()) continue; // a ball
+        models.push_back("skins/" + file.substr(0, file.size() - std::string(".template.json").size()));
+        Destroy(o);
+    }
+    EXPECT_GT(models.size(), 10u);
+    for (const std::string& name : models) {
+        SceneObject* root = Spawn(name, {0, 0, 0});
+        ASSERT_TRUE(root) << name;
+        int limbs = 0;
+        for (Collider* c : root->GetComponentsInChildren<Collider>(true)) {
+            SceneObject& o = c->sceneObject();
+            const bool limb = o.GetComponent<Joint>() || o.name() == "Hips";
+            EXPECT_EQ(limb, o.layer() == ragdoll) << name << ": " << o.name();
+            if (!limb) continue;
+            ++limbs;
+            EXPECT_EQ(o.tag(), "Untagged") << name << ": " << o.name();
+            for (const auto& comp : o.components()) {
+                // The colliders and the body are never told; anything else must keep the empty hooks.
+                const bool deaf = dynamic_cast<Collider*>(comp.get()) ||
+                                  dynamic_cast<Rigidbody*>(comp.get()) || comp.get() == &o.transform();
+                for (uint32_t bit : {HookTriggerEnter, HookTriggerStay, HookTriggerExit})
+                    EXPECT_TRUE(deaf || !comp->HasContactHook(bit))
+                        << name << ": " << o.name() << " carries " << comp->TypeName();
+            }
+        }
+        EXPECT_EQ(limbs, 12) << name;
+        Destroy(root);
+    }
+}
+
+// The layer matrix lets sensors pass each other untested: every collider on the Scanner layer is tagged
+// Scanner, a tag nobody who hears a sensor listens for.
+TEST_F(Templates, EverySensorOnTheScannerLayerIsTaggedScanner) {
+    const int scanner = Layers::NameToLayer("Scanner");
+    int sensors = 0;
+    for (const char* name : {"Footballer", "Defender", "Goalkeeper"}) {
+        SceneObject* root = Spawn(name, {0, 0, 0});
+        ASSERT_TRUE(root) << name;
+        for (Collider* c : root->GetComponentsInChildren<Collider>(true)) {
+            if (c->sceneObject().layer() != scanner) continue;
+            ++sensors;
+            EXPECT_EQ(c->sceneObject().tag(), "Scanner") << name << ": " << c->sceneObject().name();
+        }
+        Destroy(root);
+    }
+    EXPECT_EQ(sensors, 6) << "two on a footballer, the look-out, the keeper's three catch sensors";
 }
 
 TEST_F(Templates, TheBallLoadsKinematicWithItsSpinningModel) {
