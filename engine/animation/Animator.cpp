@@ -771,6 +771,9 @@ void Animator::SamplePose() {
     rt.rootLocalDelta = Vector3();
     rt.yawDelta = 0;
 
+    // `direct`: the only clip of the base layer, at full weight. Its curves go straight into the pose
+    // with the arithmetic the blend below would do on them.
+    bool direct = false;
     auto clip = [&](const Controller::ClipMotion& m, const Runtime::Playing& p, float w, bool root) {
         const AnimationClip& ac = *m.clip;
         const float ct = ClipTime(ac, p.time);
@@ -789,6 +792,12 @@ void Animator::SamplePose() {
                     v.x = m.rootStart.x;
                     v.z = m.rootStart.z;
                 }
+                if (direct) {
+                    Vector3 acc;
+                    acc += v.xyz() * w;
+                    rt.pos[b] = acc / w;
+                    continue;
+                }
                 rt.accPos[b] += v.xyz() * w;
                 rt.wPos[b] += w;
             } else {
@@ -800,6 +809,13 @@ void Animator::SamplePose() {
                 }
                 const Quaternion& r = rt.restRot[b];
                 if (Dot4(v, {r.x, r.y, r.z, r.w}) < 0) v = v * -1.0f;
+                if (direct) {
+                    const Vector4 a = Vector4() + v * w;
+                    const float len2 = Dot4(a, a);
+                    const float inv = len2 > 1e-12f ? 1.0f / std::sqrt(len2) : 0.0f;
+                    rt.rot[b] = inv > 0 ? Quaternion(a.x * inv, a.y * inv, a.z * inv, a.w * inv) : r;
+                    continue;
+                }
                 rt.accRot[b] = rt.accRot[b] + v * w;
                 rt.wRot[b] += w;
             }
@@ -826,10 +842,39 @@ void Animator::SamplePose() {
         }
     };
 
+    // The clip motion that alone makes the base layer's pose at full weight, or null.
+    auto alone = [&](const Runtime::Layer& L) -> const Controller::ClipMotion* {
+        if (!L.allowed.empty() || L.inTransition || L.current.state < 0) return nullptr;
+        const auto& s = rt.StateOf(0, L.current.state);
+        if (s.motion.kind == Kind::Clip) return &s.motion.clip;
+        if (s.motion.kind != Kind::Blend1D) return nullptr;
+        std::array<float, 2> bw;
+        std::array<int, 2> idx;
+        const int k = rt.BlendWeights(s.motion, L.current, bw, idx);
+        const Controller::ClipMotion* only = nullptr;
+        for (int j = 0; j < k; ++j) {
+            if (!(bw[static_cast<size_t>(j)] > 0)) continue;
+            if (only || bw[static_cast<size_t>(j)] != 1.0f) return nullptr;
+            only = &s.motion.children[static_cast<size_t>(idx[static_cast<size_t>(j)])].motion;
+        }
+        return only;
+    };
+
     for (size_t li = 0; li < rt.layers.size(); ++li) {
         auto& L = rt.layers[li];
         const float layerWeight = li == 0 ? 1.0f : L.weight;
         if (layerWeight <= 0) continue;
+        if (li == 0) {
+            if (const Controller::ClipMotion* m = alone(L)) {
+                // Bones the clip leaves alone keep the rest pose, as below.
+                std::copy(rt.restPos.begin(), rt.restPos.end(), rt.pos.begin());
+                std::copy(rt.restRot.begin(), rt.restRot.end(), rt.rot.begin());
+                direct = true;
+                clip(*m, L.current, 1.0f, true);
+                direct = false;
+                continue;
+            }
+        }
         std::fill(rt.accPos.begin(), rt.accPos.end(), Vector3());
         std::fill(rt.accRot.begin(), rt.accRot.end(), Vector4());
         std::fill(rt.wPos.begin(), rt.wPos.end(), 0.0f);
