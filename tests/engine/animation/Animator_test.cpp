@@ -9,6 +9,8 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
+
 using namespace engine;
 using nlohmann::json;
 using testing::ElementsAre;
@@ -290,6 +292,84 @@ TEST_F(AnimatorTest, BlendTreeMixesItsChildrenByTheParameter) {
         RunFrames(1);
         EXPECT_NEAR(BoneX(), k.x, 1e-4f) << "direction " << k.direction;
         EXPECT_NEAR(a->GetCurrentAnimatorStateInfo(0).length, k.length, 1e-4f) << "direction " << k.direction;
+    }
+}
+
+// The base layer's only clip at full weight goes straight into the pose; a mask over every bone
+// sends the same clip through the blend. Both give the same bits frame after frame, and a bone the
+// clip leaves alone is back at rest once the cross-fade that moved it is over.
+TEST_F(AnimatorTest, AClipPlayingAloneGivesTheBlendsPoseBitForBit) {
+    json swing = {{"length", 0.7},
+                  {"loop", true},
+                  {"curves",
+                   {{{"bone", "Bone"},
+                     {"interpolation", "Smooth"},
+                     {"position", {{0, 0, 1, 0}, {0.3, 0.25, 1.1, -0.2}, {0.5, -0.1, 0.9, 0.3}}}},
+                    {{"bone", "Bone"},
+                     {"interpolation", "Smooth"},
+                     {"euler", {{0, 10, 20, 30}, {0.35, -40, 170, 5}, {0.6, 80, -150, -60}}}}}}};
+    json lean = {{"length", 1}, {"curves", {{{"bone", "Spare"}, {"euler", {{0, 0, 0, 45}, {1, 0, 0, 90}}}}}}};
+    json blend = {{"parameter", "Side"},
+                  {"children", {{{"clip", lean}, {"threshold", 0}}, {{"clip", swing}, {"threshold", 1}}}}};
+    struct Case {
+        const char* name;
+        json state;
+        float side;
+    };
+    const Case cases[] = {{"clip", {{"name", "Play"}, {"clip", swing}}, 0},
+                          {"blend on a child", {{"name", "Play"}, {"blendTree", blend}}, 1},
+                          {"blend between", {{"name", "Play"}, {"blendTree", blend}}, 0.4f}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        std::array<Transform*, 2> bone{}, spare{};
+        std::array<Animator*, 2> animator{};
+        for (int masked = 0; masked < 2; ++masked) {
+            json layer = {{"states",
+                           {{{"name", "Lean"},
+                             {"clip", lean},
+                             {"transitions",
+                              {{{"to", "Play"},
+                                {"duration", 0.2},
+                                {"conditions", {{{"parameter", "Go"}, {"mode", "If"}}}}}}}},
+                            k.state}}};
+            if (masked) layer["mask"] = {"Bone", "Spare"};
+            json c = {{"parameters",
+                       {{{"name", "Go"}, {"type", "Trigger"}}, {{"name", "Side"}, {"type", "Float"}}}},
+                      {"layers", {layer}}};
+            SceneObject* o = SceneObject::Create(masked ? "Masked" : "Alone");
+            SceneObject* b = SceneObject::Create("Bone");
+            SceneObject* sp = SceneObject::Create("Spare");
+            b->transform().SetParent(&o->transform(), false);
+            sp->transform().SetParent(&o->transform(), false);
+            // Rest turns the far way round, so the keys are brought into its hemisphere.
+            b->transform().SetLocalRotation(Quaternion(0.1f, -0.6f, 0.2f, -0.77f));
+            sp->transform().SetLocalRotation(Quaternion::Euler(0, 30, 0));
+            auto* a = o->AddComponent<Animator>();
+            a->controller = Controller(c);
+            a->SetFloat("Side", k.side);
+            a->SetTrigger("Go");
+            bone[static_cast<size_t>(masked)] = &b->transform();
+            spare[static_cast<size_t>(masked)] = &sp->transform();
+            animator[static_cast<size_t>(masked)] = a;
+        }
+        const Quaternion spareRest = spare[0]->localRotation();
+        for (int f = 0; f < 40; ++f) {
+            RunFrames(1, 1.0 / 61.0);
+            const Vector3 p0 = bone[0]->localPosition(), p1 = bone[1]->localPosition();
+            const Quaternion r0 = bone[0]->localRotation(), r1 = bone[1]->localRotation();
+            const Quaternion s0 = spare[0]->localRotation(), s1 = spare[1]->localRotation();
+            ASSERT_TRUE(p0.x == p1.x && p0.y == p1.y && p0.z == p1.z) << "frame " << f;
+            ASSERT_TRUE(r0.x == r1.x && r0.y == r1.y && r0.z == r1.z && r0.w == r1.w) << "frame " << f;
+            ASSERT_TRUE(s0.x == s1.x && s0.y == s1.y && s0.z == s1.z && s0.w == s1.w) << "frame " << f;
+        }
+        EXPECT_FALSE(animator[0]->IsInTransition(0));
+        if (k.side == 1 || k.side == 0) {
+            const Quaternion s = spare[0]->localRotation();
+            EXPECT_NEAR(s.x, spareRest.x, 1e-6f);
+            EXPECT_NEAR(s.y, spareRest.y, 1e-6f);
+            EXPECT_NEAR(s.z, spareRest.z, 1e-6f);
+            EXPECT_NEAR(s.w, spareRest.w, 1e-6f);
+        }
     }
 }
 
