@@ -771,8 +771,9 @@ void Animator::SamplePose() {
     rt.rootLocalDelta = Vector3();
     rt.yawDelta = 0;
 
-    // `direct`: the only clip of the base layer, at full weight. Its curves go straight into the pose
-    // with the arithmetic the blend below would do on them.
+    // `direct`: the only clip of the base layer, at full weight (w is 1). Its curves go straight into
+    // the pose with the arithmetic the blend below does on them; times and divisions by 1 change no
+    // bit and are left out, the sums from zero are kept (they turn -0 into 0).
     bool direct = false;
     auto clip = [&](const Controller::ClipMotion& m, const Runtime::Playing& p, float w, bool root) {
         const AnimationClip& ac = *m.clip;
@@ -794,8 +795,8 @@ void Animator::SamplePose() {
                 }
                 if (direct) {
                     Vector3 acc;
-                    acc += v.xyz() * w;
-                    rt.pos[b] = acc / w;
+                    acc += v.xyz();
+                    rt.pos[b] = acc;
                     continue;
                 }
                 rt.accPos[b] += v.xyz() * w;
@@ -810,7 +811,7 @@ void Animator::SamplePose() {
                 const Quaternion& r = rt.restRot[b];
                 if (Dot4(v, {r.x, r.y, r.z, r.w}) < 0) v = v * -1.0f;
                 if (direct) {
-                    const Vector4 a = Vector4() + v * w;
+                    const Vector4 a = Vector4() + v;
                     const float len2 = Dot4(a, a);
                     const float inv = len2 > 1e-12f ? 1.0f / std::sqrt(len2) : 0.0f;
                     rt.rot[b] = inv > 0 ? Quaternion(a.x * inv, a.y * inv, a.z * inv, a.w * inv) : r;
