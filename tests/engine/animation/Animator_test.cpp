@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 
 #include <array>
+#include <map>
 
 using namespace engine;
 using nlohmann::json;
@@ -28,6 +29,18 @@ public:
     void Say(std::string s) { journal.Note(label, "Say " + s); }
 };
 
+/// On a clip event, turns one animator off and on again and another one on.
+class Switcher : public Component {
+public:
+    Animator* toggle = nullptr;
+    Animator* wake = nullptr;
+    void Switch() {
+        toggle->SetEnabled(false);
+        toggle->SetEnabled(true);
+        wake->SetEnabled(true);
+    }
+};
+
 class Journal : public StateBehaviour {
 public:
     std::string label = "?";
@@ -43,6 +56,9 @@ ENGINE_REFLECT(animator_test::Listener) {
     type.Operation("Hit", &Listener::Hit);
     type.Operation("Count", &Listener::Count);
     type.Operation("Say", &Listener::Say);
+}
+ENGINE_REFLECT(animator_test::Switcher) {
+    type.Operation("Switch", &animator_test::Switcher::Switch);
 }
 ENGINE_REFLECT(animator_test::Journal) {
     type.Field("label", &animator_test::Journal::label);
@@ -497,6 +513,37 @@ TEST_F(AnimatorTest, DisabledOrFrozenAnimatorRaisesNoEventsAndHoldsItsTime) {
     a->speed = 1;
     RunSeconds(0.5);
     EXPECT_THAT(journal, ElementsAre("a:Hit"));
+}
+
+// The animation stage runs the animators enabled when it began, in the order they were enabled:
+// one enabled by an event waits for the next frame, and one turned off and on again goes last.
+TEST_F(AnimatorTest, AnimatorsSwitchedByAnEventKeepTheStagesOrder) {
+    std::map<std::string, Animator*> animators;
+    for (const char* name : {"a", "b", "c", "d"}) {
+        json events = {{{"time", 0.5}, {"function", "Hit"}}};
+        if (std::string(name) == "a") events.push_back({{"time", 0.25}, {"function", "Switch"}});
+        SceneObject* o = SceneObject::Create(name);
+        auto* a = o->AddComponent<Animator>();
+        a->controller = Controller(EventController(1, events));
+        o->AddComponent<Listener>()->label = name;
+        animators[name] = a;
+    }
+    animators["d"]->SetEnabled(false);
+    auto* s = animators["a"]->sceneObject().AddComponent<animator_test::Switcher>();
+    s->toggle = animators["b"];
+    s->wake = animators["d"];
+    const float dt = 1.0f / 60;
+    while (animators["d"]->GetCurrentAnimatorStateInfo(0).normalizedTime == 0 && !animators["d"]->IsEnabled())
+        RunFrames(1, dt);
+    // The frame that woke "d" did not run it.
+    EXPECT_EQ(animators["d"]->GetCurrentAnimatorStateInfo(0).normalizedTime, 0);
+    const float b = animators["b"]->GetCurrentAnimatorStateInfo(0).normalizedTime;
+    EXPECT_FLOAT_EQ(b, animators["a"]->GetCurrentAnimatorStateInfo(0).normalizedTime)
+        << "b ran in that frame";
+    RunFrames(1, dt);
+    EXPECT_FLOAT_EQ(animators["d"]->GetCurrentAnimatorStateInfo(0).normalizedTime, dt);
+    RunSeconds(0.3, dt);
+    EXPECT_THAT(journal, ElementsAre("a:Hit", "c:Hit", "b:Hit"));
 }
 
 TEST_F(AnimatorTest, EventWithoutReceiverIsReportedOnce) {
