@@ -235,9 +235,13 @@ struct Animator::Runtime {
         return info;
     }
 
+    // Most states have no behaviours: the test stays small enough to be inlined into every step.
     void Queue(Pending::Kind kind, int layer, const Playing& p) {
         if (p.state < 0) return;
         if (layers[static_cast<size_t>(layer)].behaviours[static_cast<size_t>(p.state)].empty()) return;
+        QueueCall(kind, layer, p);
+    }
+    [[gnu::noinline]] void QueueCall(Pending::Kind kind, int layer, const Playing& p) {
         pending.push_back({kind, layer, p.state, Info(layer, p), nullptr});
     }
 };
