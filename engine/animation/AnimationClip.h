@@ -7,6 +7,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -49,11 +50,27 @@ public:
         /// blend and normalise once at the end).
         Vector4 Sample(float time) const;
         /// As Sample, starting the key search at `cursor` (the key pair used last time, kept by the
-        /// caller per curve): playback mostly stays between the same keys or moves on by one.
+        /// caller per curve): playback mostly stays between the same keys or moves on by one. The
+        /// last answer is kept, so characters playing the clip in step sample it once.
         Vector4 Sample(float time, uint32_t& cursor) const;
 
     private:
         Vector4 Between(size_t i, float time) const;
+        Vector4 SampleFrom(float time, uint32_t& cursor) const;
+
+        // The last time asked and its value; a copy starts without one (its keys may be changed).
+        struct Memo {
+            uint32_t time = 0;
+            bool valid = false;
+            Vector4 value;
+            Memo() = default;
+            Memo(const Memo&) {}
+            Memo& operator=(const Memo&) {
+                valid = false;
+                return *this;
+            }
+        };
+        mutable Memo _memo;
     };
 
     /// Calls `function` (with `argument` when it has one) on every component of the animator's object.
@@ -78,6 +95,16 @@ public:
 
 // Every playing curve samples here once a frame: kept inline so the animator's loop does not call out.
 inline Vector4 AnimationClip::Curve::Sample(float time, uint32_t& cursor) const {
+    const uint32_t bits = std::bit_cast<uint32_t>(time);
+    if (_memo.valid && _memo.time == bits) return _memo.value;
+    const Vector4 v = SampleFrom(time, cursor);
+    _memo.time = bits;
+    _memo.value = v;
+    _memo.valid = true;
+    return v;
+}
+
+inline Vector4 AnimationClip::Curve::SampleFrom(float time, uint32_t& cursor) const {
     const size_t n = times.size();
     if (n == 1 || time <= times.front()) return values.front();
     if (time >= times.back()) return values.back();
