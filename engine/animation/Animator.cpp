@@ -261,8 +261,13 @@ int Animator::StringToHash(std::string_view name) {
     return static_cast<int>(h);
 }
 
-Animator::Runtime& Animator::Rt() const {
+// Asked for several times a frame: the check is inlined, the making is not.
+inline Animator::Runtime& Animator::Rt() const {
     if (_rt && _rt->controller == controller) return *_rt;
+    return MakeRt();
+}
+
+Animator::Runtime& Animator::MakeRt() const {
     auto rt = std::make_unique<Runtime>();
     rt->generation = _rt ? _rt->generation + 1 : 1;
     rt->controller = controller;
