@@ -770,9 +770,10 @@ void Animator::SamplePose() {
     const size_t n = C.bones.size();
 
     rt.moveOverride = false;
+    // The type's hook first: most components have none.
     for (const auto& c : sceneObject().components())
-        if (c.get() != this && c->IsEnabled() && !c->IsDestroying() && c->typeInfo() &&
-            (c->typeInfo()->hooks & HookAnimatorMove)) {
+        if (c->typeInfo() && (c->typeInfo()->hooks & HookAnimatorMove) && c.get() != this && c->IsEnabled() &&
+            !c->IsDestroying()) {
             rt.moveOverride = true;
             break;
         }
@@ -957,8 +958,8 @@ void Animator::RootMotionPass() {
     auto& comps = sceneObject().components();
     for (size_t i = 0; i < comps.size(); ++i) {
         Component* c = comps[i].get();
-        if (c == this || !c->IsEnabled() || c->IsDestroying() || !c->typeInfo() ||
-            !(c->typeInfo()->hooks & HookAnimatorMove))
+        if (!c->typeInfo() || !(c->typeInfo()->hooks & HookAnimatorMove) || c == this || !c->IsEnabled() ||
+            c->IsDestroying())
             continue;
         Guarded(*c, "OnAnimatorMove", [&] { c->OnAnimatorMove(); });
         if (!_rt || _rt->generation != generation) return;
