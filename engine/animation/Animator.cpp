@@ -878,8 +878,10 @@ void Animator::SamplePose() {
         if (li == 0) {
             if (const Controller::ClipMotion* m = alone(L)) {
                 // Bones the clip leaves alone keep the rest pose, as below.
-                std::copy(rt.restPos.begin(), rt.restPos.end(), rt.pos.begin());
-                std::copy(rt.restRot.begin(), rt.restRot.end(), rt.rot.begin());
+                if (!m->drivesAll) {
+                    std::copy(rt.restPos.begin(), rt.restPos.end(), rt.pos.begin());
+                    std::copy(rt.restRot.begin(), rt.restRot.end(), rt.rot.begin());
+                }
                 direct = true;
                 clip(*m, L.current, 1.0f, true);
                 direct = false;

@@ -389,6 +389,36 @@ TEST_F(AnimatorTest, AClipPlayingAloneGivesTheBlendsPoseBitForBit) {
     }
 }
 
+// A clip that turns a bone the other clips also move goes on alone from the rest position, even
+// though it moves that very bone.
+TEST_F(AnimatorTest, AClipThatOnlyTurnsABoneLeavesItsPositionAtRest) {
+    json both = {{"length", 1},
+                 {"loop", true},
+                 {"curves",
+                  {{{"bone", "Bone"}, {"position", {{0, 2, 0, 0}, {1, 3, 0, 0}}}},
+                   {{"bone", "Bone"}, {"euler", {{0, 0, 40, 0}, {1, 0, 80, 0}}}}}}};
+    json turn = {{"length", 1},
+                 {"loop", true},
+                 {"curves", {{{"bone", "Bone"}, {"euler", {{0, 0, 10, 0}, {1, 0, 20, 0}}}}}}};
+    json c = {{"parameters", {{{"name", "Go"}, {"type", "Trigger"}}}},
+              {"layers",
+               {{{"states",
+                  {{{"name", "Both"},
+                    {"clip", both},
+                    {"transitions",
+                     {{{"to", "Turn"},
+                       {"duration", 0.1},
+                       {"conditions", {{{"parameter", "Go"}, {"mode", "If"}}}}}}}},
+                   {{"name", "Turn"}, {"clip", turn}}}}}}}};
+    Animator* a = Make(Controller(c));
+    RunFrames(3);
+    EXPECT_GT(BoneX(), 1.9f);
+    a->SetTrigger("Go");
+    RunFrames(10);
+    ASSERT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Turn"));
+    EXPECT_EQ(BoneX(), 0) << "back at rest";
+}
+
 TEST_F(AnimatorTest, UpperLayerOverridesOnlyItsMaskByItsWeight) {
     // Base slides both bones to 1; the arms layer holds "Arm" at 3, over half its weight.
     json twoBones = {{"length", 1},
