@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -135,6 +136,24 @@ struct Animator::Runtime {
     std::vector<Held> held;
 
     bool rootActive = false, moveOverride = false;
+    // The root's travel and yaw at a clip time, as last worked out: this frame's start time is the
+    // last frame's end time.
+    struct RootAt {
+        const Controller::ClipMotion* motion = nullptr;
+        uint32_t time = 0;
+        Vector3 offset;
+        float yaw = 0;
+    };
+    std::array<RootAt, 4> rootAt;
+    size_t rootAtNext = 0;
+    const RootAt& Root(const Controller::ClipMotion& m, float normalized) {
+        const uint32_t bits = std::bit_cast<uint32_t>(normalized);
+        for (const auto& e : rootAt)
+            if (e.motion == &m && e.time == bits) return e;
+        RootAt& e = rootAt[rootAtNext++ % rootAt.size()];
+        e = {&m, bits, RootOffset(m, normalized), RootYaw(m, normalized)};
+        return e;
+    }
     Vector3 rootLocalDelta;
     float yawDelta = 0;
     Vector3 deltaPosition;
@@ -832,8 +851,9 @@ void Animator::SamplePose() {
             }
         }
         if (strip && w > 0 && p.time != p.prevTime) {
-            rt.rootLocalDelta += (RootOffset(m, p.time) - RootOffset(m, p.prevTime)) * w;
-            rt.yawDelta += (RootYaw(m, p.time) - RootYaw(m, p.prevTime)) * w;
+            const Runtime::RootAt now = rt.Root(m, p.time), before = rt.Root(m, p.prevTime);
+            rt.rootLocalDelta += (now.offset - before.offset) * w;
+            rt.yawDelta += (now.yaw - before.yaw) * w;
         }
     };
     auto state = [&](int li, const Runtime::Playing& p, float w) {
