@@ -21,17 +21,17 @@ public:
     size_t count() const { return _animators.size(); }
 
 private:
-    void Apply(bool add, const Ref<Animator>& animator, const Animator* raw);
-
-    std::vector<Ref<Animator>> _animators;
-    // While a tick runs the list stays as it was when the tick began; animators enabled or disabled
-    // meanwhile are added or removed, in that order, once it is over.
-    bool _ticking = false;
     struct Change {
         bool add;
         Ref<Animator> animator;
         const Animator* raw;
     };
+    static void Apply(std::vector<Ref<Animator>>& list, const Change& change);
+
+    std::vector<Ref<Animator>> _animators;
+    // While a tick runs the list stays as it was when the tick began; animators enabled or disabled
+    // meanwhile are added or removed, in that order, once it is over.
+    bool _ticking = false;
     std::vector<Change> _changes;
 };
 

@@ -1,5 +1,6 @@
 // The animator's state machine: parameters driving transitions, triggers, exit times, cross-fades,
 // clip events and state behaviours, as the game's characters rely on them.
+#include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/animation/StateBehaviour.h"
@@ -41,6 +42,12 @@ public:
     }
 };
 
+/// On a clip event, runs the animation stage once more from inside it.
+class Restarter : public Component {
+public:
+    void Again() { AnimationSystem::Get().Tick(1.0f / 60); }
+};
+
 class Journal : public StateBehaviour {
 public:
     std::string label = "?";
@@ -59,6 +66,9 @@ ENGINE_REFLECT(animator_test::Listener) {
 }
 ENGINE_REFLECT(animator_test::Switcher) {
     type.Operation("Switch", &animator_test::Switcher::Switch);
+}
+ENGINE_REFLECT(animator_test::Restarter) {
+    type.Operation("Again", &animator_test::Restarter::Again);
 }
 ENGINE_REFLECT(animator_test::Journal) {
     type.Field("label", &animator_test::Journal::label);
@@ -574,6 +584,29 @@ TEST_F(AnimatorTest, AnimatorsSwitchedByAnEventKeepTheStagesOrder) {
     EXPECT_FLOAT_EQ(animators["d"]->GetCurrentAnimatorStateInfo(0).normalizedTime, dt);
     RunSeconds(0.3, dt);
     EXPECT_THAT(journal, ElementsAre("a:Hit", "c:Hit", "b:Hit"));
+}
+
+// An event that runs the stage again from inside it: every animator goes one step further, the
+// outer run carries on over its own list, and the order stays.
+TEST_F(AnimatorTest, AStageRunFromInsideItselfStepsEveryAnimatorOnceMore) {
+    std::map<std::string, Animator*> animators;
+    for (const char* name : {"a", "b"}) {
+        json events = {{{"time", 0.5}, {"function", "Hit"}}};
+        if (std::string(name) == "a") events.push_back({{"time", 0.25}, {"function", "Again"}});
+        SceneObject* o = SceneObject::Create(name);
+        auto* a = o->AddComponent<Animator>();
+        a->controller = Controller(EventController(1, events));
+        o->AddComponent<Listener>()->label = name;
+        if (std::string(name) == "a") o->AddComponent<animator_test::Restarter>();
+        animators[name] = a;
+    }
+    RunFrames(15, 1.0 / 60); // the 15th frame reaches 0.25
+    for (const char* name : {"a", "b"})
+        EXPECT_NEAR(animators[name]->GetCurrentAnimatorStateInfo(0).normalizedTime, 16.0f / 60, 1e-5f)
+            << name;
+    RunFrames(20, 1.0 / 60);
+    EXPECT_THAT(journal, ElementsAre("a:Hit", "b:Hit"));
+    EXPECT_EQ(AnimationSystem::Get().count(), 2u);
 }
 
 TEST_F(AnimatorTest, EventWithoutReceiverIsReportedOnce) {
