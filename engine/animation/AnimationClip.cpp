@@ -242,39 +242,6 @@ Vector4 AnimationClip::Curve::Sample(float time) const {
     return i < n ? Between(i, time) : values.back(); // past the end only for a time that is not a number
 }
 
-Vector4 AnimationClip::Curve::Sample(float time, uint32_t& cursor) const {
-    const size_t n = times.size();
-    if (n == 1 || time <= times.front()) return values.front();
-    if (time >= times.back()) return values.back();
-    // The first key after `time`, as upper_bound finds it: times only increase, so a pair that holds
-    // `time` is the one.
-    size_t i = cursor;
-    if (!(i >= 1 && i < n && times[i - 1] <= time && time < times[i])) {
-        if (i + 1 < n && i >= 1 && times[i] <= time && time < times[i + 1])
-            ++i;
-        else
-            i = static_cast<size_t>(std::upper_bound(times.begin(), times.end(), time) - times.begin());
-        if (i >= n) return values.back();
-        cursor = static_cast<uint32_t>(i);
-    }
-    return Between(i, time);
-}
-
-Vector4 AnimationClip::Curve::Between(size_t i, float time) const {
-    const float t0 = times[i - 1], t1 = times[i];
-    const float h = t1 - t0;
-    const float s = (time - t0) / h;
-    Vector4 v;
-    if (interpolation == Interpolation::Smooth) {
-        const float s2 = s * s, s3 = s2 * s;
-        const float h00 = 2 * s3 - 3 * s2 + 1, h10 = s3 - 2 * s2 + s, h01 = -2 * s3 + 3 * s2, h11 = s3 - s2;
-        v = values[i - 1] * h00 + tangents[i - 1] * (h10 * h) + values[i] * h01 + tangents[i] * (h11 * h);
-    } else {
-        v = values[i - 1] + (values[i] - values[i - 1]) * s;
-    }
-    return v;
-}
-
 namespace {
 using Curve = AnimationClip::Curve;
 using Property = AnimationClip::Property;

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -48,11 +50,27 @@ public:
         /// blend and normalise once at the end).
         Vector4 Sample(float time) const;
         /// As Sample, starting the key search at `cursor` (the key pair used last time, kept by the
-        /// caller per curve): playback mostly stays between the same keys or moves on by one.
+        /// caller per curve): playback mostly stays between the same keys or moves on by one. The
+        /// last answer is kept, so characters playing the clip in step sample it once.
         Vector4 Sample(float time, uint32_t& cursor) const;
 
     private:
         Vector4 Between(size_t i, float time) const;
+        Vector4 SampleFrom(float time, uint32_t& cursor) const;
+
+        // The last time asked and its value; a copy starts without one (its keys may be changed).
+        struct Memo {
+            uint32_t time = 0;
+            bool valid = false;
+            Vector4 value;
+            Memo() = default;
+            Memo(const Memo&) {}
+            Memo& operator=(const Memo&) {
+                valid = false;
+                return *this;
+            }
+        };
+        mutable Memo _memo;
     };
 
     /// Calls `function` (with `argument` when it has one) on every component of the animator's object.
@@ -74,5 +92,49 @@ public:
     /// Index of the curve for `bone`'s `property`, or -1.
     int FindCurve(std::string_view bone, Property property) const;
 };
+
+// Every playing curve samples here once a frame: kept inline so the animator's loop does not call out.
+inline Vector4 AnimationClip::Curve::Sample(float time, uint32_t& cursor) const {
+    const uint32_t bits = std::bit_cast<uint32_t>(time);
+    if (_memo.valid && _memo.time == bits) return _memo.value;
+    const Vector4 v = SampleFrom(time, cursor);
+    _memo.time = bits;
+    _memo.value = v;
+    _memo.valid = true;
+    return v;
+}
+
+inline Vector4 AnimationClip::Curve::SampleFrom(float time, uint32_t& cursor) const {
+    const size_t n = times.size();
+    if (n == 1 || time <= times.front()) return values.front();
+    if (time >= times.back()) return values.back();
+    // The first key after `time`, as upper_bound finds it: times only increase, so a pair that holds
+    // `time` is the one.
+    size_t i = cursor;
+    if (!(i >= 1 && i < n && times[i - 1] <= time && time < times[i])) {
+        if (i + 1 < n && i >= 1 && times[i] <= time && time < times[i + 1])
+            ++i;
+        else
+            i = static_cast<size_t>(std::upper_bound(times.begin(), times.end(), time) - times.begin());
+        if (i >= n) return values.back();
+        cursor = static_cast<uint32_t>(i);
+    }
+    return Between(i, time);
+}
+
+inline Vector4 AnimationClip::Curve::Between(size_t i, float time) const {
+    const float t0 = times[i - 1], t1 = times[i];
+    const float h = t1 - t0;
+    const float s = (time - t0) / h;
+    Vector4 v;
+    if (interpolation == Interpolation::Smooth) {
+        const float s2 = s * s, s3 = s2 * s;
+        const float h00 = 2 * s3 - 3 * s2 + 1, h10 = s3 - 2 * s2 + s, h01 = -2 * s3 + 3 * s2, h11 = s3 - s2;
+        v = values[i - 1] * h00 + tangents[i - 1] * (h10 * h) + values[i] * h01 + tangents[i] * (h11 * h);
+    } else {
+        v = values[i - 1] + (values[i] - values[i - 1]) * s;
+    }
+    return v;
+}
 
 } // namespace engine

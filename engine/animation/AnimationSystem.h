@@ -21,8 +21,18 @@ public:
     size_t count() const { return _animators.size(); }
 
 private:
+    struct Change {
+        bool add;
+        Ref<Animator> animator;
+        const Animator* raw;
+    };
+    static void Apply(std::vector<Ref<Animator>>& list, const Change& change);
+
     std::vector<Ref<Animator>> _animators;
-    std::vector<Ref<Animator>> _snapshot;
+    // While a tick runs the list stays as it was when the tick began; animators enabled or disabled
+    // meanwhile are added or removed, in that order, once it is over.
+    bool _ticking = false;
+    std::vector<Change> _changes;
 };
 
 } // namespace engine

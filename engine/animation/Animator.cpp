@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -129,6 +130,24 @@ struct Animator::Runtime {
     std::vector<Held> held;
 
     bool rootActive = false, moveOverride = false;
+    // The root's travel and yaw at a clip time, as last worked out: this frame's start time is the
+    // last frame's end time.
+    struct RootAt {
+        const Controller::ClipMotion* motion = nullptr;
+        uint32_t time = 0;
+        Vector3 offset;
+        float yaw = 0;
+    };
+    std::array<RootAt, 4> rootAt;
+    size_t rootAtNext = 0;
+    const RootAt& Root(const Controller::ClipMotion& m, float normalized) {
+        const uint32_t bits = std::bit_cast<uint32_t>(normalized);
+        for (const auto& e : rootAt)
+            if (e.motion == &m && e.time == bits) return e;
+        RootAt& e = rootAt[rootAtNext++ % rootAt.size()];
+        e = {&m, bits, RootOffset(m, normalized), RootYaw(m, normalized)};
+        return e;
+    }
     Vector3 rootLocalDelta;
     float yawDelta = 0;
     Vector3 deltaPosition;
@@ -229,9 +248,13 @@ struct Animator::Runtime {
         return info;
     }
 
+    // Most states have no behaviours: the test stays small enough to be inlined into every step.
     void Queue(Pending::Kind kind, int layer, const Playing& p) {
         if (p.state < 0) return;
         if (layers[static_cast<size_t>(layer)].behaviours[static_cast<size_t>(p.state)].empty()) return;
+        QueueCall(kind, layer, p);
+    }
+    [[gnu::noinline]] void QueueCall(Pending::Kind kind, int layer, const Playing& p) {
         pending.push_back({kind, layer, p.state, Info(layer, p), nullptr});
     }
 };
@@ -251,8 +274,13 @@ int Animator::StringToHash(std::string_view name) {
     return static_cast<int>(h);
 }
 
-Animator::Runtime& Animator::Rt() const {
+// Asked for several times a frame: the check is inlined, the making is not.
+inline Animator::Runtime& Animator::Rt() const {
     if (_rt && _rt->controller == controller) return *_rt;
+    return MakeRt();
+}
+
+Animator::Runtime& Animator::MakeRt() const {
     auto rt = std::make_unique<Runtime>();
     rt->generation = _rt ? _rt->generation + 1 : 1;
     rt->controller = controller;
@@ -755,9 +783,10 @@ void Animator::SamplePose() {
     const size_t n = C.bones.size();
 
     rt.moveOverride = false;
+    // The type's hook first: most components have none.
     for (const auto& c : sceneObject().components())
-        if (c.get() != this && c->IsEnabled() && !c->IsDestroying() && c->typeInfo() &&
-            (c->typeInfo()->hooks & HookAnimatorMove)) {
+        if (c->typeInfo() && (c->typeInfo()->hooks & HookAnimatorMove) && c.get() != this && c->IsEnabled() &&
+            !c->IsDestroying()) {
             rt.moveOverride = true;
             break;
         }
@@ -765,6 +794,10 @@ void Animator::SamplePose() {
     rt.rootLocalDelta = Vector3();
     rt.yawDelta = 0;
 
+    // `direct`: the only clip of the base layer, at full weight (w is 1). Its curves go straight into
+    // the pose with the arithmetic the blend below does on them; times and divisions by 1 change no
+    // bit and are left out, the sums from zero are kept (they turn -0 into 0).
+    bool direct = false;
     auto clip = [&](const Controller::ClipMotion& m, const Runtime::Playing& p, float w, bool root) {
         const AnimationClip& ac = *m.clip;
         const float ct = ClipTime(ac, p.time);
@@ -783,6 +816,12 @@ void Animator::SamplePose() {
                     v.x = m.rootStart.x;
                     v.z = m.rootStart.z;
                 }
+                if (direct) {
+                    Vector3 acc;
+                    acc += v.xyz();
+                    rt.pos[b] = acc;
+                    continue;
+                }
                 rt.accPos[b] += v.xyz() * w;
                 rt.wPos[b] += w;
             } else {
@@ -794,13 +833,21 @@ void Animator::SamplePose() {
                 }
                 const Quaternion& r = rt.restRot[b];
                 if (Dot4(v, {r.x, r.y, r.z, r.w}) < 0) v = v * -1.0f;
+                if (direct) {
+                    const Vector4 a = Vector4() + v;
+                    const float len2 = Dot4(a, a);
+                    const float inv = len2 > 1e-12f ? 1.0f / std::sqrt(len2) : 0.0f;
+                    rt.rot[b] = inv > 0 ? Quaternion(a.x * inv, a.y * inv, a.z * inv, a.w * inv) : r;
+                    continue;
+                }
                 rt.accRot[b] = rt.accRot[b] + v * w;
                 rt.wRot[b] += w;
             }
         }
         if (strip && w > 0 && p.time != p.prevTime) {
-            rt.rootLocalDelta += (RootOffset(m, p.time) - RootOffset(m, p.prevTime)) * w;
-            rt.yawDelta += (RootYaw(m, p.time) - RootYaw(m, p.prevTime)) * w;
+            const Runtime::RootAt now = rt.Root(m, p.time), before = rt.Root(m, p.prevTime);
+            rt.rootLocalDelta += (now.offset - before.offset) * w;
+            rt.yawDelta += (now.yaw - before.yaw) * w;
         }
     };
     auto state = [&](int li, const Runtime::Playing& p, float w) {
@@ -820,10 +867,41 @@ void Animator::SamplePose() {
         }
     };
 
+    // The clip motion that alone makes the base layer's pose at full weight, or null.
+    auto alone = [&](const Runtime::Layer& L) -> const Controller::ClipMotion* {
+        if (!L.allowed.empty() || L.inTransition || L.current.state < 0) return nullptr;
+        const auto& s = rt.StateOf(0, L.current.state);
+        if (s.motion.kind == Kind::Clip) return &s.motion.clip;
+        if (s.motion.kind != Kind::Blend1D) return nullptr;
+        std::array<float, 2> bw;
+        std::array<int, 2> idx;
+        const int k = rt.BlendWeights(s.motion, L.current, bw, idx);
+        const Controller::ClipMotion* only = nullptr;
+        for (int j = 0; j < k; ++j) {
+            if (!(bw[static_cast<size_t>(j)] > 0)) continue;
+            if (only || bw[static_cast<size_t>(j)] != 1.0f) return nullptr;
+            only = &s.motion.children[static_cast<size_t>(idx[static_cast<size_t>(j)])].motion;
+        }
+        return only;
+    };
+
     for (size_t li = 0; li < rt.layers.size(); ++li) {
         auto& L = rt.layers[li];
         const float layerWeight = li == 0 ? 1.0f : L.weight;
         if (layerWeight <= 0) continue;
+        if (li == 0) {
+            if (const Controller::ClipMotion* m = alone(L)) {
+                // Bones the clip leaves alone keep the rest pose, as below.
+                if (!m->drivesAll) {
+                    std::copy(rt.restPos.begin(), rt.restPos.end(), rt.pos.begin());
+                    std::copy(rt.restRot.begin(), rt.restRot.end(), rt.rot.begin());
+                }
+                direct = true;
+                clip(*m, L.current, 1.0f, true);
+                direct = false;
+                continue;
+            }
+        }
         std::fill(rt.accPos.begin(), rt.accPos.end(), Vector3());
         std::fill(rt.accRot.begin(), rt.accRot.end(), Vector4());
         std::fill(rt.wPos.begin(), rt.wPos.end(), 0.0f);
@@ -896,8 +974,8 @@ void Animator::RootMotionPass() {
     auto& comps = sceneObject().components();
     for (size_t i = 0; i < comps.size(); ++i) {
         Component* c = comps[i].get();
-        if (c == this || !c->IsEnabled() || c->IsDestroying() || !c->typeInfo() ||
-            !(c->typeInfo()->hooks & HookAnimatorMove))
+        if (!c->typeInfo() || !(c->typeInfo()->hooks & HookAnimatorMove) || c == this || !c->IsEnabled() ||
+            c->IsDestroying())
             continue;
         Guarded(*c, "OnAnimatorMove", [&] { c->OnAnimatorMove(); });
         if (!_rt || _rt->generation != generation) return;

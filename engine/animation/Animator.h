@@ -116,6 +116,7 @@ public:
 private:
     struct Runtime;
     Runtime& Rt() const;
+    Runtime& MakeRt() const;
     int ParameterIndex(int id, const std::string* name, int kinds) const;
     void Bind() const;
     void StepLayer(int layer, float dt);

@@ -68,12 +68,40 @@ public:
         for (size_t i = 0; i < j["layers"].size(); ++i)
             ReadLayer(j["layers"][i], i);
         _c.rootBoneIndex = _c.FindBone(_c.rootBone);
+        MarkClipsThatDriveAll();
         for (const auto& [type, states] : _unregistered)
             Log::Warningf("{}: behaviour type \"{}\" is not registered; these states run without it: {}", src,
                           type, states);
     }
 
 private:
+    // A clip that alone moves everything the controller's clips move leaves no bone to the rest pose,
+    // so an animator playing it alone need not lay the rest pose down first.
+    void MarkClipsThatDriveAll() {
+        auto mask = [&](const Controller::ClipMotion& m) {
+            std::vector<uint8_t> bits(_c.bones.size(), 0);
+            for (size_t i = 0; i < m.clip->curves.size(); ++i)
+                bits[static_cast<size_t>(m.curveBone[i])] |=
+                    m.clip->curves[i].property == AnimationClip::Property::Position ? 1 : 2;
+            return bits;
+        };
+        std::vector<uint8_t> all(_c.bones.size(), 0);
+        auto each = [&](auto&& fn) {
+            for (auto& l : _c.layers)
+                for (auto& s : l.states) {
+                    if (s.motion.kind == Controller::Motion::Kind::Clip) fn(s.motion.clip);
+                    for (auto& ch : s.motion.children)
+                        fn(ch.motion);
+                }
+        };
+        each([&](Controller::ClipMotion& m) {
+            const auto bits = mask(m);
+            for (size_t b = 0; b < all.size(); ++b)
+                all[b] |= bits[b];
+        });
+        each([&](Controller::ClipMotion& m) { m.drivesAll = mask(m) == all; });
+    }
+
     void ReadParameters(const json& ps) {
         const std::string where = _c.source + ": parameters";
         if (!ps.is_array()) Fail(where, "expected a list");

@@ -85,6 +85,7 @@ public:
         Vector3 rootStart, rootEnd;     // root position at 0 and at the end
         float yawStart = 0, yawEnd = 0; // root yaw (degrees) at 0 and at the end
         int keySlot = 0;                // where its curves' key cursors start among an animator's `keySlots`
+        bool drivesAll = false; // its curves move every bone property any clip of the controller moves
     };
     struct BlendChild {
         ClipMotion motion;

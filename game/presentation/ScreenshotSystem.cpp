@@ -47,8 +47,11 @@ void ScreenshotSystem::TakeScreenShot() {
 
 void ScreenshotSystem::OnUpdate() {
     if (!screenshotKey.empty()) {
-        const engine::KeyCode key = engine::Input::KeyFromName(screenshotKey);
-        if (key != engine::KeyCode::None && engine::Input::GetKeyDown(key)) TakeScreenShot();
+        if (screenshotKey != _keyName) {
+            _keyName = screenshotKey;
+            _key = engine::Input::KeyFromName(screenshotKey);
+        }
+        if (_key != engine::KeyCode::None && engine::Input::GetKeyDown(_key)) TakeScreenShot();
     }
     if (!screenshotInInterval) return;
     _currentScreenShotTimer += engine::Time::deltaTime();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/input/Input.h"
 #include "engine/scene/Component.h"
 
 #include <ctime>
@@ -29,6 +30,9 @@ public:
 
 private:
     float _currentScreenShotTimer = 0;
+    // The key looked up for `_keyName` (the name is a plain field: looked up again when it changes).
+    std::string _keyName;
+    engine::KeyCode _key = engine::KeyCode::None;
 };
 
 } // namespace Vantoro

@@ -233,15 +233,17 @@ TEST_F(AnimationData, CurvesInterpolateLinearlyOrSmoothlyAndLoopsClose) {
 }
 
 TEST_F(AnimationData, SamplingFromAKeptCursorGivesTheSameBitsAsASearch) {
-    // Playback forwards, backwards, jumping, on keys, outside the clip and a stale cursor.
+    // Playback forwards, backwards, jumping, on keys, outside the clip, a stale cursor, and the same
+    // time again (as characters playing in step ask it).
     auto loaded = AnimationClip::FromJson(json::parse(R"({ "length": 2, "loop": true, "curves": [
         { "bone": "L", "position": [[0, 0, 0, 0], [0.3, 2, 1, 0], [0.5, -1, 0, 3], [1.2, 4, 0, 0], [1.7, 1, 1, 1]] },
         { "bone": "S", "interpolation": "Smooth",
           "euler": [[0, 0, 10, 0], [0.4, 30, 90, 0], [0.9, -20, 0, 45], [1.5, 0, 180, 10]] } ] })"),
                                           "t");
     ASSERT_TRUE(loaded) << loaded.GetError().message;
-    const std::vector<float> times = {0,     0.01f, 0.05f, 0.3f, 0.31f, 0.6f,  0.65f, 1.2f, 1.9f,  2.0f, 0.1f,
-                                      1.69f, 0.5f,  0.49f, -1,   5,     0.29f, 1.0f,  1.1f, 1.21f, 1.8f};
+    const std::vector<float> times = {0,     0.01f, 0.05f, 0.3f, 0.31f, 0.6f, 0.6f,  0.65f, 1.2f,
+                                      1.9f,  2.0f,  2.0f,  0.1f, 1.69f, 0.5f, 0.49f, -1,    5,
+                                      0.29f, 0.29f, 1.0f,  1.1f, 1.21f, 1.8f, -0.0f, 0.0f};
     for (const auto& curve : (*loaded)->curves) {
         for (uint32_t stale : {0u, 1u, 3u, 99u}) {
             uint32_t cursor = stale;
@@ -256,6 +258,21 @@ TEST_F(AnimationData, SamplingFromAKeptCursorGivesTheSameBitsAsASearch) {
         uint32_t cursor = 2;
         EXPECT_EQ(curve.Sample(nan), curve.values.back()) << curve.bone;
         EXPECT_EQ(curve.Sample(nan, cursor), curve.values.back()) << curve.bone;
+    }
+    // A copy whose keys then change answers from its own keys, not from the answer it was copied with.
+    const AnimationClip::Curve& original = (*loaded)->curves[0];
+    uint32_t cursor = 0;
+    (void)original.Sample(0.6f, cursor);
+    for (int assign = 0; assign < 2; ++assign) {
+        AnimationClip::Curve copy = (*loaded)->curves[1];
+        if (assign)
+            copy = original;
+        else
+            copy = AnimationClip::Curve(original);
+        copy.values[2] = copy.values[2] * 2.0f;
+        uint32_t c = 0;
+        Vector4 searched = copy.Sample(0.6f), kept = copy.Sample(0.6f, c);
+        EXPECT_EQ(std::memcmp(&searched, &kept, sizeof(Vector4)), 0) << (assign ? "assigned" : "copied");
     }
 }
 

@@ -1,5 +1,6 @@
 // The animator's state machine: parameters driving transitions, triggers, exit times, cross-fades,
 // clip events and state behaviours, as the game's characters rely on them.
+#include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/animation/StateBehaviour.h"
@@ -8,6 +9,9 @@
 #include "support/HookJournal.h"
 
 #include <gmock/gmock.h>
+
+#include <array>
+#include <map>
 
 using namespace engine;
 using nlohmann::json;
@@ -26,6 +30,24 @@ public:
     void Say(std::string s) { journal.Note(label, "Say " + s); }
 };
 
+/// On a clip event, turns one animator off and on again and another one on.
+class Switcher : public Component {
+public:
+    Animator* toggle = nullptr;
+    Animator* wake = nullptr;
+    void Switch() {
+        toggle->SetEnabled(false);
+        toggle->SetEnabled(true);
+        wake->SetEnabled(true);
+    }
+};
+
+/// On a clip event, runs the animation stage once more from inside it.
+class Restarter : public Component {
+public:
+    void Again() { AnimationSystem::Get().Tick(1.0f / 60); }
+};
+
 class Journal : public StateBehaviour {
 public:
     std::string label = "?";
@@ -41,6 +63,12 @@ ENGINE_REFLECT(animator_test::Listener) {
     type.Operation("Hit", &Listener::Hit);
     type.Operation("Count", &Listener::Count);
     type.Operation("Say", &Listener::Say);
+}
+ENGINE_REFLECT(animator_test::Switcher) {
+    type.Operation("Switch", &animator_test::Switcher::Switch);
+}
+ENGINE_REFLECT(animator_test::Restarter) {
+    type.Operation("Again", &animator_test::Restarter::Again);
 }
 ENGINE_REFLECT(animator_test::Journal) {
     type.Field("label", &animator_test::Journal::label);
@@ -293,6 +321,114 @@ TEST_F(AnimatorTest, BlendTreeMixesItsChildrenByTheParameter) {
     }
 }
 
+// The base layer's only clip at full weight goes straight into the pose; a mask over every bone
+// sends the same clip through the blend. Both give the same bits frame after frame, and a bone the
+// clip leaves alone is back at rest once the cross-fade that moved it is over.
+TEST_F(AnimatorTest, AClipPlayingAloneGivesTheBlendsPoseBitForBit) {
+    json swing = {{"length", 0.7},
+                  {"loop", true},
+                  {"curves",
+                   {{{"bone", "Bone"},
+                     {"interpolation", "Smooth"},
+                     {"position", {{0, 0, 1, 0}, {0.3, 0.25, 1.1, -0.2}, {0.5, -0.1, 0.9, 0.3}}}},
+                    {{"bone", "Bone"},
+                     {"interpolation", "Smooth"},
+                     {"euler", {{0, 10, 20, 30}, {0.35, -40, 170, 5}, {0.6, 80, -150, -60}}}}}}};
+    json lean = {{"length", 1}, {"curves", {{{"bone", "Spare"}, {"euler", {{0, 0, 0, 45}, {1, 0, 0, 90}}}}}}};
+    json blend = {{"parameter", "Side"},
+                  {"children", {{{"clip", lean}, {"threshold", 0}}, {{"clip", swing}, {"threshold", 1}}}}};
+    struct Case {
+        const char* name;
+        json state;
+        float side;
+    };
+    const Case cases[] = {{"clip", {{"name", "Play"}, {"clip", swing}}, 0},
+                          {"blend on a child", {{"name", "Play"}, {"blendTree", blend}}, 1},
+                          {"blend between", {{"name", "Play"}, {"blendTree", blend}}, 0.4f}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        std::array<Transform*, 2> bone{}, spare{};
+        std::array<Animator*, 2> animator{};
+        for (int masked = 0; masked < 2; ++masked) {
+            json layer = {{"states",
+                           {{{"name", "Lean"},
+                             {"clip", lean},
+                             {"transitions",
+                              {{{"to", "Play"},
+                                {"duration", 0.2},
+                                {"conditions", {{{"parameter", "Go"}, {"mode", "If"}}}}}}}},
+                            k.state}}};
+            if (masked) layer["mask"] = {"Bone", "Spare"};
+            json c = {{"parameters",
+                       {{{"name", "Go"}, {"type", "Trigger"}}, {{"name", "Side"}, {"type", "Float"}}}},
+                      {"layers", {layer}}};
+            SceneObject* o = SceneObject::Create(masked ? "Masked" : "Alone");
+            SceneObject* b = SceneObject::Create("Bone");
+            SceneObject* sp = SceneObject::Create("Spare");
+            b->transform().SetParent(&o->transform(), false);
+            sp->transform().SetParent(&o->transform(), false);
+            // Rest turns the far way round, so the keys are brought into its hemisphere.
+            b->transform().SetLocalRotation(Quaternion(0.1f, -0.6f, 0.2f, -0.77f));
+            sp->transform().SetLocalRotation(Quaternion::Euler(0, 30, 0));
+            auto* a = o->AddComponent<Animator>();
+            a->controller = Controller(c);
+            a->SetFloat("Side", k.side);
+            a->SetTrigger("Go");
+            bone[static_cast<size_t>(masked)] = &b->transform();
+            spare[static_cast<size_t>(masked)] = &sp->transform();
+            animator[static_cast<size_t>(masked)] = a;
+        }
+        const Quaternion spareRest = spare[0]->localRotation();
+        for (int f = 0; f < 40; ++f) {
+            RunFrames(1, 1.0 / 61.0);
+            const Vector3 p0 = bone[0]->localPosition(), p1 = bone[1]->localPosition();
+            const Quaternion r0 = bone[0]->localRotation(), r1 = bone[1]->localRotation();
+            const Quaternion s0 = spare[0]->localRotation(), s1 = spare[1]->localRotation();
+            ASSERT_TRUE(p0.x == p1.x && p0.y == p1.y && p0.z == p1.z) << "frame " << f;
+            ASSERT_TRUE(r0.x == r1.x && r0.y == r1.y && r0.z == r1.z && r0.w == r1.w) << "frame " << f;
+            ASSERT_TRUE(s0.x == s1.x && s0.y == s1.y && s0.z == s1.z && s0.w == s1.w) << "frame " << f;
+        }
+        EXPECT_FALSE(animator[0]->IsInTransition(0));
+        if (k.side == 1 || k.side == 0) {
+            const Quaternion s = spare[0]->localRotation();
+            EXPECT_NEAR(s.x, spareRest.x, 1e-6f);
+            EXPECT_NEAR(s.y, spareRest.y, 1e-6f);
+            EXPECT_NEAR(s.z, spareRest.z, 1e-6f);
+            EXPECT_NEAR(s.w, spareRest.w, 1e-6f);
+        }
+    }
+}
+
+// A clip that turns a bone the other clips also move goes on alone from the rest position, even
+// though it moves that very bone.
+TEST_F(AnimatorTest, AClipThatOnlyTurnsABoneLeavesItsPositionAtRest) {
+    json both = {{"length", 1},
+                 {"loop", true},
+                 {"curves",
+                  {{{"bone", "Bone"}, {"position", {{0, 2, 0, 0}, {1, 3, 0, 0}}}},
+                   {{"bone", "Bone"}, {"euler", {{0, 0, 40, 0}, {1, 0, 80, 0}}}}}}};
+    json turn = {{"length", 1},
+                 {"loop", true},
+                 {"curves", {{{"bone", "Bone"}, {"euler", {{0, 0, 10, 0}, {1, 0, 20, 0}}}}}}};
+    json c = {{"parameters", {{{"name", "Go"}, {"type", "Trigger"}}}},
+              {"layers",
+               {{{"states",
+                  {{{"name", "Both"},
+                    {"clip", both},
+                    {"transitions",
+                     {{{"to", "Turn"},
+                       {"duration", 0.1},
+                       {"conditions", {{{"parameter", "Go"}, {"mode", "If"}}}}}}}},
+                   {{"name", "Turn"}, {"clip", turn}}}}}}}};
+    Animator* a = Make(Controller(c));
+    RunFrames(3);
+    EXPECT_GT(BoneX(), 1.9f);
+    a->SetTrigger("Go");
+    RunFrames(10);
+    ASSERT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Turn"));
+    EXPECT_EQ(BoneX(), 0) << "back at rest";
+}
+
 TEST_F(AnimatorTest, UpperLayerOverridesOnlyItsMaskByItsWeight) {
     // Base slides both bones to 1; the arms layer holds "Arm" at 3, over half its weight.
     json twoBones = {{"length", 1},
@@ -417,6 +553,60 @@ TEST_F(AnimatorTest, DisabledOrFrozenAnimatorRaisesNoEventsAndHoldsItsTime) {
     a->speed = 1;
     RunSeconds(0.5);
     EXPECT_THAT(journal, ElementsAre("a:Hit"));
+}
+
+// The animation stage runs the animators enabled when it began, in the order they were enabled:
+// one enabled by an event waits for the next frame, and one turned off and on again goes last.
+TEST_F(AnimatorTest, AnimatorsSwitchedByAnEventKeepTheStagesOrder) {
+    std::map<std::string, Animator*> animators;
+    for (const char* name : {"a", "b", "c", "d"}) {
+        json events = {{{"time", 0.5}, {"function", "Hit"}}};
+        if (std::string(name) == "a") events.push_back({{"time", 0.25}, {"function", "Switch"}});
+        SceneObject* o = SceneObject::Create(name);
+        auto* a = o->AddComponent<Animator>();
+        a->controller = Controller(EventController(1, events));
+        o->AddComponent<Listener>()->label = name;
+        animators[name] = a;
+    }
+    animators["d"]->SetEnabled(false);
+    auto* s = animators["a"]->sceneObject().AddComponent<animator_test::Switcher>();
+    s->toggle = animators["b"];
+    s->wake = animators["d"];
+    const float dt = 1.0f / 60;
+    while (animators["d"]->GetCurrentAnimatorStateInfo(0).normalizedTime == 0 && !animators["d"]->IsEnabled())
+        RunFrames(1, dt);
+    // The frame that woke "d" did not run it.
+    EXPECT_EQ(animators["d"]->GetCurrentAnimatorStateInfo(0).normalizedTime, 0);
+    const float b = animators["b"]->GetCurrentAnimatorStateInfo(0).normalizedTime;
+    EXPECT_FLOAT_EQ(b, animators["a"]->GetCurrentAnimatorStateInfo(0).normalizedTime)
+        << "b ran in that frame";
+    RunFrames(1, dt);
+    EXPECT_FLOAT_EQ(animators["d"]->GetCurrentAnimatorStateInfo(0).normalizedTime, dt);
+    RunSeconds(0.3, dt);
+    EXPECT_THAT(journal, ElementsAre("a:Hit", "c:Hit", "b:Hit"));
+}
+
+// An event that runs the stage again from inside it: every animator goes one step further, the
+// outer run carries on over its own list, and the order stays.
+TEST_F(AnimatorTest, AStageRunFromInsideItselfStepsEveryAnimatorOnceMore) {
+    std::map<std::string, Animator*> animators;
+    for (const char* name : {"a", "b"}) {
+        json events = {{{"time", 0.5}, {"function", "Hit"}}};
+        if (std::string(name) == "a") events.push_back({{"time", 0.25}, {"function", "Again"}});
+        SceneObject* o = SceneObject::Create(name);
+        auto* a = o->AddComponent<Animator>();
+        a->controller = Controller(EventController(1, events));
+        o->AddComponent<Listener>()->label = name;
+        if (std::string(name) == "a") o->AddComponent<animator_test::Restarter>();
+        animators[name] = a;
+    }
+    RunFrames(15, 1.0 / 60); // the 15th frame reaches 0.25
+    for (const char* name : {"a", "b"})
+        EXPECT_NEAR(animators[name]->GetCurrentAnimatorStateInfo(0).normalizedTime, 16.0f / 60, 1e-5f)
+            << name;
+    RunFrames(20, 1.0 / 60);
+    EXPECT_THAT(journal, ElementsAre("a:Hit", "b:Hit"));
+    EXPECT_EQ(AnimationSystem::Get().count(), 2u);
 }
 
 TEST_F(AnimatorTest, EventWithoutReceiverIsReportedOnce) {
