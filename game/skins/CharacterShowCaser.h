@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace Vantoro {
-struct SkinData;
+class SkinData;
 }
 
 /// Shows the character models one after another on a timer, at its own place. Entry 0 is the model
