@@ -16,6 +16,10 @@
 #include <emscripten/html5.h>
 #endif
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -306,6 +310,14 @@ int WindowRunner::Run(const Options& o) {
         return 2;
     }
 
+#if defined(__GLIBC__)
+    // A software rasteriser allocates and frees its command bins every frame: with the default
+    // trimming the heap's top goes back to the kernel each time and comes back as fresh pages
+    // (nearly a million page faults over a level, a tenth of the frame). Keep it.
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_TOP_PAD, 16 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+#endif
     // Touches stay touches and the mouse stays a mouse: no synthetic events either way.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
