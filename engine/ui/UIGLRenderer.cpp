@@ -8,6 +8,8 @@
 
 #include "engine/render/Gl.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -107,6 +109,7 @@ struct SavedState {
 
 UIGLRenderer::~UIGLRenderer() {
     // Deleting needs the context, which may be gone by now; the owner calls Release while it is current.
+    Sprite::WaitForBackgroundPainting();
 }
 
 bool UIGLRenderer::Init() {
@@ -187,15 +190,37 @@ unsigned UIGLRenderer::TextureFor(const UITextureRef& t) {
     return Upload(*s);
 }
 
-void UIGLRenderer::UploadNewSprites() {
+void UIGLRenderer::QueueNewSprites() {
     _spritesMade = Sprite::madeCount();
     std::vector<std::shared_ptr<Sprite>> fresh;
     for (auto& s : Sprite::AllMade())
-        if (!_sprites.count(s->id())) fresh.push_back(std::move(s));
+        if (!_sprites.count(s->id()) && std::find(_queued.begin(), _queued.end(), s) == _queued.end())
+            fresh.push_back(std::move(s));
     if (fresh.empty()) return;
-    Sprite::PaintAll(fresh);
-    for (const auto& s : fresh)
-        Upload(*s);
+    _queued.insert(_queued.end(), fresh.begin(), fresh.end());
+    Sprite::PaintInBackground(std::move(fresh));
+}
+
+void UIGLRenderer::UploadPainted() {
+    // A couple of milliseconds a frame: a scene's sprites are all up within a few frames of its load.
+    using Clock = std::chrono::steady_clock;
+    const auto until = Clock::now() + std::chrono::microseconds(2000);
+#ifdef __EMSCRIPTEN__
+    const bool paintHere = true; // no background painters in the page
+#else
+    const bool paintHere = false;
+#endif
+    size_t kept = 0;
+    for (size_t i = 0; i < _queued.size(); ++i) {
+        const auto& s = _queued[i];
+        const bool due = !_sprites.count(s->id());
+        if (due && (s->painted() || paintHere) && Clock::now() < until) {
+            Upload(*s);
+            continue;
+        }
+        if (due) _queued[kept++] = s;
+    }
+    _queued.resize(kept);
 }
 
 unsigned UIGLRenderer::Upload(const Sprite& sprite) {
@@ -213,6 +238,67 @@ unsigned UIGLRenderer::Upload(const Sprite& sprite) {
     return tex;
 }
 
+bool UIGLRenderer::Opaque(const Sprite& s) {
+    if (auto it = _opaque.find(s.id()); it != _opaque.end()) return it->second;
+    // Painting a small one costs less than drawing what it hides; a large one waits for its painter.
+    if (!s.painted() && s.width() * s.height() > 64 * 64) return false;
+    const auto& px = s.pixels();
+    bool opaque = true;
+    for (size_t i = 3; i < px.size() && opaque; i += 4)
+        opaque = px[i] == 255;
+    _opaque.emplace(s.id(), opaque);
+    return opaque;
+}
+
+UIGLRenderer::Start UIGLRenderer::FirstVisible(const UIDrawList& list, int width, int height,
+                                               const std::function<bool(const Sprite&)>& opaque) {
+    Start start;
+    start.index = list.batches.empty() ? 0 : list.batches[0].firstIndex;
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    for (size_t b = list.batches.size(); b-- > 0;) {
+        const UIDrawBatch& db = list.batches[b];
+        if (db.texture.fontPage >= 0 || db.indexCount < 6) continue;
+        if (db.clipped && (db.clip.x > 0 || db.clip.y > 0 || db.clip.xMax() < w || db.clip.yMax() < h))
+            continue;
+        const Sprite* sprite = db.texture.sprite ? db.texture.sprite : Sprite::White().get();
+        bool opaqueSprite = false, asked = false;
+        // Two triangles in a row spanning the screen as one axis-aligned rectangle, opaque at every corner.
+        for (uint32_t i = db.firstIndex + db.indexCount - 6;; i -= 3) {
+            float x0 = w, y0 = h, x1 = 0, y1 = 0;
+            bool solid = true, axisAligned = true;
+            for (uint32_t k = 0; k < 6 && solid; ++k) {
+                const UIVertex& v = list.vertices[list.indices[i + k]];
+                solid = v.a == 255;
+                x0 = std::min(x0, v.x), y0 = std::min(y0, v.y), x1 = std::max(x1, v.x),
+                y1 = std::max(y1, v.y);
+            }
+            for (uint32_t k = 0; k < 6 && solid && axisAligned; ++k) {
+                const UIVertex& v = list.vertices[list.indices[i + k]];
+                axisAligned = (v.x == x0 || v.x == x1) && (v.y == y0 || v.y == y1);
+            }
+            if (solid && axisAligned && x0 <= 0 && y0 <= 0 && x1 >= w && y1 >= h) {
+                // Each triangle takes three corners; the two fill the rectangle when the corners they
+                // leave out are opposite ones.
+                int left[2] = {-1, -1};
+                for (uint32_t t = 0; t < 2; ++t) {
+                    int mask = 0;
+                    for (uint32_t k = 0; k < 3; ++k) {
+                        const UIVertex& v = list.vertices[list.indices[i + t * 3 + k]];
+                        mask |= 1 << ((v.x == x1 ? 1 : 0) + (v.y == y1 ? 2 : 0));
+                    }
+                    for (int c = 0; c < 4; ++c)
+                        if (mask == (15 & ~(1 << c))) left[t] = c;
+                }
+                const bool covers = left[0] >= 0 && left[1] >= 0 && (left[0] ^ left[1]) == 3;
+                if (covers && !asked) opaqueSprite = opaque(*sprite), asked = true;
+                if (covers && opaqueSprite) return {b, i};
+            }
+            if (i < db.firstIndex + 3) break;
+        }
+    }
+    return start;
+}
+
 void UIGLRenderer::Draw(const UIDrawList& list, int width, int height) {
     if (list.batches.empty() || width <= 0 || height <= 0 || !Init()) return;
     SavedState saved;
@@ -224,7 +310,7 @@ void UIGLRenderer::Draw(const UIDrawList& list, int width, int height) {
     glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
     glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (_spritesMade != Sprite::madeCount()) UploadNewSprites();
+    if (_spritesMade != Sprite::madeCount()) QueueNewSprites();
     _program.Use();
     glUniform2f(_uScreen, static_cast<float>(width), static_cast<float>(height));
     glUniform1i(_uTexture, 0);
@@ -252,9 +338,17 @@ void UIGLRenderer::Draw(const UIDrawList& list, int width, int height) {
         _uploadedIndices = list.indices;
     }
 
+    const Start start = FirstVisible(list, width, height, [this](const Sprite& s) { return Opaque(s); });
+    const size_t firstBatch = start.batch;
+    const uint32_t firstIndex = start.index;
     bool scissor = false;
     glDisable(GL_SCISSOR_TEST);
-    for (const UIDrawBatch& b : list.batches) {
+    for (size_t n = firstBatch; n < list.batches.size(); ++n) {
+        UIDrawBatch b = list.batches[n];
+        if (n == firstBatch && firstIndex > b.firstIndex) {
+            b.indexCount -= firstIndex - b.firstIndex;
+            b.firstIndex = firstIndex;
+        }
         if (b.indexCount == 0) continue;
         if (b.clipped) {
             if (!scissor) glEnable(GL_SCISSOR_TEST);
@@ -274,6 +368,7 @@ void UIGLRenderer::Draw(const UIDrawList& list, int width, int height) {
                        reinterpret_cast<void*>(static_cast<uintptr_t>(b.firstIndex) * sizeof(uint32_t)));
     }
     glBindVertexArray(0);
+    if (!_queued.empty()) UploadPainted();
 }
 
 void UIGLRenderer::Release() {
@@ -291,11 +386,14 @@ void UIGLRenderer::Release() {
 }
 
 void UIGLRenderer::Forget() {
+    Sprite::WaitForBackgroundPainting();
+    _queued.clear();
     _ready = false;
     _failed = false;
     _program.Forget();
     _vao = _vbo = _ebo = 0;
     _sprites.clear();
+    _opaque.clear();
     _spritesMade = ~0ull;
     _pages.clear();
     _vboBytes = _eboBytes = 0;
