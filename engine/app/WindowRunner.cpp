@@ -2,6 +2,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/Engine.h"
+#include "engine/audio/AudioBackendFactory.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/WindowFocus.h"
@@ -330,11 +331,17 @@ int WindowRunner::Run(const Options& o) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
     Window w;
+    // A device opened in the background and never taken closes before the window goes.
+    struct BackgroundAudio {
+        ~BackgroundAudio() { AudioBackendFactory::ForgetBackgroundOpen(); }
+    } audioGuard;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "no display: %s; try --headless\n", SDL_GetError());
         return 1;
     }
     w.videoStarted = true;
+    // The sound device opens while the window does (without a device it takes longer than the window).
+    AudioBackendFactory::OpenDeviceInBackground();
     // Smooth edges where the GPU has samples to spare; a software rasteriser pays for every sample
     // (4x costs it a third of the frame rate), so there it goes without, unless the run only takes
     // a picture and need not keep up with real time. Only a context can tell which it is, so the
