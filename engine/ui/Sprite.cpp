@@ -151,7 +151,9 @@ void Sprite::PaintInBackground(std::vector<std::shared_ptr<Sprite>> sprites) {
     (void)sprites; // the page is built without threads
 #else
     sprites.erase(std::remove_if(sprites.begin(), sprites.end(),
-                                 [](const std::shared_ptr<Sprite>& s) { return !s || s->painted(); }),
+                                 [](const std::shared_ptr<Sprite>& s) {
+                                     return !s || s->painted() || s->_paintQueued.exchange(true);
+                                 }),
                   sprites.end());
     if (sprites.empty()) return;
     struct Job {

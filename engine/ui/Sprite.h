@@ -55,8 +55,9 @@ public:
     /// Paints those of `sprites` not painted yet, spread over the machine's cores (each sprite on one
     /// thread; painters draw into their own pixels only).
     static void PaintAll(const std::vector<std::shared_ptr<Sprite>>& sprites);
-    /// Starts painting those of `sprites` not painted yet on a few background threads and returns at
-    /// once (without threads, as in the browser, it does nothing: they are painted when asked for).
+    /// Starts painting those of `sprites` not painted or queued yet on a few background threads and
+    /// returns at once (without threads, as in the browser, it does nothing: they are painted when
+    /// asked for).
     static void PaintInBackground(std::vector<std::shared_ptr<Sprite>> sprites);
     /// Waits for every background painting to end.
     static void WaitForBackgroundPainting();
@@ -79,7 +80,8 @@ private:
     mutable std::vector<uint8_t> _pixels;
     mutable std::once_flag _paintOnce;
     mutable std::atomic<bool> _painted{false};
-    mutable bool _wrongSize = false; // a faulty painter's size, told once by pixels()
+    mutable std::atomic<bool> _paintQueued{false}; // taken by a background painter
+    mutable bool _wrongSize = false;               // a faulty painter's size, told once by pixels()
     mutable size_t _paintedBytes = 0;
     mutable std::atomic<bool> _wrongSizeTold{false};
 };

@@ -311,6 +311,7 @@ void UIGLRenderer::Draw(const UIDrawList& list, int width, int height) {
     glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (_spritesMade != Sprite::madeCount()) QueueNewSprites();
+    const size_t spritesBefore = _sprites.size();
     _program.Use();
     glUniform2f(_uScreen, static_cast<float>(width), static_cast<float>(height));
     glUniform1i(_uTexture, 0);
@@ -368,7 +369,8 @@ void UIGLRenderer::Draw(const UIDrawList& list, int width, int height) {
                        reinterpret_cast<void*>(static_cast<uintptr_t>(b.firstIndex) * sizeof(uint32_t)));
     }
     glBindVertexArray(0);
-    if (!_queued.empty()) UploadPainted();
+    // A frame that had to upload what it shows does not take on more (the first one, mostly).
+    if (!_queued.empty() && _sprites.size() == spritesBefore) UploadPainted();
 }
 
 void UIGLRenderer::Release() {
