@@ -57,7 +57,7 @@ template <typename T> bool SameBytes(const std::vector<T>& a, const std::vector<
 
 // The state the interface changes, put back when it is done.
 struct SavedState {
-    GLint program, vao, arrayBuffer, texture, activeTexture, viewport[4], scissor[4];
+    GLint program, vao, arrayBuffer, texture, sampler, activeTexture, viewport[4], scissor[4];
     GLint blendSrcRgb, blendDstRgb, blendSrcAlpha, blendDstAlpha, blendEquationRgb, blendEquationAlpha;
     GLboolean blend, depthTest, cullFace, scissorTest, depthMask;
     GLint unpackAlignment;
@@ -69,6 +69,7 @@ struct SavedState {
         glGetIntegerv(GL_ACTIVE_TEXTURE, &activeTexture);
         glActiveTexture(GL_TEXTURE0);
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+        glGetIntegerv(GL_SAMPLER_BINDING, &sampler);
         glGetIntegerv(GL_VIEWPORT, viewport);
         glGetIntegerv(GL_SCISSOR_BOX, scissor);
         glGetIntegerv(GL_BLEND_SRC_RGB, &blendSrcRgb);
@@ -89,6 +90,7 @@ struct SavedState {
         glBindVertexArray(static_cast<GLuint>(vao));
         glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(arrayBuffer));
         glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
+        glBindSampler(0, static_cast<GLuint>(sampler));
         glActiveTexture(static_cast<GLenum>(activeTexture));
         glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
         glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
@@ -139,8 +141,26 @@ bool UIGLRenderer::Init() {
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UIVertex),
                           reinterpret_cast<void*>(offsetof(UIVertex, r)));
     glBindVertexArray(0);
+    glGenSamplers(1, &_plainSampler);
+    glSamplerParameteri(_plainSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(_plainSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(_plainSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(_plainSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     _ready = true;
     return true;
+}
+
+bool UIGLRenderer::AtMostOneTexelPerPixel(const UIVertex& a, const UIVertex& b, const UIVertex& c, int width,
+                                          int height) {
+    // The texel offsets per screen pixel of the triangle's (affine) mapping, along x and along y.
+    const double w = width, h = height;
+    const double dx1 = b.x - a.x, dy1 = b.y - a.y, dx2 = c.x - a.x, dy2 = c.y - a.y;
+    const double ds1 = (b.u - a.u) * w, dt1 = (b.v - a.v) * h, ds2 = (c.u - a.u) * w, dt2 = (c.v - a.v) * h;
+    const double det = dx1 * dy2 - dx2 * dy1;
+    if (std::fabs(det) < 1e-9) return true; // no area, no pixels
+    const double dsdx = (ds1 * dy2 - ds2 * dy1) / det, dtdx = (dt1 * dy2 - dt2 * dy1) / det;
+    const double dsdy = (ds2 * dx1 - ds1 * dx2) / det, dtdy = (dt2 * dx1 - dt1 * dx2) / det;
+    return dsdx * dsdx + dtdx * dtdx <= 1.0 && dsdy * dsdy + dtdy * dtdy <= 1.0;
 }
 
 unsigned UIGLRenderer::TextureFor(const UITextureRef& t) {
@@ -365,8 +385,34 @@ void UIGLRenderer::Draw(const UIDrawList& list, int width, int height) {
         glActiveTexture(GL_TEXTURE0);
         TextureFor(b.texture);
         glUniform1i(_uAlphaOnly, b.texture.fontPage >= 0 ? 1 : 0);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<uintptr_t>(b.firstIndex) * sizeof(uint32_t)));
+        auto draw = [](uint32_t first, uint32_t count) {
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
+        };
+        if (b.texture.fontPage >= 0) { // glyph pages have no mipmaps
+            draw(b.firstIndex, b.indexCount);
+            continue;
+        }
+        // Runs of triangles drawn at their size or larger sample without mipmaps: a software
+        // rasteriser then fetches one level instead of two (the nine-slice of a panel has both kinds).
+        const Sprite* sprite = b.texture.sprite ? b.texture.sprite : Sprite::White().get();
+        uint32_t runStart = b.firstIndex;
+        int runPlain = -1;
+        const uint32_t end = b.firstIndex + b.indexCount;
+        for (uint32_t i = b.firstIndex; i + 2 < end; i += 3) {
+            const int plain =
+                AtMostOneTexelPerPixel(list.vertices[list.indices[i]], list.vertices[list.indices[i + 1]],
+                                       list.vertices[list.indices[i + 2]], sprite->width(), sprite->height())
+                    ? 1
+                    : 0;
+            if (plain == runPlain) continue;
+            if (runPlain >= 0) draw(runStart, i - runStart);
+            glBindSampler(0, plain ? _plainSampler : 0);
+            runStart = i;
+            runPlain = plain;
+        }
+        if (runPlain >= 0) draw(runStart, end - runStart);
+        glBindSampler(0, 0);
     }
     glBindVertexArray(0);
     // A frame that had to upload what it shows does not take on more (the first one, mostly).
@@ -379,6 +425,7 @@ void UIGLRenderer::Release() {
         glDeleteVertexArrays(1, &_vao);
         glDeleteBuffers(1, &_vbo);
         glDeleteBuffers(1, &_ebo);
+        glDeleteSamplers(1, &_plainSampler);
     }
     for (auto& [id, tex] : _sprites)
         glDeleteTextures(1, &tex);
@@ -394,6 +441,7 @@ void UIGLRenderer::Forget() {
     _failed = false;
     _program.Forget();
     _vao = _vbo = _ebo = 0;
+    _plainSampler = 0;
     _sprites.clear();
     _opaque.clear();
     _spritesMade = ~0ull;

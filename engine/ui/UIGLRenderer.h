@@ -42,6 +42,11 @@ public:
     };
     static Start FirstVisible(const UIDrawList& list, int width, int height,
                               const std::function<bool(const Sprite&)>& opaque);
+    /// True when no pixel of the triangle covers more than one texel of a `width` x `height` texture
+    /// along either screen axis: there a mipmapped texture samples only its largest level, and a
+    /// plain bilinear fetch gives the same colour for less work.
+    static bool AtMostOneTexelPerPixel(const UIVertex& a, const UIVertex& b, const UIVertex& c, int width,
+                                       int height);
 
 private:
     bool Init();
@@ -60,6 +65,7 @@ private:
     bool _ready = false, _failed = false;
     GlProgram _program;
     unsigned _vao = 0, _vbo = 0, _ebo = 0;
+    unsigned _plainSampler = 0; // bilinear, no mipmaps: for sprites drawn at their size or larger
     int _uScreen = -1, _uTexture = -1, _uAlphaOnly = -1;
     std::unordered_map<uint64_t, unsigned> _sprites; // by Sprite::id()
     std::vector<std::shared_ptr<Sprite>> _queued;    // made, not uploaded yet

@@ -152,3 +152,30 @@ TEST(UIGLRendererStart, ASpriteIsAskedAboutOnlyWhenItsRectangleCoversTheScreen) 
 }
 
 } // namespace
+
+namespace {
+
+// A sprite sampled at its size or larger fetches one level; drawn smaller it keeps its mipmaps.
+TEST(UIGLRendererSampling, OnlyTrianglesDrawnAtTheirSizeOrLargerSkipMipmaps) {
+    auto v = [](float x, float y, float u, float t) { return UIVertex{x, y, u, t, 255, 255, 255, 255}; };
+    struct Case {
+        const char* name;
+        UIVertex a, b, c;
+        int width, height;
+        bool plain;
+    };
+    const Case cases[] = {
+        {"one texel per pixel", v(0, 0, 0, 0), v(64, 0, 1, 0), v(0, 64, 0, 1), 64, 64, true},
+        {"stretched gradient", v(0, 0, 0, 0), v(540, 0, 1, 0), v(0, 230, 0, 1), 8, 128, true},
+        {"an icon at half its size", v(0, 0, 0, 0), v(128, 0, 1, 0), v(0, 128, 0, 1), 256, 256, false},
+        {"squeezed along one axis only", v(0, 0, 0, 0), v(300, 0, 1, 0), v(0, 40, 0, 1), 64, 64, false},
+        {"turned a quarter at its size", v(0, 0, 0, 0), v(0, 32, 1, 0), v(-32, 0, 0, 1), 32, 32, true},
+        {"turned an eighth, a little smaller", v(0, 0, 0, 0), v(20, 20, 1, 0), v(-20, 20, 0, 1), 32, 32,
+         false},
+        {"no area", v(0, 0, 0, 0), v(10, 0, 1, 0), v(20, 0, 0, 1), 256, 256, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UIGLRenderer::AtMostOneTexelPerPixel(c.a, c.b, c.c, c.width, c.height), c.plain) << c.name;
+}
+
+} // namespace
