@@ -3,7 +3,9 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/SdlMixerBackend.h"
 
+#ifndef __EMSCRIPTEN__
 #include <future>
+#endif
 
 namespace engine {
 namespace {
@@ -22,17 +24,23 @@ Opened OpenMixer() {
     return o;
 }
 
+#ifndef __EMSCRIPTEN__
 // Process-wide like the device itself: one opening at a time, taken by the next Create.
 std::future<Opened>& Pending() {
     static std::future<Opened> f;
     return f;
 }
+#endif
 } // namespace
 
 std::unique_ptr<AudioBackend> AudioBackendFactory::Create(bool headless, std::string& error) {
     error.clear();
     if (!headless) {
+#ifdef __EMSCRIPTEN__
+        Opened o = OpenMixer();
+#else
         Opened o = Pending().valid() ? Pending().get() : OpenMixer();
+#endif
         if (o.mixer) return std::move(o.mixer);
         error = o.error + "; sound is off for this run";
     }
@@ -46,6 +54,8 @@ void AudioBackendFactory::OpenDeviceInBackground() {
 }
 
 void AudioBackendFactory::ForgetBackgroundOpen() {
+#ifndef __EMSCRIPTEN__
     if (Pending().valid()) Pending().get(); // the mixer it opened, if any, closes here
+#endif
 }
 } // namespace engine
