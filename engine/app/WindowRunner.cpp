@@ -379,7 +379,14 @@ int WindowRunner::Run(const Options& o) {
     Screen::SetSize(o.windowW, o.windowH); // until the window tells its drawable size
     std::thread maker([&w, &o, screenshot] {
         MakeWindow(w, o, screenshot);
-        if (w.window) SDL_GL_MakeCurrent(w.window, nullptr);
+        if (!w.window) return;
+        // Fixed steps for pictures: the same image on every machine, as fast as it can draw.
+        SDL_GL_SetSwapInterval(screenshot ? 0 : 1);
+        // Shown at once: a window that stays blank or garbled looks broken.
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        SDL_GL_SwapWindow(w.window);
+        SDL_GL_MakeCurrent(w.window, nullptr);
     });
     // Before the start scene loads: its sources pick the sound back end when they first play, and
     // with a window that is the speakers, not the recorder of headless runs.
@@ -403,14 +410,8 @@ int WindowRunner::Run(const Options& o) {
         Application::Shutdown();
         return 1;
     }
-    // Fixed steps for pictures: the same image on every machine, as fast as it can draw.
+#ifdef __EMSCRIPTEN__
     SDL_GL_SetSwapInterval(screenshot ? 0 : 1);
-
-#ifndef __EMSCRIPTEN__
-    // Shown at once: a window that stays blank or garbled looks broken.
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    SDL_GL_SwapWindow(w.window);
 #endif
     PointerMapping map;
     map.Update(w.window);
