@@ -128,14 +128,18 @@ struct BackgroundPainters {
         std::shared_ptr<std::atomic<bool>> done;
     };
     std::vector<Worker> workers;
+    std::atomic<bool> stop{false};
+    /// Sprites not started yet are left for whoever asks for them next.
     void JoinAll() {
         std::vector<Worker> all;
         {
             std::lock_guard<std::mutex> g(lock);
             all.swap(workers);
         }
+        stop.store(true);
         for (auto& w : all)
             if (w.thread.joinable()) w.thread.join();
+        stop.store(false);
     }
     // Painters read the sprite library's tables: they end before those do.
     ~BackgroundPainters() { JoinAll(); }
@@ -180,7 +184,10 @@ void Sprite::PaintInBackground(std::vector<std::shared_ptr<Sprite>> sprites) {
         auto done = std::make_shared<std::atomic<bool>>(false);
         p.workers.push_back({std::thread([job, done] {
                                  for (size_t i = job->next++; i < job->sprites.size(); i = job->next++)
-                                     job->sprites[i]->Paint();
+                                     if (Painters().stop.load())
+                                         job->sprites[i]->_paintQueued.store(false); // asked for later
+                                     else
+                                         job->sprites[i]->Paint();
                                  done->store(true);
                              }),
                              done});

@@ -59,7 +59,8 @@ public:
     /// returns at once (without threads, as in the browser, it does nothing: they are painted when
     /// asked for).
     static void PaintInBackground(std::vector<std::shared_ptr<Sprite>> sprites);
-    /// Waits for every background painting to end.
+    /// Ends the background painting: waits for the sprites being painted, leaves the others to be
+    /// painted when asked for.
     static void WaitForBackgroundPainting();
     /// A 4x4 white sprite: plain colour rectangles.
     static const std::shared_ptr<Sprite>& White();

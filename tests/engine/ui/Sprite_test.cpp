@@ -212,14 +212,15 @@ TEST(Sprites, BackgroundPaintingAndAFrameAskingMeetOnOnePainting) {
     const auto& first = sprites[0]->pixels(); // waits for the background painter, or paints it here
     EXPECT_EQ(first[0], 1);
     releaser.join();
+    // Ending the painting leaves those not started to whoever asks for them.
     Sprite::WaitForBackgroundPainting();
-    EXPECT_EQ(calls.load(), 12) << "each painter ran once";
     for (int i = 0; i < 12; ++i) {
-        EXPECT_TRUE(sprites[static_cast<size_t>(i)]->painted()) << i;
         const auto& px = sprites[static_cast<size_t>(i)]->pixels();
+        EXPECT_TRUE(sprites[static_cast<size_t>(i)]->painted()) << i;
         ASSERT_EQ(px.size(), 16u * 8u * 4u) << i;
         EXPECT_EQ(px[7], i == 5 ? 0 : i + 1) << i;
     }
+    EXPECT_EQ(calls.load(), 12) << "each painter ran once, in the background or when asked for";
     sprites[5]->pixels();
     Log::RemoveListener(listener);
     ASSERT_EQ(errors.size(), 1u) << "told once, when first asked for";
