@@ -377,9 +377,14 @@ int WindowRunner::Run(const Options& o) {
     float dpi = 0;
     if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0 && dpi > 0) Screen::SetDpi(dpi);
     Screen::SetSize(o.windowW, o.windowH); // until the window tells its drawable size
-    std::thread maker([&w, &o, screenshot] {
+    // SDL keeps its error text per thread: the maker hands it over.
+    std::string windowError;
+    std::thread maker([&w, &o, &windowError, screenshot] {
         MakeWindow(w, o, screenshot);
-        if (!w.window) return;
+        if (!w.window) {
+            windowError = SDL_GetError();
+            return SDL_TLSCleanup(); // SDL's per-thread state, for a thread it did not make
+        }
         // Fixed steps for pictures: the same image on every machine, as fast as it can draw.
         SDL_GL_SetSwapInterval(screenshot ? 0 : 1);
         // Shown at once: a window that stays blank or garbled looks broken.
@@ -387,6 +392,7 @@ int WindowRunner::Run(const Options& o) {
         glClear(GL_COLOR_BUFFER_BIT);
         SDL_GL_SwapWindow(w.window);
         SDL_GL_MakeCurrent(w.window, nullptr);
+        SDL_TLSCleanup(); // SDL's per-thread state, for a thread it did not make
     });
     // Before the start scene loads: its sources pick the sound back end when they first play, and
     // with a window that is the speakers, not the recorder of headless runs.
@@ -396,7 +402,7 @@ int WindowRunner::Run(const Options& o) {
     if (started) Sprite::PaintInBackground(Sprite::AllMade());
     maker.join();
     if (!w.window) {
-        std::fprintf(stderr, "no display: %s; try --headless\n", SDL_GetError());
+        std::fprintf(stderr, "no display: %s; try --headless\n", windowError.c_str());
         Engine::SetRendering(false);
         Application::Shutdown();
         return 1;

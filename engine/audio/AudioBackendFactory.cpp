@@ -4,6 +4,8 @@
 #include "engine/audio/SdlMixerBackend.h"
 
 #ifndef __EMSCRIPTEN__
+#include <SDL.h>
+
 #include <future>
 #endif
 
@@ -49,7 +51,12 @@ std::unique_ptr<AudioBackend> AudioBackendFactory::Create(bool headless, std::st
 
 void AudioBackendFactory::OpenDeviceInBackground() {
 #ifndef __EMSCRIPTEN__
-    if (!Pending().valid()) Pending() = std::async(std::launch::async, OpenMixer);
+    if (!Pending().valid())
+        Pending() = std::async(std::launch::async, [] {
+            Opened o = OpenMixer();
+            SDL_TLSCleanup(); // SDL keeps per-thread state (its error text) for threads it did not make
+            return o;
+        });
 #endif
 }
 
