@@ -245,6 +245,10 @@ SDL_bool SDL_SetHint(const char* name, const char* value) {
     VANTORO_FORWARD(Sdl, SDL_SetHint, {}, name, value);
 }
 
+void SDL_TLSCleanup() {
+    VANTORO_FORWARD(Sdl, SDL_TLSCleanup, );
+}
+
 Uint32 SDL_WasInit(Uint32 flags) {
     VANTORO_FORWARD(Sdl, SDL_WasInit, {}, flags);
 }

@@ -2,11 +2,13 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/Engine.h"
+#include "engine/audio/AudioBackendFactory.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/WindowFocus.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenCapture.h"
+#include "engine/ui/Sprite.h"
 
 #include "engine/render/Gl.h"
 #include <SDL.h>
@@ -16,10 +18,15 @@
 #include <emscripten/html5.h>
 #endif
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 namespace engine {
 
@@ -126,6 +133,25 @@ bool IsSoftwareRenderer() {
     return r.find("llvmpipe") != std::string::npos || r.find("softpipe") != std::string::npos ||
            r.find("SwiftShader") != std::string::npos;
 }
+
+#ifndef __EMSCRIPTEN__
+/// Smooth edges where the GPU has samples to spare; a software rasteriser pays for every sample
+/// (4x costs it a third of the frame rate), so there it goes without, unless the run only takes a
+/// picture and need not keep up with real time. Only a context can tell which it is, so the window
+/// starts plain and is made again with samples on a GPU: a software rasteriser, slow to start,
+/// makes its window once. Leaves the context current on the calling thread.
+void MakeWindow(Window& w, const Options& o, bool screenshot) {
+    bool multisample = screenshot && CreateWindow(w, o, true);
+    if (!multisample && CreateWindow(w, o, false) && !IsSoftwareRenderer()) {
+        SDL_GL_DeleteContext(w.context);
+        SDL_DestroyWindow(w.window);
+        w.context = nullptr;
+        w.window = nullptr;
+        CreateWindow(w, o, true); // without samples below when the GPU offers none
+    }
+    if (!w.window) CreateWindow(w, o, false);
+}
+#endif
 
 /// Turns one SDL event into input.
 void HandleEvent(const SDL_Event& e, PointerMapping& map, SDL_FingerID& finger, bool& fingerDown) {
@@ -306,6 +332,14 @@ int WindowRunner::Run(const Options& o) {
         return 2;
     }
 
+#if defined(__GLIBC__)
+    // A software rasteriser allocates and frees its command bins every frame: with the default
+    // trimming the heap's top goes back to the kernel each time and comes back as fresh pages
+    // (nearly a million page faults over a level, a tenth of the frame). Keep it.
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_TOP_PAD, 16 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+#endif
     // Touches stay touches and the mouse stays a mouse: no synthetic events either way.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -318,56 +352,80 @@ int WindowRunner::Run(const Options& o) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
     Window w;
+    // A device opened in the background and never taken closes before the window goes.
+    struct BackgroundAudio {
+        ~BackgroundAudio() { AudioBackendFactory::ForgetBackgroundOpen(); }
+    } audioGuard;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "no display: %s; try --headless\n", SDL_GetError());
         return 1;
     }
     w.videoStarted = true;
-    // Smooth edges where the GPU has samples to spare; a software rasteriser pays for every sample
-    // (4x costs it a third of the frame rate), so there it goes without, unless the run only takes
-    // a picture and need not keep up with real time. Only a context can tell which it is, so the
-    // window starts plain and is made again with samples on a GPU: a software rasteriser, slow to
-    // start, makes its window once.
+    // The sound device opens while the window does (without a device it takes longer than the window).
+    AudioBackendFactory::OpenDeviceInBackground();
 #ifdef __EMSCRIPTEN__
     // A WebGL canvas keeps the settings of its first context: the choice is made before it.
     if (!IsSoftwareRenderer()) CreateWindow(w, o, true);
-#else
-    bool multisample = screenshot && CreateWindow(w, o, true);
-    if (!multisample && CreateWindow(w, o, false) && !IsSoftwareRenderer()) {
-        SDL_GL_DeleteContext(w.context);
-        SDL_DestroyWindow(w.window);
-        w.context = nullptr;
-        w.window = nullptr;
-        CreateWindow(w, o, true); // without samples below when the GPU offers none
-    }
-#endif
     if (!w.window && !CreateWindow(w, o, false)) {
         std::fprintf(stderr, "no display: %s; try --headless\n", SDL_GetError());
         return 1;
     }
+#else
+    // The GL driver takes longer to load than the first scene: the window and its context are made
+    // on a thread of their own while the scene loads here, and the context comes over once both are
+    // done. Nothing in a scene load talks to the display, so the two never share it.
+    float dpi = 0;
+    if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0 && dpi > 0) Screen::SetDpi(dpi);
+    Screen::SetSize(o.windowW, o.windowH); // until the window tells its drawable size
+    // SDL keeps its error text per thread: the maker hands it over.
+    std::string windowError;
+    std::thread maker([&w, &o, &windowError, screenshot] {
+        MakeWindow(w, o, screenshot);
+        if (!w.window) {
+            windowError = SDL_GetError();
+            return SDL_TLSCleanup(); // SDL's per-thread state, for a thread it did not make
+        }
+        // Fixed steps for pictures: the same image on every machine, as fast as it can draw.
+        SDL_GL_SetSwapInterval(screenshot ? 0 : 1);
+        // Shown at once: a window that stays blank or garbled looks broken.
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        SDL_GL_SwapWindow(w.window);
+        SDL_GL_MakeCurrent(w.window, nullptr);
+        SDL_TLSCleanup(); // SDL's per-thread state, for a thread it did not make
+    });
+    // Before the start scene loads: its sources pick the sound back end when they first play, and
+    // with a window that is the speakers, not the recorder of headless runs.
+    Engine::SetRendering(true);
+    const bool started = Application::Start(o);
+    // The sprites the scene named paint meanwhile: the first frame draws some of them.
+    if (started) Sprite::PaintInBackground(Sprite::AllMade());
+    maker.join();
+    if (!w.window) {
+        std::fprintf(stderr, "no display: %s; try --headless\n", windowError.c_str());
+        Engine::SetRendering(false);
+        Application::Shutdown();
+        return 1;
+    }
+#endif
     SDL_GL_MakeCurrent(w.window, w.context);
     if (!Renderer::Initialize(IsSoftwareRenderer())) {
         std::fprintf(stderr,
                      "error: this display cannot draw the game (OpenGL 3.3 needed); try --headless\n");
+        Engine::SetRendering(false);
+        Application::Shutdown();
         return 1;
     }
-    // Fixed steps for pictures: the same image on every machine, as fast as it can draw.
+#ifdef __EMSCRIPTEN__
     SDL_GL_SetSwapInterval(screenshot ? 0 : 1);
-
-#ifndef __EMSCRIPTEN__
-    // Shown at once, before the first scene loads: a window that stays blank or garbled for half a
-    // second looks broken.
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    SDL_GL_SwapWindow(w.window);
 #endif
     PointerMapping map;
     map.Update(w.window);
-    float dpi = 0;
-    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(w.window), &dpi, nullptr, nullptr) == 0 && dpi > 0)
-        Screen::SetDpi(dpi * map.scaleX); // per drawable pixel, as Screen counts them
-    // Before the start scene loads: its sources pick the sound back end when they first play, and
-    // with a window that is the speakers, not the recorder of headless runs.
+    float windowDpi = 0;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(w.window), &windowDpi, nullptr, nullptr) == 0 &&
+        windowDpi > 0)
+        Screen::SetDpi(windowDpi * map.scaleX); // per drawable pixel, as Screen counts them
+#ifdef __EMSCRIPTEN__
     Engine::SetRendering(true);
     if (!Application::Start(o)) {
         Engine::SetRendering(false);
@@ -375,6 +433,14 @@ int WindowRunner::Run(const Options& o) {
         Renderer::Shutdown();
         return 1;
     }
+#else
+    if (!started) {
+        Engine::SetRendering(false);
+        Application::Shutdown();
+        Renderer::Shutdown();
+        return 1;
+    }
+#endif
 
 #ifdef __EMSCRIPTEN__
     RunBrowserLoop(w, map);

@@ -26,8 +26,9 @@ Result<std::unique_ptr<SdlMixerBackend>> SdlMixerBackend::Open(int frequency, in
         return error;
     }
     if (Mix_OpenAudio(frequency, MIX_DEFAULT_FORMAT, 2, bufferFrames) != 0) {
+        // The audio system stays up: shutting it down waits for SDL's thread that watches for new
+        // devices, a tenth of a second in the window's start-up on a machine without sound.
         Error error{std::string("audio: no output device (") + Mix_GetError() + ")"};
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return error;
     }
     int actualFrequency = 0;

@@ -660,6 +660,9 @@ void Renderer::DrawFrame() {
     s.instancesWritten = false;
     RunCameras(true);
     LeaveStateForInterface();
+    // A software rasteriser starts filling the scene on its own threads now, while this one builds
+    // and sends the interface, instead of doing all of it at the swap.
+    if (s.softwareRasteriser) glFlush();
 }
 
 ModuleState Renderer::NewState() {

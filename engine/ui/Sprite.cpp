@@ -32,18 +32,28 @@ Sprite::Sprite(std::string name, int width, int height, Vector4 border, Painter 
     : _name(std::move(name)), _width(width > 0 ? width : 1), _height(height > 0 ? height : 1),
       _border(border), _id(g_nextSpriteId++), _painter(std::move(painter)) {}
 
-const std::vector<uint8_t>& Sprite::pixels() const {
-    if (!_painted) {
-        _painted = true;
+void Sprite::Paint() const {
+    if (_painted.load(std::memory_order_acquire)) return;
+    // The interface paints in the background while frames go on, and a frame that needs a sprite
+    // now may ask for it at the same time: the second caller waits.
+    std::call_once(_paintOnce, [this] {
         if (_painter) _pixels = _painter(_width, _height);
         _painter = nullptr;
         size_t want = static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4;
         if (_pixels.size() != want) {
-            Log::Errorf("Sprite \"{}\" painted {} bytes for {}x{}; showing it blank", _name, _pixels.size(),
-                        _width, _height);
+            _wrongSize = true;
+            _paintedBytes = _pixels.size();
             _pixels.assign(want, 0);
         }
-    }
+        _painted.store(true, std::memory_order_release);
+    });
+}
+
+const std::vector<uint8_t>& Sprite::pixels() const {
+    Paint();
+    if (_wrongSize && !_wrongSizeTold.exchange(true))
+        Log::Errorf("Sprite \"{}\" painted {} bytes for {}x{}; showing it blank", _name, _paintedBytes,
+                    _width, _height);
     return _pixels;
 }
 
@@ -85,7 +95,7 @@ std::vector<std::shared_ptr<Sprite>> Sprite::AllMade() {
 void Sprite::PaintAll(const std::vector<std::shared_ptr<Sprite>>& sprites) {
     std::vector<const Sprite*> todo;
     for (const auto& s : sprites)
-        if (s && !s->_painted) todo.push_back(s.get());
+        if (s && !s->painted()) todo.push_back(s.get());
 #ifdef __EMSCRIPTEN__
     const size_t threads = 1; // the page is built without threads
 #else
@@ -100,7 +110,7 @@ void Sprite::PaintAll(const std::vector<std::shared_ptr<Sprite>>& sprites) {
     std::atomic<size_t> next{0};
     auto work = [&] {
         for (size_t i = next++; i < todo.size(); i = next++)
-            todo[i]->pixels();
+            todo[i]->Paint();
     };
     std::vector<std::thread> pool;
     for (size_t t = 1; t < threads; ++t)
@@ -108,6 +118,85 @@ void Sprite::PaintAll(const std::vector<std::shared_ptr<Sprite>>& sprites) {
     work();
     for (auto& t : pool)
         t.join();
+}
+
+namespace {
+struct BackgroundPainters {
+    std::mutex lock;
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::vector<Worker> workers;
+    std::atomic<bool> stop{false};
+    /// Sprites not started yet are left for whoever asks for them next.
+    void JoinAll() {
+        std::vector<Worker> all;
+        {
+            std::lock_guard<std::mutex> g(lock);
+            all.swap(workers);
+        }
+        stop.store(true);
+        for (auto& w : all)
+            if (w.thread.joinable()) w.thread.join();
+        stop.store(false);
+    }
+    // Painters read the sprite library's tables: they end before those do.
+    ~BackgroundPainters() { JoinAll(); }
+};
+BackgroundPainters& Painters() {
+    static BackgroundPainters p;
+    return p;
+}
+} // namespace
+
+void Sprite::PaintInBackground(std::vector<std::shared_ptr<Sprite>> sprites) {
+#ifdef __EMSCRIPTEN__
+    (void)sprites; // the page is built without threads
+#else
+    sprites.erase(std::remove_if(sprites.begin(), sprites.end(),
+                                 [](const std::shared_ptr<Sprite>& s) {
+                                     return !s || s->painted() || s->_paintQueued.exchange(true);
+                                 }),
+                  sprites.end());
+    if (sprites.empty()) return;
+    struct Job {
+        std::vector<std::shared_ptr<Sprite>> sprites;
+        std::atomic<size_t> next{0};
+    };
+    auto job = std::make_shared<Job>();
+    job->sprites = std::move(sprites);
+    // A few threads: the software rasteriser's own threads draw the frames meanwhile.
+    const size_t threads =
+        std::min<size_t>({job->sprites.size(), std::max(1u, std::thread::hardware_concurrency() / 2), 4});
+    auto& p = Painters();
+    std::lock_guard<std::mutex> g(p.lock);
+    // Those done with earlier jobs are joined now, so threads do not pile up over scene loads.
+    for (auto it = p.workers.begin(); it != p.workers.end();) {
+        if (it->done->load()) {
+            it->thread.join();
+            it = p.workers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (size_t t = 0; t < threads; ++t) {
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        p.workers.push_back({std::thread([job, done] {
+                                 for (size_t i = job->next++; i < job->sprites.size(); i = job->next++)
+                                     if (Painters().stop.load())
+                                         job->sprites[i]->_paintQueued.store(false); // asked for later
+                                     else
+                                         job->sprites[i]->Paint();
+                                 done->store(true);
+                             }),
+                             done});
+    }
+#endif
+}
+
+void Sprite::WaitForBackgroundPainting() {
+    Painters().JoinAll();
 }
 
 const std::shared_ptr<Sprite>& Sprite::White() {

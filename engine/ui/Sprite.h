@@ -4,9 +4,11 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -34,8 +36,11 @@ public:
     bool hasBorder() const { return _border.x > 0 || _border.y > 0 || _border.z > 0 || _border.w > 0; }
     /// Unique per sprite made in this run (textures are cached by it).
     uint64_t id() const { return _id; }
-    /// The pixels, painted on the first call (a few milliseconds for the larger ones).
+    /// The pixels, painted on the first call (a few milliseconds for the larger ones). Safe from any
+    /// thread: a second caller waits for the painting under way.
     const std::vector<uint8_t>& pixels() const;
+    /// True once the pixels are painted (pixels() will not wait).
+    bool painted() const { return _painted.load(std::memory_order_acquire); }
     /// The flag this sprite shows, if it is one.
     const FlagDescription* flag() const { return _flag.get(); }
 
@@ -50,6 +55,13 @@ public:
     /// Paints those of `sprites` not painted yet, spread over the machine's cores (each sprite on one
     /// thread; painters draw into their own pixels only).
     static void PaintAll(const std::vector<std::shared_ptr<Sprite>>& sprites);
+    /// Starts painting those of `sprites` not painted or queued yet on a few background threads and
+    /// returns at once (without threads, as in the browser, it does nothing: they are painted when
+    /// asked for).
+    static void PaintInBackground(std::vector<std::shared_ptr<Sprite>> sprites);
+    /// Ends the background painting: waits for the sprites being painted, leaves the others to be
+    /// painted when asked for.
+    static void WaitForBackgroundPainting();
     /// A 4x4 white sprite: plain colour rectangles.
     static const std::shared_ptr<Sprite>& White();
     /// A sprite of given pixels (RGBA, premultiplied, rows top to bottom); null when the size does not match.
@@ -57,6 +69,9 @@ public:
                                               std::vector<uint8_t> rgba, Vector4 border = {});
 
 private:
+    /// Paints once, from any thread, without logging (the log belongs to the main thread).
+    void Paint() const;
+
     std::string _name;
     int _width, _height;
     Vector4 _border;
@@ -64,7 +79,12 @@ private:
     mutable Painter _painter;
     std::shared_ptr<const FlagDescription> _flag;
     mutable std::vector<uint8_t> _pixels;
-    mutable bool _painted = false;
+    mutable std::once_flag _paintOnce;
+    mutable std::atomic<bool> _painted{false};
+    mutable std::atomic<bool> _paintQueued{false}; // taken by a background painter
+    mutable bool _wrongSize = false;               // a faulty painter's size, told once by pixels()
+    mutable size_t _paintedBytes = 0;
+    mutable std::atomic<bool> _wrongSizeTold{false};
 };
 
 template <class F> struct FieldCodec;

@@ -4,6 +4,8 @@
 #include "engine/ui/UIDrawList.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -31,19 +33,43 @@ public:
     /// False when the shader could not be built (logged once).
     bool ok() const { return !_failed; }
 
+    /// Where drawing starts: the batch and index of the last rectangle that covers the whole
+    /// `width` x `height` screen with opaque pixels (`opaque` tells of a sprite's texels), which hides
+    /// everything drawn before it (a loading screen over the menu); the list's start without one.
+    struct Start {
+        size_t batch = 0;
+        uint32_t index = 0;
+    };
+    static Start FirstVisible(const UIDrawList& list, int width, int height,
+                              const std::function<bool(const Sprite&)>& opaque);
+    /// True when no pixel of the triangle covers more than one texel of a `width` x `height` texture
+    /// along either screen axis: there a mipmapped texture samples only its largest level, and a
+    /// plain bilinear fetch gives the same colour for less work.
+    static bool AtMostOneTexelPerPixel(const UIVertex& a, const UIVertex& b, const UIVertex& c, int width,
+                                       int height);
+
 private:
     bool Init();
     unsigned TextureFor(const UITextureRef& t);
     unsigned Upload(const Sprite& s);
-    /// Paints (in parallel) and uploads the sprites made since the last draw: those a scene load
-    /// named, shown now or later, so a panel that opens does not stall the frame it opens in.
-    void UploadNewSprites();
+    /// Sprites made since the last draw (those a scene load named, shown now or later) start painting
+    /// in the background; a frame paints only what it draws itself.
+    void QueueNewSprites();
+    /// Uploads queued sprites painted by now, for a short while each frame, so that a panel that
+    /// opens later does not stall the frame it opens in.
+    void UploadPainted();
+    /// True when every texel of the sprite is opaque (small ones are painted to find out; large
+    /// ones only once painted).
+    bool Opaque(const Sprite& s);
 
     bool _ready = false, _failed = false;
     GlProgram _program;
     unsigned _vao = 0, _vbo = 0, _ebo = 0;
+    unsigned _plainSampler = 0; // bilinear, no mipmaps: for sprites drawn at their size or larger
     int _uScreen = -1, _uTexture = -1, _uAlphaOnly = -1;
     std::unordered_map<uint64_t, unsigned> _sprites; // by Sprite::id()
+    std::vector<std::shared_ptr<Sprite>> _queued;    // made, not uploaded yet
+    std::unordered_map<uint64_t, bool> _opaque;      // by Sprite::id(), for those known
     struct Page {
         unsigned texture = 0;
         uint64_t version = 0;

@@ -73,6 +73,26 @@ TEST_F(SdlMixerBackendTest, AVoiceEndsAfterItsClip) {
     mixer->Advance(0.016);
 }
 
+// A window's run opens the device on a thread of its own while the window is made: the next Create
+// takes that mixer, and one nobody took is closed, so the device can be opened again.
+TEST_F(SdlMixerBackendTest, ADeviceOpenedInTheBackgroundGoesToTheNextCreateOrIsClosed) {
+    UseDriver("dummy");
+    AudioBackendFactory::OpenDeviceInBackground();
+    AudioBackendFactory::OpenDeviceInBackground(); // one opening at a time
+    std::string error;
+    std::unique_ptr<AudioBackend> backend = AudioBackendFactory::Create(false, error);
+    ASSERT_TRUE(backend);
+    EXPECT_EQ(backend->Name(), "sdl-mixer") << error;
+    EXPECT_TRUE(error.empty()) << error;
+    backend.reset();
+
+    AudioBackendFactory::OpenDeviceInBackground();
+    AudioBackendFactory::ForgetBackgroundOpen();
+    auto opened = SdlMixerBackend::Open();
+    EXPECT_TRUE(opened) << "the mixer nobody took was closed: " << opened.GetError().message;
+    AudioBackendFactory::ForgetBackgroundOpen(); // nothing under way: nothing to do
+}
+
 TEST_F(SdlMixerBackendTest, WithoutADeviceTheGameFallsBackToSilence) {
     UseDriver("no-such-driver");
     auto opened = SdlMixerBackend::Open();

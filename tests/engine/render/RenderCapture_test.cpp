@@ -220,7 +220,13 @@ TEST_F(RenderCapture, TheDemoSceneKeepsItsRedBoxInTheMiddle) {
     // Grass below the box.
     Color low = pic.At({pic.width * 0.5f, pic.height * 0.15f, 0});
     EXPECT_GT(low.g, low.r + 0.1f) << "grass";
-    EXPECT_EQ(output.find("error"), std::string::npos) << output;
+    // The sound device opens with the window; on a machine without one the sound library says so
+    // in lines of its own, which are not the game's errors.
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("ALSA lib ", 0) != 0) {
+            EXPECT_EQ(line.find("error"), std::string::npos) << line;
+        }
 }
 
 TEST_F(RenderCapture, WithoutADisplayTheGameSaysSoAndStops) {

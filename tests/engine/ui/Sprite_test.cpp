@@ -1,5 +1,6 @@
 // The procedural interface art: every library sprite paints, anti-aliased and premultiplied; flags
 // come out of their descriptions; sprite fields read names and flags and reject unknown names.
+#include "engine/core/Log.h"
 #include "engine/scene/LoadContext.h"
 #include "engine/scene/Reflect.h"
 #include "engine/ui/FlagDescription.h"
@@ -8,8 +9,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 using namespace engine;
 
@@ -177,6 +180,54 @@ TEST(Sprites, PaintingAllAtOnceGivesEachItsOwnPixelsOnce) {
     }
     Sprite::PaintAll(sprites);
     EXPECT_EQ(calls.load(), 40) << "painted ones are not painted again";
+}
+
+// A window paints in the background while frames go on, and a frame may ask for a sprite being
+// painted: it waits for that painting rather than starting its own, and a faulty painter is still
+// told of once, on the asking thread.
+TEST(Sprites, BackgroundPaintingAndAFrameAskingMeetOnOnePainting) {
+    std::atomic<int> calls{0};
+    std::atomic<bool> release{false};
+    std::vector<std::shared_ptr<Sprite>> sprites;
+    for (int i = 0; i < 12; ++i)
+        sprites.push_back(
+            std::make_shared<Sprite>("test", 16, 8, Vector4{}, [i, &calls, &release](int w, int h) {
+                ++calls;
+                // The first one holds its painter until the main thread is waiting for it.
+                while (i == 0 && !release.load())
+                    std::this_thread::yield();
+                if (i == 5) return std::vector<uint8_t>(3, 0); // the wrong size
+                return std::vector<uint8_t>(static_cast<size_t>(w) * static_cast<size_t>(h) * 4,
+                                            static_cast<uint8_t>(i + 1));
+            }));
+    std::vector<std::string> errors;
+    const int listener = Log::AddListener([&](LogLevel level, const std::string& message) {
+        if (level == LogLevel::Error) errors.push_back(message);
+    });
+    Sprite::PaintInBackground(sprites);
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        release.store(true);
+    });
+    const auto& first = sprites[0]->pixels(); // waits for the background painter, or paints it here
+    EXPECT_EQ(first[0], 1);
+    releaser.join();
+    // Ending the painting leaves those not started to whoever asks for them.
+    Sprite::WaitForBackgroundPainting();
+    for (int i = 0; i < 12; ++i) {
+        const auto& px = sprites[static_cast<size_t>(i)]->pixels();
+        EXPECT_TRUE(sprites[static_cast<size_t>(i)]->painted()) << i;
+        ASSERT_EQ(px.size(), 16u * 8u * 4u) << i;
+        EXPECT_EQ(px[7], i == 5 ? 0 : i + 1) << i;
+    }
+    EXPECT_EQ(calls.load(), 12) << "each painter ran once, in the background or when asked for";
+    sprites[5]->pixels();
+    Log::RemoveListener(listener);
+    ASSERT_EQ(errors.size(), 1u) << "told once, when first asked for";
+    EXPECT_NE(errors[0].find("painted 3 bytes for 16x8"), std::string::npos) << errors[0];
+    Sprite::PaintInBackground(sprites); // all painted: nothing to start
+    Sprite::WaitForBackgroundPainting();
+    EXPECT_EQ(calls.load(), 12);
 }
 
 TEST(Sprites, EverySpriteMadeByNameOrFlagIsListedForUpload) {
