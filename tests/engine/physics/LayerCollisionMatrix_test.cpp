@@ -14,12 +14,7 @@ namespace {
 
 class LayerMatrix : public PhysicsTest {
 protected:
-    std::vector<std::string> What(const std::string& who) {
-        std::vector<std::string> out;
-        for (auto& n : NotesOf(who))
-            out.push_back(n.what + " " + n.other);
-        return out;
-    }
+    static std::vector<std::string> What(const std::string& who) { return physics_test::WhatOf(who); }
     static const LayerCollisionMatrix& Matrix() { return PhysicsWorld::Get().layerMatrix(); }
 };
 

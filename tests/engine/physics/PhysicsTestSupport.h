@@ -32,6 +32,14 @@ inline std::vector<Note> NotesOf(const std::string& who) {
     return out;
 }
 
+/// What one object heard, as "what other" lines.
+inline std::vector<std::string> WhatOf(const std::string& who) {
+    std::vector<std::string> out;
+    for (auto& n : NotesOf(who))
+        out.push_back(n.what + " " + n.other);
+    return out;
+}
+
 /// Writes every trigger and collision callback into `notes`.
 class Journal : public engine::Component {
 public:
