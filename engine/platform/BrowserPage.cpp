@@ -55,6 +55,7 @@ void ForwardTrace(const nlohmann::ordered_json& event, void*) {
 } // namespace
 
 void BrowserPage::PersistData() {
+    ++_requests;
     if (S().syncing) {
         S().again = true;
         return;

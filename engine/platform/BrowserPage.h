@@ -9,10 +9,17 @@ public:
     /// to the browser's storage (IndexedDB). The save is complete once the game's trace says
     /// "storage" with "synced" true. Several calls while a copy runs make one more copy after it.
     static void PersistData();
+    /// How many copies were asked for in this process: what the tests check outside the browser.
+    static int PersistRequests() { return _requests; }
+
+private:
+    static inline int _requests = 0;
 };
 
 #ifndef __EMSCRIPTEN__
-inline void BrowserPage::PersistData() {}
+inline void BrowserPage::PersistData() {
+    ++_requests;
+}
 #endif
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/SettingsFile.h"
+#include "engine/platform/BrowserPage.h"
 
 #include <nlohmann/json.hpp>
 
@@ -56,7 +57,11 @@ std::string GameSettings::Save(const std::filesystem::path& folder) const {
     const nlohmann::json doc = {{"effectsVolume", std::clamp(effectsVolume, 0.0f, 1.0f)},
                                 {"musicVolume", std::clamp(musicVolume, 0.0f, 1.0f)},
                                 {"vibration", vibration}};
-    return engine::SettingsFile::Replace(folder, kFileName, doc);
+    if (std::string failed = engine::SettingsFile::Replace(folder, kFileName, doc); !failed.empty())
+        return failed;
+    // In the browser the file lives in memory until the page copies it to its storage.
+    engine::BrowserPage::PersistData();
+    return {};
 }
 
 const GameSettings& GameSettings::Current() {

@@ -1,5 +1,6 @@
 // The settings file and the progress reset: what a player's choices and old progress rely on.
 #include "engine/core/Paths.h"
+#include "engine/platform/BrowserPage.h"
 #include "game/foundation/SaveSystem.h"
 #include "game/settings/GameSettings.h"
 #include "game/settings/ProgressReset.h"
@@ -35,10 +36,13 @@ protected:
 TEST_F(Settings, SurviveARestart) {
     EXPECT_EQ(GameSettings::Current().effectsVolume, 1.0f) << "no file: the defaults";
     EXPECT_TRUE(GameSettings::Current().vibration);
+    const int copies = engine::BrowserPage::PersistRequests();
     GameSettings::SetEffectsVolume(0.25f);
     GameSettings::SetMusicVolume(7.0f); // a slider past its end is held at full
     GameSettings::SetVibration(false);
     ASSERT_TRUE(fs::exists(fs::path(dir) / GameSettings::kFileName));
+    EXPECT_EQ(engine::BrowserPage::PersistRequests(), copies + 3)
+        << "each change reaches the browser's storage";
 
     GameSettings::ResetForTests(); // the next start of the program
     const GameSettings& s = GameSettings::Current();
