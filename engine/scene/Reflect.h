@@ -126,7 +126,8 @@ template <class F> struct FieldCodec {
             if (ReadEnum(v, TypeRegistry::Find<F>(), j, ctx)) out = static_cast<F>(v);
         } else if constexpr (std::is_integral_v<F>) {
             // The field's own range: a number it cannot hold is a load error, never a wrapped value.
-            constexpr int64_t lo = std::is_signed_v<F> ? static_cast<int64_t>(std::numeric_limits<F>::min()) : 0;
+            constexpr int64_t lo =
+                std::is_signed_v<F> ? static_cast<int64_t>(std::numeric_limits<F>::min()) : 0;
             constexpr int64_t hi = static_cast<uint64_t>(std::numeric_limits<F>::max()) >
                                            static_cast<uint64_t>(std::numeric_limits<int64_t>::max())
                                        ? std::numeric_limits<int64_t>::max()
@@ -168,6 +169,7 @@ template <class F> struct FieldCodec {
                        });
         } else if constexpr (IsSharedPtr<F>::value) {
             using T = typename F::element_type;
+            ++ctx.unrepeatable; // the asset cache may be emptied between two builds
             std::string path;
             bool isNull = false;
             if (!ReadAssetRef(path, isNull, j, ctx)) {
@@ -184,8 +186,13 @@ template <class F> struct FieldCodec {
             }
         } else if constexpr (IsVector<F>::value) {
             using E = typename F::value_type;
+            if (const F* seen = ctx.memo ? ctx.memo->Find<F>(&j) : nullptr) {
+                out = *seen;
+                return;
+            }
             const int64_t n = ReadListSize(j, ctx);
             if (n < 0) return;
+            const int unrepeatable = ctx.unrepeatable;
             out.clear();
             out.resize(static_cast<size_t>(n)); // sized first so references into it stay put
             std::string base = ctx.field;
@@ -200,6 +207,7 @@ template <class F> struct FieldCodec {
                 }
             }
             ctx.field = base;
+            if (ctx.memo && ctx.unrepeatable == unrepeatable) ctx.memo->Store<F>(&j, out);
         } else {
             const TypeInfo* t = TypeRegistry::Find<F>();
             if (!ReadStructStart(t, typeid(F).name(), j, ctx)) return;

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 namespace engine {
 
@@ -29,10 +30,11 @@ struct Build {
     std::vector<SceneObject*> created; // roots built so far, for clean-up on failure
 };
 
-LoadContext MakeCtx(Build& b, const std::string& file, LoadContext::Scope* scope,
+LoadContext MakeCtx(Build& b, const std::string& file, FieldMemo* memo, LoadContext::Scope* scope,
                     const std::string& objectPath, int depth) {
     LoadContext ctx;
     ctx.file = file;
+    ctx.memo = memo;
     ctx.errors = &b.errors;
     ctx.pending = &b.pending;
     ctx.scope = scope;
@@ -150,23 +152,24 @@ void ApplyOverride(SceneObject& root, const json& ov, LoadContext& ctx, size_t i
 }
 
 SceneObject* BuildEntry(Build& b, const json& e, Transform* parent, LoadContext::Scope* scope,
-                        const std::string& file, const std::string& parentPath, int depth);
+                        const std::string& file, FieldMemo* memo, const std::string& parentPath, int depth);
 
 void BuildChildren(Build& b, SceneObject& o, const json& children, LoadContext& ctx,
-                   LoadContext::Scope* scope, const std::string& file, const std::string& path, int depth) {
+                   LoadContext::Scope* scope, const std::string& file, FieldMemo* memo,
+                   const std::string& path, int depth) {
     ctx.field = "children";
     if (!children.is_array()) return ctx.Error("expected a list of objects");
     for (const auto& child : children)
-        BuildEntry(b, child, &o.transform(), scope, file, path, depth);
+        BuildEntry(b, child, &o.transform(), scope, file, memo, path, depth);
 }
 
 SceneObject* BuildEntry(Build& b, const json& e, Transform* parent, LoadContext::Scope* scope,
-                        const std::string& file, const std::string& parentPath, int depth) {
+                        const std::string& file, FieldMemo* memo, const std::string& parentPath, int depth) {
     std::string name = e.is_object() && e.contains("name") && e["name"].is_string()
                            ? e["name"].get<std::string>()
                            : "Object";
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-    LoadContext ctx = MakeCtx(b, file, scope, path, depth);
+    LoadContext ctx = MakeCtx(b, file, memo, scope, path, depth);
     if (!e.is_object()) {
         ctx.Error("an object entry must be a JSON object");
         return nullptr;
@@ -190,7 +193,8 @@ SceneObject* BuildEntry(Build& b, const json& e, Transform* parent, LoadContext:
         }
         b.scopes.push_back(std::make_unique<LoadContext::Scope>());
         LoadContext::Scope* inner = b.scopes.back().get();
-        o = BuildEntry(b, t->root()["object"], parent, inner, t->path, parentPath, depth + 1);
+        o = BuildEntry(b, std::as_const(*t).root()["object"], parent, inner, t->path, &t->memo(), parentPath,
+                       depth + 1);
         if (!o) return nullptr;
         if (e.contains("name") && e["name"].is_string()) o->SetName(name);
         path = parentPath.empty() ? o->name() : parentPath + "/" + o->name();
@@ -239,7 +243,7 @@ SceneObject* BuildEntry(Build& b, const json& e, Transform* parent, LoadContext:
             for (size_t i = 0; i < e["components"].size(); ++i)
                 ReadComponent(*o, e["components"][i], ctx, i);
     }
-    if (e.contains("children")) BuildChildren(b, *o, e["children"], ctx, scope, file, path, depth);
+    if (e.contains("children")) BuildChildren(b, *o, e["children"], ctx, scope, file, memo, path, depth);
     if (e.contains("overrides")) {
         if (!e["overrides"].is_array())
             ctx.Error("\"overrides\" must be a list");
@@ -270,6 +274,7 @@ struct ParsedScene {
     std::uintmax_t size = 0;
     std::filesystem::file_time_type time;
     std::shared_ptr<const json> document;
+    std::shared_ptr<FieldMemo> memo; // lists read from the document, dropped with it
 };
 
 // Kept to the end of the process, as the asset cache is: nothing to gain from freeing it at exit.
@@ -278,7 +283,7 @@ std::map<std::string, ParsedScene>& ParsedScenes() {
     return *scenes;
 }
 
-std::shared_ptr<const json> ReadScene(const std::string& path, std::vector<LoadError>& errors) {
+ParsedScene ReadScene(const std::string& path, std::vector<LoadError>& errors) {
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
     const std::filesystem::file_time_type time =
@@ -286,11 +291,11 @@ std::shared_ptr<const json> ReadScene(const std::string& path, std::vector<LoadE
     auto& cache = ParsedScenes();
     if (const auto it = cache.find(path);
         !ec && it != cache.end() && it->second.size == size && it->second.time == time)
-        return it->second.document;
+        return it->second;
     std::string text;
     if (!Paths::ReadFile(path, text)) {
         errors.push_back({path, "", "", "cannot read the scene file"});
-        return nullptr;
+        return {};
     }
     json j;
     try {
@@ -298,20 +303,20 @@ std::shared_ptr<const json> ReadScene(const std::string& path, std::vector<LoadE
     } catch (const json::exception& e) {
         // Parse errors, and numbers too large for a double ("1e999"), which the parser reports apart.
         errors.push_back({path, "", "", fmt::format("not valid JSON ({})", e.what())});
-        return nullptr;
+        return {};
     }
-    auto document = std::make_shared<const json>(std::move(j));
-    if (!ec) cache[path] = {size, time, document};
-    return document;
+    ParsedScene parsed{size, time, std::make_shared<const json>(std::move(j)), std::make_shared<FieldMemo>()};
+    if (!ec) cache[path] = parsed;
+    return parsed;
 }
 } // namespace
 
 Result<std::vector<SceneObject*>, SceneLoader::Errors> SceneLoader::BuildScene(const std::string& path,
                                                                                Scene* scene) {
     Errors errors;
-    const std::shared_ptr<const json> document = ReadScene(path, errors);
-    if (!document) return errors;
-    const json& j = *document;
+    const ParsedScene parsed = ReadScene(path, errors);
+    if (!parsed.document) return errors;
+    const json& j = *parsed.document;
     if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array()) {
         errors.push_back({path, "", "objects", "a scene file holds a list \"objects\""});
         return errors;
@@ -323,7 +328,7 @@ Result<std::vector<SceneObject*>, SceneLoader::Errors> SceneLoader::BuildScene(c
     size_t before = errors.size();
     try {
         for (const auto& e : j["objects"])
-            BuildEntry(b, e, nullptr, b.scopes.front().get(), path, "", 0);
+            BuildEntry(b, e, nullptr, b.scopes.front().get(), path, parsed.memo.get(), "", 0);
     } catch (const std::exception& e) {
         // Last line of defence: whatever a reader missed becomes a load error, never a crash.
         errors.push_back({path, "", "", fmt::format("cannot be read ({})", e.what())});
@@ -343,7 +348,7 @@ Result<SceneObject*, SceneLoader::Errors> SceneLoader::BuildTemplate(const Templ
     size_t before = errors.size();
     SceneObject* o = nullptr;
     try {
-        o = BuildEntry(b, t.root()["object"], nullptr, b.scopes.front().get(), t.path, "", 0);
+        o = BuildEntry(b, t.root()["object"], nullptr, b.scopes.front().get(), t.path, &t.memo(), "", 0);
     } catch (const std::exception& e) {
         errors.push_back({t.path, "", "", fmt::format("cannot be read ({})", e.what())});
     }
