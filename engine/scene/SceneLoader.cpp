@@ -74,22 +74,26 @@ void ReadLayer(SceneObject& o, const json& v, LoadContext& ctx) {
     ctx.field.clear();
 }
 
+// A scene builds thousands of these: each key is looked up once, and the field's path is made
+// without a formatter.
 void ReadComponent(SceneObject& o, const json& c, LoadContext& ctx, size_t index) {
-    ctx.field = fmt::format("components[{}]", index);
-    if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
-        return ctx.Error("a component needs a \"type\"");
-    std::string typeName = c["type"].get<std::string>();
+    ctx.field = "components[";
+    ctx.field += std::to_string(index);
+    ctx.field += ']';
+    const auto type = c.is_object() ? c.find("type") : c.end();
+    if (type == c.end() || !type->is_string()) return ctx.Error("a component needs a \"type\"");
+    const std::string& typeName = type->get_ref<const std::string&>();
     const TypeInfo* t = TypeRegistry::Find(typeName);
     if (!t || t->kind != TypeKind::Component)
         return ctx.Error(fmt::format("unknown component type \"{}\"", typeName));
     Component* comp = o.AddComponent(*t);
     if (!comp) return ctx.Error(fmt::format("{} cannot be created", typeName));
 
-    if (c.contains("enabled")) {
-        if (!c["enabled"].is_boolean())
+    if (const auto enabled = c.find("enabled"); enabled != c.end()) {
+        if (!enabled->is_boolean())
             ctx.Error("\"enabled\" must be true or false");
         else
-            comp->SetEnabled(c["enabled"].get<bool>());
+            comp->SetEnabled(enabled->get<bool>());
     }
     ctx.field = typeName;
     ReadFields(*t, t->selfFromObject(comp), c, ctx, {"type", "enabled", "id"});
@@ -165,9 +169,10 @@ void BuildChildren(Build& b, SceneObject& o, const json& children, LoadContext& 
 
 SceneObject* BuildEntry(Build& b, const json& e, Transform* parent, LoadContext::Scope* scope,
                         const std::string& file, FieldMemo* memo, const std::string& parentPath, int depth) {
-    std::string name = e.is_object() && e.contains("name") && e["name"].is_string()
-                           ? e["name"].get<std::string>()
-                           : "Object";
+    const auto none = e.end();
+    const auto nameAt = e.is_object() ? e.find("name") : none;
+    const bool named = nameAt != none && nameAt->is_string();
+    std::string name = named ? nameAt->get<std::string>() : "Object";
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     LoadContext ctx = MakeCtx(b, file, memo, scope, path, depth);
     if (!e.is_object()) {
@@ -175,9 +180,9 @@ SceneObject* BuildEntry(Build& b, const json& e, Transform* parent, LoadContext:
         return nullptr;
     }
     SceneObject* o = nullptr;
-    if (e.contains("template")) {
+    if (const auto templateAt = e.find("template"); templateAt != none) {
         ctx.field = "template";
-        if (!e["template"].is_string()) {
+        if (!templateAt->is_string()) {
             ctx.Error("\"template\" must be a path");
             return nullptr;
         }
@@ -186,7 +191,7 @@ SceneObject* BuildEntry(Build& b, const json& e, Transform* parent, LoadContext:
             return nullptr;
         }
         std::string err;
-        auto t = Assets::Load<Template>(e["template"].get<std::string>(), &err);
+        auto t = Assets::Load<Template>(templateAt->get_ref<const std::string&>(), &err);
         if (!t) {
             ctx.Error(err);
             return nullptr;
@@ -196,7 +201,7 @@ SceneObject* BuildEntry(Build& b, const json& e, Transform* parent, LoadContext:
         o = BuildEntry(b, std::as_const(*t).root()["object"], parent, inner, t->path, &t->memo(), parentPath,
                        depth + 1);
         if (!o) return nullptr;
-        if (e.contains("name") && e["name"].is_string()) o->SetName(name);
+        if (named) o->SetName(name);
         path = parentPath.empty() ? o->name() : parentPath + "/" + o->name();
         ctx.objectPath = path;
     } else {
@@ -236,20 +241,21 @@ SceneObject* BuildEntry(Build& b, const json& e, Transform* parent, LoadContext:
         }
     }
     ctx.field.clear();
-    if (e.contains("components")) {
-        if (!e["components"].is_array())
+    if (const auto components = e.find("components"); components != none) {
+        if (!components->is_array())
             ctx.Error("\"components\" must be a list");
         else
-            for (size_t i = 0; i < e["components"].size(); ++i)
-                ReadComponent(*o, e["components"][i], ctx, i);
+            for (size_t i = 0; i < components->size(); ++i)
+                ReadComponent(*o, (*components)[i], ctx, i);
     }
-    if (e.contains("children")) BuildChildren(b, *o, e["children"], ctx, scope, file, memo, path, depth);
-    if (e.contains("overrides")) {
-        if (!e["overrides"].is_array())
+    if (const auto children = e.find("children"); children != none)
+        BuildChildren(b, *o, *children, ctx, scope, file, memo, path, depth);
+    if (const auto overrides = e.find("overrides"); overrides != none) {
+        if (!overrides->is_array())
             ctx.Error("\"overrides\" must be a list");
         else
-            for (size_t i = 0; i < e["overrides"].size(); ++i)
-                ApplyOverride(*o, e["overrides"][i], ctx, i);
+            for (size_t i = 0; i < overrides->size(); ++i)
+                ApplyOverride(*o, (*overrides)[i], ctx, i);
     }
     return o;
 }
