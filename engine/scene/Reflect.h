@@ -85,6 +85,8 @@ const json& JsonElement(const json& list, size_t i);
 /// Checks that `j` is an object of a reflected struct type before its fields are read.
 bool ReadStructStart(const TypeInfo* type, const char* cppName, const json& j, LoadContext& ctx);
 std::string ElementField(const std::string& base, size_t i);
+/// Makes `field` the path of element `i` of the list at `base` ("points[3]"), in its own buffer.
+void SetElementField(std::string& field, const std::string& base, size_t i);
 std::string MissingComponentError(const SceneObject& o, const std::string& component);
 
 void WriteField(bool v, json& out);
@@ -197,7 +199,7 @@ template <class F> struct FieldCodec {
             out.resize(static_cast<size_t>(n)); // sized first so references into it stay put
             std::string base = ctx.field;
             for (size_t i = 0; i < static_cast<size_t>(n); ++i) {
-                ctx.field = ElementField(base, i);
+                SetElementField(ctx.field, base, i);
                 if constexpr (std::is_same_v<E, bool>) {
                     bool b = false;
                     FieldCodec<bool>::Read(b, JsonElement(j, i), ctx);
@@ -211,9 +213,7 @@ template <class F> struct FieldCodec {
         } else {
             const TypeInfo* t = TypeRegistry::Find<F>();
             if (!ReadStructStart(t, typeid(F).name(), j, ctx)) return;
-            std::string base = ctx.field;
-            ReadFields(*t, &out, j, ctx);
-            ctx.field = base;
+            ReadFields(*t, &out, j, ctx); // leaves ctx.field as it found it
         }
     }
 
