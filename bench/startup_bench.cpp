@@ -8,6 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/input/Input.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
 #include "game/foundation/DurableFile.h"
 
 #include <benchmark/benchmark.h>
@@ -67,5 +69,22 @@ void BM_StartSceneAndFirstFrame(benchmark::State& state) {
     std::filesystem::remove_all(dir, ec);
 }
 BENCHMARK(BM_StartSceneAndFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A country's stadium, the largest scene a level loads (its crowd alone is thousands of mesh parts),
+// built and brought to life in a fresh context from its file parsed once, then emptied.
+void BM_LoadStadiumScene(benchmark::State& state) {
+    engine::Log::SetEcho(false);
+    std::size_t objects = 0;
+    for (auto _ : state) {
+        engine::Context context;
+        if (!engine::SceneManager::LoadFirstScene("Stadium Day")) {
+            state.SkipWithError("the stadium did not load");
+            break;
+        }
+        objects = engine::World::Get().ObjectCount();
+    }
+    state.counters["objects"] = static_cast<double>(objects);
+}
+BENCHMARK(BM_LoadStadiumScene)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

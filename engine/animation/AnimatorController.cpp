@@ -3,6 +3,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/PoseMath.h"
 #include "engine/animation/StateBehaviour.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberRange.h"
 #include "engine/core/Paths.h"
@@ -472,7 +473,8 @@ const bool g_controllerLoader = [] {
         {".controller.json"}, [](const std::string& abs) -> Result<std::shared_ptr<void>> {
             std::string text;
             if (!Paths::ReadFile(abs, text)) return Error{abs + ": cannot read the controller"};
-            json j = json::parse(text, nullptr, false);
+            // The engine's reader: the same value as nlohmann's parse, in about half the time.
+            json j = TryParseJson(text);
             if (j.is_discarded()) return Error{abs + ": not valid JSON"};
             auto c = AnimatorController::FromJson(j, abs, std::filesystem::path(abs).parent_path().string());
             if (!c) return c.GetError();

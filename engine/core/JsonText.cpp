@@ -154,6 +154,8 @@ private:
             ++_p;
             return true;
         }
+        // Most lists in our files are vectors and colours: room for four saves two regrowths each.
+        if (array) array->reserve(4);
         for (;;) {
             if (array) array->emplace_back();
             if (!Value(array ? &array->back() : nullptr, depth)) return false;

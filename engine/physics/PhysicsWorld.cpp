@@ -174,7 +174,12 @@ bool PhysicsWorld::Filter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroa
 void PhysicsWorld::EnsureWorld() {
     if (_world) return;
     if (!_matrixLoaded) LoadMatrix();
-    _config = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's default pools (4096 manifolds and algorithms) are cleared at creation, which costs more
+    // than a level's scene build; a level holds far fewer, and past the pool Bullet takes the heap.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 512;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    _config = std::make_unique<btDefaultCollisionConfiguration>(pools);
     _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
     _broadphase = std::make_unique<btDbvtBroadphase>();
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();

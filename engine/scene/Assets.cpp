@@ -18,6 +18,7 @@ Template::~Template() = default;
 
 nlohmann::json& Template::root() {
     ParsePending();
+    _memo.Clear(); // the tree may change through this
     return *_root;
 }
 

@@ -14,11 +14,13 @@ std::string LoadError::ToString() const {
 }
 
 void LoadContext::Error(const std::string& message) {
+    ++unrepeatable;
     if (errors) errors->push_back({file, objectPath, field, message});
 }
 
 void LoadContext::AddRef(int id, std::string path, std::string componentType,
                          std::function<bool(SceneObject*, const std::string&, std::string&)> assign) {
+    ++unrepeatable;
     if (!allowObjectRefs || !pending || !scope) {
         Error("object references are not allowed here");
         return;

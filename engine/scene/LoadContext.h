@@ -4,13 +4,39 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
 namespace engine {
 
 class SceneObject;
+
+/// Lists already read from one parsed document, by the JSON node they came from: building the same
+/// scene or template again copies them instead of reading them anew (a stadium's crowd is thousands
+/// of mesh parts). Belongs to its document, whose nodes stay put while it lives.
+class FieldMemo {
+public:
+    template <class F> const F* Find(const void* node) const {
+        const auto it = _values.find(node);
+        return it != _values.end() && it->second.type == typeid(F)
+                   ? static_cast<const F*>(it->second.value.get())
+                   : nullptr;
+    }
+    template <class F> void Store(const void* node, const F& value) {
+        _values.insert_or_assign(node, Entry{typeid(F), std::make_shared<const F>(value)});
+    }
+    void Clear() { _values.clear(); }
+
+private:
+    struct Entry {
+        std::type_index type;
+        std::shared_ptr<const void> value;
+    };
+    std::unordered_map<const void*, Entry> _values;
+};
 
 /// A problem in a data file: which file, which object (path from its root), which field.
 struct LoadError {
@@ -41,6 +67,11 @@ public:
     std::vector<PendingRef>* pending = nullptr;
     bool allowObjectRefs = true;
     int templateDepth = 0;
+    /// Where lists read from this document are kept for the next build of it; null: none kept.
+    FieldMemo* memo = nullptr;
+    /// Counts what makes a read more than its JSON text: errors, references still to resolve, assets
+    /// and other shared things. A list whose read left it unchanged may be copied next time.
+    int unrepeatable = 0;
 
     void Error(const std::string& message);
     bool HasErrors() const { return errors && !errors->empty(); }

@@ -85,6 +85,8 @@ const json& JsonElement(const json& list, size_t i);
 /// Checks that `j` is an object of a reflected struct type before its fields are read.
 bool ReadStructStart(const TypeInfo* type, const char* cppName, const json& j, LoadContext& ctx);
 std::string ElementField(const std::string& base, size_t i);
+/// Makes `field` the path of element `i` of the list at `base` ("points[3]"), in its own buffer.
+void SetElementField(std::string& field, const std::string& base, size_t i);
 std::string MissingComponentError(const SceneObject& o, const std::string& component);
 
 void WriteField(bool v, json& out);
@@ -126,7 +128,8 @@ template <class F> struct FieldCodec {
             if (ReadEnum(v, TypeRegistry::Find<F>(), j, ctx)) out = static_cast<F>(v);
         } else if constexpr (std::is_integral_v<F>) {
             // The field's own range: a number it cannot hold is a load error, never a wrapped value.
-            constexpr int64_t lo = std::is_signed_v<F> ? static_cast<int64_t>(std::numeric_limits<F>::min()) : 0;
+            constexpr int64_t lo =
+                std::is_signed_v<F> ? static_cast<int64_t>(std::numeric_limits<F>::min()) : 0;
             constexpr int64_t hi = static_cast<uint64_t>(std::numeric_limits<F>::max()) >
                                            static_cast<uint64_t>(std::numeric_limits<int64_t>::max())
                                        ? std::numeric_limits<int64_t>::max()
@@ -168,6 +171,7 @@ template <class F> struct FieldCodec {
                        });
         } else if constexpr (IsSharedPtr<F>::value) {
             using T = typename F::element_type;
+            ++ctx.unrepeatable; // the asset cache may be emptied between two builds
             std::string path;
             bool isNull = false;
             if (!ReadAssetRef(path, isNull, j, ctx)) {
@@ -184,13 +188,18 @@ template <class F> struct FieldCodec {
             }
         } else if constexpr (IsVector<F>::value) {
             using E = typename F::value_type;
+            if (const F* seen = ctx.memo ? ctx.memo->Find<F>(&j) : nullptr) {
+                out = *seen;
+                return;
+            }
             const int64_t n = ReadListSize(j, ctx);
             if (n < 0) return;
+            const int unrepeatable = ctx.unrepeatable;
             out.clear();
             out.resize(static_cast<size_t>(n)); // sized first so references into it stay put
             std::string base = ctx.field;
             for (size_t i = 0; i < static_cast<size_t>(n); ++i) {
-                ctx.field = ElementField(base, i);
+                SetElementField(ctx.field, base, i);
                 if constexpr (std::is_same_v<E, bool>) {
                     bool b = false;
                     FieldCodec<bool>::Read(b, JsonElement(j, i), ctx);
@@ -200,12 +209,11 @@ template <class F> struct FieldCodec {
                 }
             }
             ctx.field = base;
+            if (ctx.memo && ctx.unrepeatable == unrepeatable) ctx.memo->Store<F>(&j, out);
         } else {
             const TypeInfo* t = TypeRegistry::Find<F>();
             if (!ReadStructStart(t, typeid(F).name(), j, ctx)) return;
-            std::string base = ctx.field;
-            ReadFields(*t, &out, j, ctx);
-            ctx.field = base;
+            ReadFields(*t, &out, j, ctx); // leaves ctx.field as it found it
         }
     }
 

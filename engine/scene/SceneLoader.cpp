@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 namespace engine {
 
@@ -29,10 +30,11 @@ struct Build {
     std::vector<SceneObject*> created; // roots built so far, for clean-up on failure
 };
 
-LoadContext MakeCtx(Build& b, const std::string& file, LoadContext::Scope* scope,
+LoadContext MakeCtx(Build& b, const std::string& file, FieldMemo* memo, LoadContext::Scope* scope,
                     const std::string& objectPath, int depth) {
     LoadContext ctx;
     ctx.file = file;
+    ctx.memo = memo;
     ctx.errors = &b.errors;
     ctx.pending = &b.pending;
     ctx.scope = scope;
@@ -72,22 +74,26 @@ void ReadLayer(SceneObject& o, const json& v, LoadContext& ctx) {
     ctx.field.clear();
 }
 
+// A scene builds thousands of these: each key is looked up once, and the field's path is made
+// without a formatter.
 void ReadComponent(SceneObject& o, const json& c, LoadContext& ctx, size_t index) {
-    ctx.field = fmt::format("components[{}]", index);
-    if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
-        return ctx.Error("a component needs a \"type\"");
-    std::string typeName = c["type"].get<std::string>();
+    ctx.field = "components[";
+    ctx.field += std::to_string(index);
+    ctx.field += ']';
+    const auto type = c.is_object() ? c.find("type") : c.end();
+    if (type == c.end() || !type->is_string()) return ctx.Error("a component needs a \"type\"");
+    const std::string& typeName = type->get_ref<const std::string&>();
     const TypeInfo* t = TypeRegistry::Find(typeName);
     if (!t || t->kind != TypeKind::Component)
         return ctx.Error(fmt::format("unknown component type \"{}\"", typeName));
     Component* comp = o.AddComponent(*t);
     if (!comp) return ctx.Error(fmt::format("{} cannot be created", typeName));
 
-    if (c.contains("enabled")) {
-        if (!c["enabled"].is_boolean())
+    if (const auto enabled = c.find("enabled"); enabled != c.end()) {
+        if (!enabled->is_boolean())
             ctx.Error("\"enabled\" must be true or false");
         else
-            comp->SetEnabled(c["enabled"].get<bool>());
+            comp->SetEnabled(enabled->get<bool>());
     }
     ctx.field = typeName;
     ReadFields(*t, t->selfFromObject(comp), c, ctx, {"type", "enabled", "id"});
@@ -150,31 +156,33 @@ void ApplyOverride(SceneObject& root, const json& ov, LoadContext& ctx, size_t i
 }
 
 SceneObject* BuildEntry(Build& b, const json& e, Transform* parent, LoadContext::Scope* scope,
-                        const std::string& file, const std::string& parentPath, int depth);
+                        const std::string& file, FieldMemo* memo, const std::string& parentPath, int depth);
 
 void BuildChildren(Build& b, SceneObject& o, const json& children, LoadContext& ctx,
-                   LoadContext::Scope* scope, const std::string& file, const std::string& path, int depth) {
+                   LoadContext::Scope* scope, const std::string& file, FieldMemo* memo,
+                   const std::string& path, int depth) {
     ctx.field = "children";
     if (!children.is_array()) return ctx.Error("expected a list of objects");
     for (const auto& child : children)
-        BuildEntry(b, child, &o.transform(), scope, file, path, depth);
+        BuildEntry(b, child, &o.transform(), scope, file, memo, path, depth);
 }
 
 SceneObject* BuildEntry(Build& b, const json& e, Transform* parent, LoadContext::Scope* scope,
-                        const std::string& file, const std::string& parentPath, int depth) {
-    std::string name = e.is_object() && e.contains("name") && e["name"].is_string()
-                           ? e["name"].get<std::string>()
-                           : "Object";
+                        const std::string& file, FieldMemo* memo, const std::string& parentPath, int depth) {
+    const auto none = e.end();
+    const auto nameAt = e.is_object() ? e.find("name") : none;
+    const bool named = nameAt != none && nameAt->is_string();
+    std::string name = named ? nameAt->get<std::string>() : "Object";
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-    LoadContext ctx = MakeCtx(b, file, scope, path, depth);
+    LoadContext ctx = MakeCtx(b, file, memo, scope, path, depth);
     if (!e.is_object()) {
         ctx.Error("an object entry must be a JSON object");
         return nullptr;
     }
     SceneObject* o = nullptr;
-    if (e.contains("template")) {
+    if (const auto templateAt = e.find("template"); templateAt != none) {
         ctx.field = "template";
-        if (!e["template"].is_string()) {
+        if (!templateAt->is_string()) {
             ctx.Error("\"template\" must be a path");
             return nullptr;
         }
@@ -183,16 +191,17 @@ SceneObject* BuildEntry(Build& b, const json& e, Transform* parent, LoadContext:
             return nullptr;
         }
         std::string err;
-        auto t = Assets::Load<Template>(e["template"].get<std::string>(), &err);
+        auto t = Assets::Load<Template>(templateAt->get_ref<const std::string&>(), &err);
         if (!t) {
             ctx.Error(err);
             return nullptr;
         }
         b.scopes.push_back(std::make_unique<LoadContext::Scope>());
         LoadContext::Scope* inner = b.scopes.back().get();
-        o = BuildEntry(b, t->root()["object"], parent, inner, t->path, parentPath, depth + 1);
+        o = BuildEntry(b, std::as_const(*t).root()["object"], parent, inner, t->path, &t->memo(), parentPath,
+                       depth + 1);
         if (!o) return nullptr;
-        if (e.contains("name") && e["name"].is_string()) o->SetName(name);
+        if (named) o->SetName(name);
         path = parentPath.empty() ? o->name() : parentPath + "/" + o->name();
         ctx.objectPath = path;
     } else {
@@ -232,20 +241,21 @@ SceneObject* BuildEntry(Build& b, const json& e, Transform* parent, LoadContext:
         }
     }
     ctx.field.clear();
-    if (e.contains("components")) {
-        if (!e["components"].is_array())
+    if (const auto components = e.find("components"); components != none) {
+        if (!components->is_array())
             ctx.Error("\"components\" must be a list");
         else
-            for (size_t i = 0; i < e["components"].size(); ++i)
-                ReadComponent(*o, e["components"][i], ctx, i);
+            for (size_t i = 0; i < components->size(); ++i)
+                ReadComponent(*o, (*components)[i], ctx, i);
     }
-    if (e.contains("children")) BuildChildren(b, *o, e["children"], ctx, scope, file, path, depth);
-    if (e.contains("overrides")) {
-        if (!e["overrides"].is_array())
+    if (const auto children = e.find("children"); children != none)
+        BuildChildren(b, *o, *children, ctx, scope, file, memo, path, depth);
+    if (const auto overrides = e.find("overrides"); overrides != none) {
+        if (!overrides->is_array())
             ctx.Error("\"overrides\" must be a list");
         else
-            for (size_t i = 0; i < e["overrides"].size(); ++i)
-                ApplyOverride(*o, e["overrides"][i], ctx, i);
+            for (size_t i = 0; i < overrides->size(); ++i)
+                ApplyOverride(*o, (*overrides)[i], ctx, i);
     }
     return o;
 }
@@ -270,6 +280,7 @@ struct ParsedScene {
     std::uintmax_t size = 0;
     std::filesystem::file_time_type time;
     std::shared_ptr<const json> document;
+    std::shared_ptr<FieldMemo> memo; // lists read from the document, dropped with it
 };
 
 // Kept to the end of the process, as the asset cache is: nothing to gain from freeing it at exit.
@@ -278,7 +289,7 @@ std::map<std::string, ParsedScene>& ParsedScenes() {
     return *scenes;
 }
 
-std::shared_ptr<const json> ReadScene(const std::string& path, std::vector<LoadError>& errors) {
+ParsedScene ReadScene(const std::string& path, std::vector<LoadError>& errors) {
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
     const std::filesystem::file_time_type time =
@@ -286,11 +297,11 @@ std::shared_ptr<const json> ReadScene(const std::string& path, std::vector<LoadE
     auto& cache = ParsedScenes();
     if (const auto it = cache.find(path);
         !ec && it != cache.end() && it->second.size == size && it->second.time == time)
-        return it->second.document;
+        return it->second;
     std::string text;
     if (!Paths::ReadFile(path, text)) {
         errors.push_back({path, "", "", "cannot read the scene file"});
-        return nullptr;
+        return {};
     }
     json j;
     try {
@@ -298,20 +309,20 @@ std::shared_ptr<const json> ReadScene(const std::string& path, std::vector<LoadE
     } catch (const json::exception& e) {
         // Parse errors, and numbers too large for a double ("1e999"), which the parser reports apart.
         errors.push_back({path, "", "", fmt::format("not valid JSON ({})", e.what())});
-        return nullptr;
+        return {};
     }
-    auto document = std::make_shared<const json>(std::move(j));
-    if (!ec) cache[path] = {size, time, document};
-    return document;
+    ParsedScene parsed{size, time, std::make_shared<const json>(std::move(j)), std::make_shared<FieldMemo>()};
+    if (!ec) cache[path] = parsed;
+    return parsed;
 }
 } // namespace
 
 Result<std::vector<SceneObject*>, SceneLoader::Errors> SceneLoader::BuildScene(const std::string& path,
                                                                                Scene* scene) {
     Errors errors;
-    const std::shared_ptr<const json> document = ReadScene(path, errors);
-    if (!document) return errors;
-    const json& j = *document;
+    const ParsedScene parsed = ReadScene(path, errors);
+    if (!parsed.document) return errors;
+    const json& j = *parsed.document;
     if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array()) {
         errors.push_back({path, "", "objects", "a scene file holds a list \"objects\""});
         return errors;
@@ -323,7 +334,7 @@ Result<std::vector<SceneObject*>, SceneLoader::Errors> SceneLoader::BuildScene(c
     size_t before = errors.size();
     try {
         for (const auto& e : j["objects"])
-            BuildEntry(b, e, nullptr, b.scopes.front().get(), path, "", 0);
+            BuildEntry(b, e, nullptr, b.scopes.front().get(), path, parsed.memo.get(), "", 0);
     } catch (const std::exception& e) {
         // Last line of defence: whatever a reader missed becomes a load error, never a crash.
         errors.push_back({path, "", "", fmt::format("cannot be read ({})", e.what())});
@@ -343,7 +354,7 @@ Result<SceneObject*, SceneLoader::Errors> SceneLoader::BuildTemplate(const Templ
     size_t before = errors.size();
     SceneObject* o = nullptr;
     try {
-        o = BuildEntry(b, t.root()["object"], nullptr, b.scopes.front().get(), t.path, "", 0);
+        o = BuildEntry(b, t.root()["object"], nullptr, b.scopes.front().get(), t.path, &t.memo(), "", 0);
     } catch (const std::exception& e) {
         errors.push_back({t.path, "", "", fmt::format("cannot be read ({})", e.what())});
     }

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -377,7 +378,7 @@ bool ReadEnum(int& out, const TypeInfo* t, const json& j, LoadContext& ctx) {
         return true;
     }
     if (j.is_string() && t) {
-        std::string name = j.get<std::string>();
+        const std::string& name = j.get_ref<const std::string&>();
         for (auto& [n, v] : t->enumValues)
             if (n == name) {
                 out = v;
@@ -427,6 +428,16 @@ bool ReadStructStart(const TypeInfo* t, const char* cppName, const json& j, Load
 
 std::string ElementField(const std::string& base, size_t i) {
     return fmt::format("{}[{}]", base, i);
+}
+
+void SetElementField(std::string& field, const std::string& base, size_t i) {
+    // Every element of every list read passes here: no formatter, no new string once the first fits.
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, i).ptr;
+    field.assign(base);
+    field += '[';
+    field.append(digits, end);
+    field += ']';
 }
 
 std::string MissingComponentError(const SceneObject& o, const std::string& comp) {

@@ -216,6 +216,7 @@ std::shared_ptr<Sprite> Sprite::FromPixels(std::string name, int width, int heig
 
 void FieldCodec<std::shared_ptr<Sprite>>::Read(std::shared_ptr<Sprite>& out, const json& j,
                                                LoadContext& ctx) {
+    ++ctx.unrepeatable; // a sprite is shared, or painted anew: never copied from an earlier read
     if (j.is_null()) {
         out.reset();
         return;

@@ -13,6 +13,7 @@
 
 #include <fmt/core.h>
 
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -34,7 +36,8 @@ void Usage(std::FILE* to = stderr) {
     fmt::print(to,
                "usage: vantoro-levelcheck LEVEL [--trace FILE] [--seed N] [--record FILE] [--screen WxH]\n"
                "                          [--noise PX] [--reaction MS] [--step-offset MS]\n"
-               "       vantoro-levelcheck --all [--jobs N] [--noise PX] [--reaction MS] [--seed N] [--step-offset MS]\n"
+               "       vantoro-levelcheck --all [--jobs N] [--noise PX] [--reaction MS] [--seed N] "
+               "[--step-offset MS]\n"
                "Plays levels from \"First Scene\" with a bot and reports won or lost.\n"
                "  LEVEL                 the level to play, from 1\n"
                "  --all                 every level, each in a process of its own, then the difficulty\n"
@@ -138,52 +141,105 @@ Child StartLevel(int level, const Vantoro::LevelRunOptions& base) {
     return {pid, fds[0], rowFds[0]};
 }
 
-// The child's report, its row and whether it won; a child that did not end normally lost.
-bool FinishLevel(int level, const Child& child, std::string& report, Row& row) {
+// A level's child as the parent follows it: what it printed, the bytes of its row, and its result.
+struct Playing {
+    Child child;
+    std::string report;
+    std::string rowBytes;
+    bool done = false;
+    bool won = false;
+};
+
+// Reads what `fd` holds into `to`; at its end the fd is closed and set to -1.
+void Drain(int& fd, std::string& to) {
     char buffer[4096];
-    for (ssize_t n; (n = read(child.out, buffer, sizeof buffer)) != 0;) {
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            break;
-        }
-        report.append(buffer, static_cast<std::size_t>(n));
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+        to.append(buffer, static_cast<std::size_t>(n));
+        return;
     }
-    close(child.out);
-    Row got;
-    ssize_t n;
-    while ((n = read(child.row, &got, sizeof got)) < 0 && errno == EINTR) {
-    }
-    close(child.row);
+    if (n < 0 && errno == EINTR) return;
+    close(fd);
+    fd = -1;
+}
+
+// A child whose pipes have both ended is reaped: its row, and whether it won; one that did not end
+// normally lost.
+void Reap(int level, Playing& p, Row& row) {
     int status = 0;
-    while (waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
+    while (waitpid(p.child.pid, &status, 0) < 0 && errno == EINTR) {
     }
+    p.done = true;
     if (!WIFEXITED(status)) {
-        report += fmt::format("level {}: lost (the run crashed)\n", level);
-        return false;
+        p.report += fmt::format("level {}: lost (the run crashed)\n", level);
+        return;
     }
-    if (n == static_cast<ssize_t>(sizeof got)) row = got;
-    return WEXITSTATUS(status) == 0;
+    if (p.rowBytes.size() == sizeof(Row)) std::memcpy(&row, p.rowBytes.data(), sizeof(Row));
+    p.won = WEXITSTATUS(status) == 0;
 }
 
 int RunAll(int count, int jobs, const Vantoro::LevelRunOptions& options, std::vector<Row>& rows) {
-    std::vector<Child> children(static_cast<std::size_t>(count) + 1);
-    int failed = 0, next = 1;
+    std::vector<Playing> levels(static_cast<std::size_t>(count) + 1);
     for (int level = 1; level <= count; ++level) {
-        // Keep `jobs` levels going ahead of the one printed next.
-        for (; next <= count && next < level + jobs; ++next) {
-            children[next] = StartLevel(next, options);
-            if (children[next].pid < 0)
-                fmt::print(stderr, "error: cannot start a process for level {}\n", next);
+        rows[static_cast<std::size_t>(level - 1)] = Row{};
+        rows[static_cast<std::size_t>(level - 1)].level = level;
+    }
+    int failed = 0, next = 1, running = 0;
+    for (int printed = 1; printed <= count;) {
+        // Keep `jobs` levels at play: a long level holds back only the printing of those after it.
+        for (; next <= count && running < jobs; ++next) {
+            Playing& p = levels[static_cast<std::size_t>(next)];
+            p.child = StartLevel(next, options);
+            if (p.child.pid >= 0) {
+                ++running;
+                continue;
+            }
+            fmt::print(stderr, "error: cannot start a process for level {}\n", next);
+            p.report = fmt::format("level {}: lost (no process to play it)\n", next);
+            p.done = true;
         }
-        std::string report;
-        Row& row = rows[static_cast<std::size_t>(level - 1)];
-        row = Row{};
-        row.level = level;
-        const bool won = children[level].pid >= 0 && FinishLevel(level, children[level], report, row);
-        if (children[level].pid < 0) report = fmt::format("level {}: lost (no process to play it)\n", level);
-        fmt::print("{}", report);
-        std::fflush(stdout);
-        failed += won ? 0 : 1;
+        for (; printed <= count && levels[static_cast<std::size_t>(printed)].done; ++printed) {
+            const Playing& p = levels[static_cast<std::size_t>(printed)];
+            fmt::print("{}", p.report);
+            std::fflush(stdout);
+            failed += p.won ? 0 : 1;
+        }
+        if (printed > count) break;
+        std::vector<pollfd> fds;
+        std::vector<int*> owners;
+        std::vector<std::string*> into;
+        for (int level = printed; level < next; ++level) {
+            Playing& p = levels[static_cast<std::size_t>(level)];
+            if (p.done) continue;
+            if (p.child.out >= 0) {
+                fds.push_back({p.child.out, POLLIN, 0});
+                owners.push_back(&p.child.out);
+                into.push_back(&p.report);
+            }
+            if (p.child.row >= 0) {
+                fds.push_back({p.child.row, POLLIN, 0});
+                owners.push_back(&p.child.row);
+                into.push_back(&p.rowBytes);
+            }
+        }
+        if (!fds.empty() && poll(fds.data(), fds.size(), -1) < 0) {
+            if (errno == EINTR) continue;
+            // Without poll, the level printed next is waited for alone, to its end.
+            Playing& p = levels[static_cast<std::size_t>(printed)];
+            while (p.child.out >= 0)
+                Drain(p.child.out, p.report);
+            while (p.child.row >= 0)
+                Drain(p.child.row, p.rowBytes);
+        } else {
+            for (std::size_t i = 0; i < fds.size(); ++i)
+                if (fds[i].revents != 0) Drain(*owners[i], *into[i]);
+        }
+        for (int level = printed; level < next; ++level) {
+            Playing& p = levels[static_cast<std::size_t>(level)];
+            if (p.done || p.child.out >= 0 || p.child.row >= 0) continue;
+            Reap(level, p, rows[static_cast<std::size_t>(level - 1)]);
+            --running;
+        }
     }
     return failed;
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Paths.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/scene/Template.h"
 #include "support/EngineTest.h"
 
 #include <cstdint>
@@ -22,6 +23,7 @@ public:
     Mood mood = Mood::Calm;
     Ref<Transform> target;
     std::vector<Vector3> points;
+    std::vector<Ref<Transform>> targets;
 };
 } // namespace loading_test
 
@@ -37,6 +39,7 @@ ENGINE_REFLECT(loading_test::Knobs) {
     type.Field("mood", &Knobs::mood);
     type.Field("target", &Knobs::target);
     type.Field("points", &Knobs::points);
+    type.Field("targets", &Knobs::targets);
 }
 
 namespace {
@@ -91,6 +94,50 @@ TEST_F(SceneLoading, ALoadAgainBuildsTheSameSceneAndSeesAnEditedFile) {
     Write("Again", R"({"objects": [ {"name": "A" )");
     EXPECT_FALSE(SceneManager::LoadFirstScene("Again"));
     EXPECT_TRUE(rec.Logged("not valid JSON")) << "a file broken since is not built from what it was";
+}
+
+// A list read once is copied from the parsed file on the next build: the copy is the file's, whatever
+// the last build did to its own, and a list of references is read anew so it points into its build.
+TEST_F(SceneLoading, ListsBuiltAgainAreTheFilesAndTheirReferencesPointIntoTheNewBuild) {
+    Write("Lists", Scene(R"({"type": "loading_test::Knobs", "points": [[1,2,3],[4,5,6]],
+                             "targets": [{"ref": 1}, {"ref": 2}]})"));
+    ASSERT_TRUE(SceneManager::LoadFirstScene("Lists"));
+    auto* first = FindObjectOfType<loading_test::Knobs>();
+    ASSERT_NE(first, nullptr);
+    first->points[0] = Vector3(9, 9, 9);
+    first->points.push_back(Vector3(7, 7, 7));
+    ASSERT_TRUE(SceneManager::LoadFirstScene("Lists"));
+    auto* k = FindObjectOfType<loading_test::Knobs>();
+    ASSERT_NE(k, nullptr);
+    ASSERT_EQ(k->points.size(), 2u);
+    EXPECT_TRUE(k->points[0] == Vector3(1, 2, 3));
+    ASSERT_EQ(k->targets.size(), 2u);
+    ASSERT_TRUE(k->targets[0] && k->targets[1]) << "references into the unloaded build";
+    EXPECT_EQ(k->targets[1].Get(), &k->sceneObject().transform());
+    EXPECT_EQ(k->targets[0]->sceneObject().name(), "Root");
+}
+
+// A template's tree may be edited in place through root(): its next instance reads the new lists.
+TEST_F(SceneLoading, ATemplateEditedThroughRootBuildsItsNewLists) {
+    Write("Empty", R"({"objects": []})");
+    ASSERT_TRUE(SceneManager::LoadFirstScene("Empty"));
+    Template t;
+    t.root() = nlohmann::json::parse(R"({"object": {"name": "K", "components": [
+                                         {"type": "loading_test::Knobs", "points": []}]}})");
+    const auto pointsOf = [&](const char* points) {
+        t.root()["object"]["components"][0]["points"] = nlohmann::json::parse(points); // the same node
+        std::vector<Vector3> got;
+        for (int i = 0; i < 2; ++i) { // the second instance copies what the first read
+            SceneObject* o = Instantiate(t);
+            if (!o || !o->GetComponent<loading_test::Knobs>()) return std::vector<Vector3>{};
+            got = o->GetComponent<loading_test::Knobs>()->points;
+        }
+        return got;
+    };
+    EXPECT_EQ(pointsOf("[[1,2,3]]").size(), 1u);
+    const std::vector<Vector3> again = pointsOf("[[4,5,6],[7,8,9]]");
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_TRUE(again[0] == Vector3(4, 5, 6));
 }
 
 struct BadCase {
