@@ -7,6 +7,8 @@
 #include "engine/animation/TwoBoneIK.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Reflect.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
 
 #include <algorithm>
 #include <array>
@@ -140,6 +142,15 @@ struct Animator::Runtime {
     // the last one asked for and what it became tell whether the next would change anything.
     std::vector<Quaternion> rotAsked, rotKept;
     std::vector<uint8_t> rotWritten;
+
+    // Answers that hold while the hierarchy stays as it is (no object made, destroyed, shown,
+    // hidden or moved, no component destroyed): whether every limb bone is there, and which of the
+    // object's components override OnAnimatorMove (a component added changes the list's length).
+    uint64_t humanGeneration = 0;
+    bool isHuman = false;
+    uint64_t hooksGeneration = 0;
+    std::vector<const Component*> hooksSeen;
+    std::vector<Component*> moveHooks;
 
     bool rootActive = false, moveOverride = false;
     // The root's travel and yaw at a clip time, as last worked out: this frame's start time is the
@@ -370,6 +381,7 @@ void Animator::Bind() const {
     rt.rotAsked.assign(n, Quaternion());
     rt.rotKept.assign(n, Quaternion());
     rt.rotWritten.assign(n, 0);
+    rt.humanGeneration = 0;
     rt.held.clear();
     for (int b = 0; b < BoneCount; ++b) {
         Transform* t = FindDeep(transform(), HumanBoneName(static_cast<HumanBodyBones>(b)));
@@ -801,9 +813,23 @@ void Animator::SamplePose() {
 
     rt.moveOverride = false;
     // The type's hook first: most components have none.
-    for (const auto& c : sceneObject().components())
-        if (c->typeInfo() && (c->typeInfo()->hooks & HookAnimatorMove) && c.get() != this && c->IsEnabled() &&
-            !c->IsDestroying()) {
+    const auto& comps = sceneObject().components();
+    const uint64_t generation = World::Get().hierarchyGeneration();
+    bool same = rt.hooksGeneration == generation && rt.hooksSeen.size() == comps.size();
+    for (size_t i = 0; same && i < comps.size(); ++i)
+        same = rt.hooksSeen[i] == comps[i].get();
+    if (!same) {
+        rt.hooksGeneration = generation;
+        rt.hooksSeen.clear();
+        rt.moveHooks.clear();
+        for (const auto& c : comps) {
+            rt.hooksSeen.push_back(c.get());
+            if (c->typeInfo() && (c->typeInfo()->hooks & HookAnimatorMove) && c.get() != this)
+                rt.moveHooks.push_back(c.get());
+        }
+    }
+    for (Component* c : rt.moveHooks)
+        if (c->IsEnabled() && !c->IsDestroying()) {
             rt.moveOverride = true;
             break;
         }
@@ -1027,10 +1053,16 @@ void Animator::ApplyBuiltinRootMotion() {
 bool Animator::IsHuman() const {
     Runtime& rt = Rt();
     if (!rt.bound) Bind();
+    // A bone can only go with the hierarchy changing.
+    const uint64_t generation = World::Get().hierarchyGeneration();
+    if (rt.humanGeneration == generation) return rt.isHuman;
+    rt.humanGeneration = generation;
+    rt.isHuman = false;
     if (!rt.human[static_cast<size_t>(HumanBodyBones::Hips)]) return false;
     for (const auto& limb : LimbBones)
         for (HumanBodyBones b : limb)
             if (!rt.human[static_cast<size_t>(b)]) return false;
+    rt.isHuman = true;
     return true;
 }
 
