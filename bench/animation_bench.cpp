@@ -65,6 +65,23 @@ void BM_AnimateTwentyFootballers(benchmark::State& state) {
 }
 BENCHMARK(BM_AnimateTwentyFootballers)->Unit(benchmark::kMicrosecond);
 
+// The coins of a level (about two dozen), each turning on its own small animator: the cost here is
+// the animator's own, per object, more than the sampling.
+void BM_AnimateTwentyFourCoins(benchmark::State& state) {
+    Log::SetEcho(false);
+    Engine::Reset();
+    auto t = Assets::Load<Template>("templates/Coin.template.json");
+    for (int i = 0; i < 24; ++i)
+        Instantiate(*t, Vector3(0, 0, static_cast<float>(i) * 2), Quaternion::identity());
+    for (int f = 0; f < 30; ++f)
+        AnimationSystem::Get().Tick(1.0f / 60);
+    for (auto _ : state)
+        AnimationSystem::Get().Tick(1.0f / 60);
+    state.counters["animators"] = static_cast<double>(AnimationSystem::Get().count());
+    Engine::Reset();
+}
+BENCHMARK(BM_AnimateTwentyFourCoins)->Unit(benchmark::kMicrosecond);
+
 // The same with a kick or a chest bump starting somewhere every few frames (cross-fades, events).
 void BM_AnimateTwentyFootballersWithChanges(benchmark::State& state) {
     auto animators = Spawn(20);

@@ -52,11 +52,13 @@ public:
         /// As Sample, starting the key search at `cursor` (the key pair used last time, kept by the
         /// caller per curve): playback mostly stays between the same keys or moves on by one. The
         /// last answer is kept, so characters playing the clip in step sample it once.
-        Vector4 Sample(float time, uint32_t& cursor) const;
+        [[gnu::always_inline]] Vector4 Sample(float time, uint32_t& cursor) const;
 
     private:
-        Vector4 Between(size_t i, float time) const;
-        Vector4 SampleFrom(float time, uint32_t& cursor) const;
+        // Inlined whole: a call hands the value back in two halves that the caller's vector
+        // arithmetic then stitches together through memory.
+        [[gnu::always_inline]] Vector4 Between(size_t i, float time) const;
+        [[gnu::always_inline]] Vector4 SampleFrom(float time, uint32_t& cursor) const;
 
         // The last time asked and its value; a copy starts without one (its keys may be changed).
         struct Memo {

@@ -7,11 +7,14 @@
 #include "engine/animation/TwoBoneIK.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Reflect.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <limits>
 
@@ -41,6 +44,11 @@ template <class F> void Guarded(const Component& who, const char* what, F&& fn) 
     } catch (...) {
         Log::Errorf("{}.{} failed with an unknown exception", who.TypeName(), what);
     }
+}
+
+// Bit for bit, so -0 and 0 (or two NaNs) count as different and a skipped write is never a change.
+template <class T> bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 Transform* FindDeep(const Transform& root, std::string_view name) {
@@ -126,8 +134,23 @@ struct Animator::Runtime {
         Vector3 position;
         Quaternion rotation;
         uint8_t restore; // 1 position, 2 rotation
+        Quaternion kept; // the rotation as SetLocalRotation keeps it
     };
     std::vector<Held> held;
+    // A bone's local pose is written only when it differs, so its change stamp (and everything that
+    // caches on it: world poses, limb colliders) stays put. Rotations are normalised by the write:
+    // the last one asked for and what it became tell whether the next would change anything.
+    std::vector<Quaternion> rotAsked, rotKept;
+    std::vector<uint8_t> rotWritten;
+
+    // Answers that hold while the hierarchy stays as it is (no object made, destroyed, shown,
+    // hidden or moved, no component destroyed): whether every limb bone is there, and which of the
+    // object's components override OnAnimatorMove (a component added changes the list's length).
+    uint64_t humanGeneration = 0;
+    bool isHuman = false;
+    uint64_t hooksGeneration = 0;
+    std::vector<const Component*> hooksSeen;
+    std::vector<Component*> moveHooks;
 
     bool rootActive = false, moveOverride = false;
     // The root's travel and yaw at a clip time, as last worked out: this frame's start time is the
@@ -355,6 +378,10 @@ void Animator::Bind() const {
     rt.accRot.assign(n, Vector4());
     rt.wPos.assign(n, 0.0f);
     rt.wRot.assign(n, 0.0f);
+    rt.rotAsked.assign(n, Quaternion());
+    rt.rotKept.assign(n, Quaternion());
+    rt.rotWritten.assign(n, 0);
+    rt.humanGeneration = 0;
     rt.held.clear();
     for (int b = 0; b < BoneCount; ++b) {
         Transform* t = FindDeep(transform(), HumanBoneName(static_cast<HumanBodyBones>(b)));
@@ -362,7 +389,9 @@ void Animator::Bind() const {
         if (!t) continue;
         int i = rt.controller ? rt.controller->FindBone(t->sceneObject().name()) : -1;
         uint8_t restore = static_cast<uint8_t>(3 & ~(i < 0 ? 0 : rt.driven[static_cast<size_t>(i)]));
-        if (restore) rt.held.push_back({Ref<Transform>(t), t->localPosition(), t->localRotation(), restore});
+        if (restore)
+            rt.held.push_back({Ref<Transform>(t), t->localPosition(), t->localRotation(), restore,
+                               t->localRotation().Normalized()});
     }
 }
 
@@ -784,9 +813,23 @@ void Animator::SamplePose() {
 
     rt.moveOverride = false;
     // The type's hook first: most components have none.
-    for (const auto& c : sceneObject().components())
-        if (c->typeInfo() && (c->typeInfo()->hooks & HookAnimatorMove) && c.get() != this && c->IsEnabled() &&
-            !c->IsDestroying()) {
+    const auto& comps = sceneObject().components();
+    const uint64_t generation = World::Get().hierarchyGeneration();
+    bool same = rt.hooksGeneration == generation && rt.hooksSeen.size() == comps.size();
+    for (size_t i = 0; same && i < comps.size(); ++i)
+        same = rt.hooksSeen[i] == comps[i].get();
+    if (!same) {
+        rt.hooksGeneration = generation;
+        rt.hooksSeen.clear();
+        rt.moveHooks.clear();
+        for (const auto& c : comps) {
+            rt.hooksSeen.push_back(c.get());
+            if (c->typeInfo() && (c->typeInfo()->hooks & HookAnimatorMove) && c.get() != this)
+                rt.moveHooks.push_back(c.get());
+        }
+    }
+    for (Component* c : rt.moveHooks)
+        if (c->IsEnabled() && !c->IsDestroying()) {
             rt.moveOverride = true;
             break;
         }
@@ -945,14 +988,22 @@ void Animator::SamplePose() {
     }
     for (const auto& h : rt.held)
         if (Transform* t = h.bone.Get()) {
-            if (h.restore & 1) t->SetLocalPosition(h.position);
-            if (h.restore & 2) t->SetLocalRotation(h.rotation);
+            if ((h.restore & 1) && !SameBits(t->localPosition(), h.position)) t->SetLocalPosition(h.position);
+            if ((h.restore & 2) && !SameBits(t->localRotation(), h.kept)) t->SetLocalRotation(h.rotation);
         }
     for (size_t b = 0; b < n; ++b) {
         Transform* t = rt.bones[b].Get();
         if (!t) continue;
-        if (rt.driven[b] & 1) t->SetLocalPosition(rt.pos[b]);
-        if (rt.driven[b] & 2) t->SetLocalRotation(rt.rot[b]);
+        if ((rt.driven[b] & 1) && !SameBits(t->localPosition(), rt.pos[b])) t->SetLocalPosition(rt.pos[b]);
+        if (rt.driven[b] & 2) {
+            if (rt.rotWritten[b] && SameBits(rt.rot[b], rt.rotAsked[b]) &&
+                SameBits(t->localRotation(), rt.rotKept[b]))
+                continue;
+            t->SetLocalRotation(rt.rot[b]);
+            rt.rotAsked[b] = rt.rot[b];
+            rt.rotKept[b] = t->localRotation();
+            rt.rotWritten[b] = 1;
+        }
     }
 }
 
@@ -1002,10 +1053,16 @@ void Animator::ApplyBuiltinRootMotion() {
 bool Animator::IsHuman() const {
     Runtime& rt = Rt();
     if (!rt.bound) Bind();
+    // A bone can only go with the hierarchy changing.
+    const uint64_t generation = World::Get().hierarchyGeneration();
+    if (rt.humanGeneration == generation) return rt.isHuman;
+    rt.humanGeneration = generation;
+    rt.isHuman = false;
     if (!rt.human[static_cast<size_t>(HumanBodyBones::Hips)]) return false;
     for (const auto& limb : LimbBones)
         for (HumanBodyBones b : limb)
             if (!rt.human[static_cast<size_t>(b)]) return false;
+    rt.isHuman = true;
     return true;
 }
 

@@ -28,12 +28,6 @@ Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
     return {n.x * s, n.y * s, n.z * s, std::cos(half)};
 }
 
-Quaternion Quaternion::Normalize(Quaternion q) {
-    float m = std::sqrt(Dot(q, q));
-    if (m < Mathf::Epsilon) return identity();
-    return {q.x / m, q.y / m, q.z / m, q.w / m};
-}
-
 Vector3 Quaternion::operator*(Vector3 v) const {
     float x2 = x * 2.0f, y2 = y * 2.0f, z2 = z * 2.0f;
     float xx = x * x2, yy = y * y2, zz = z * z2;

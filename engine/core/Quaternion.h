@@ -2,6 +2,9 @@
 
 #include "engine/core/Vector3.h"
 
+#include <cmath>
+#include <limits>
+
 namespace engine {
 
 /// Unit quaternion. Euler angles are degrees applied z, then x, then y (yaw outermost), and read back
@@ -28,7 +31,13 @@ struct Quaternion {
     static Quaternion SlerpUnclamped(Quaternion a, Quaternion b, float t);
     static Quaternion Lerp(Quaternion a, Quaternion b, float t);
     static Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees);
-    static Quaternion Normalize(Quaternion q);
+    /// Inline: every bone and transform write passes here, and a call returns the value split over
+    /// two registers that the caller must stitch back together through memory.
+    static Quaternion Normalize(Quaternion q) {
+        const float m = std::sqrt(Dot(q, q));
+        if (m < std::numeric_limits<float>::epsilon()) return identity();
+        return {q.x / m, q.y / m, q.z / m, q.w / m};
+    }
 
     /// Euler angles in degrees, each in [0, 360).
     Vector3 EulerAngles() const;

@@ -51,6 +51,7 @@ void PlayerMovement::MakeDots() {
     dotPoints.reserve(count);
     dots.clear();
     dots.reserve(count);
+    _dotsCanBeHit = false;
     if (count > 0 && !dotTemplate)
         engine::Log::Errorf(
             "PlayerMovement on \"{}\": dotCount is {} but no dotTemplate is set; the arc is not drawn",
@@ -65,6 +66,7 @@ void PlayerMovement::MakeDots() {
         shrink *= 0.8f;
         if (auto* body = dot->GetComponent<engine::Rigidbody>()) body->isKinematic = true;
         dot->SetActive(false);
+        if (dot->GetComponentInChildren<engine::Collider>(true)) _dotsCanBeHit = true;
         dots.push_back(dot);
     }
     if (dotHitIndicator) {
@@ -268,35 +270,55 @@ void PlayerMovement::DrawTrejectory(engine::Vector3 force) {
         return;
     }
     const engine::Vector3 origin = shootPosition ? shootPosition->position() : transform().position();
-    for (int i = 0; i < dotCount; ++i) {
+    auto pointAt = [&](int i) {
         const float t = ((force.y + force.y) / g) / static_cast<float>(dotCount) * static_cast<float>(i);
-        const engine::Vector3 p = origin - ball->BallPositionAt(t);
+        return origin - ball->BallPositionAt(t);
+    };
+    auto place = [&](int i, engine::Vector3 p) {
         dotPoints.push_back(p);
         engine::SceneObject* dot =
             static_cast<size_t>(i) < dots.size() ? dots[static_cast<size_t>(i)].Get() : nullptr;
-        if (dot) {
-            dot->SetActive(true);
-            engine::Transform& dt = dot->transform();
-            dt.SetPosition(p);
-            const engine::Vector3 local = dt.localPosition();
-            dt.SetLocalPosition({0, local.y, local.z});
+        if (!dot) return;
+        dot->SetActive(true);
+        engine::Transform& dt = dot->transform();
+        dt.SetPosition(p);
+        const engine::Vector3 local = dt.localPosition();
+        dt.SetLocalPosition({0, local.y, local.z});
+    };
+    auto stopAt = [&](int i, engine::Vector3 p) {
+        if (_indicator) {
+            _indicator->transform().SetPosition(p);
+            _indicator->SetActive(true);
         }
-        if (i == 0) continue;
-        const engine::Vector3 from = dotPoints[static_cast<size_t>(i) - 1];
-        const engine::Vector3 step = p - from;
-        // Invisible volumes (sensors, area slices) must not cut the arc short: only solid things count.
-        // Nor does the ball being aimed: the arc starts inside it, and it would end the arc at once.
-        if (ArcMeetsSomething(from, step, ball)) {
-            if (_indicator) {
-                _indicator->transform().SetPosition(p);
-                _indicator->SetActive(true);
-            }
-            // Nothing of the arc shows past the hit, not even dots left from an earlier frame.
-            for (size_t k = static_cast<size_t>(i); k < dots.size(); ++k)
-                if (dots[k]) dots[k]->SetActive(false);
-            return;
+        // Nothing of the arc shows past the hit, not even dots left from an earlier frame.
+        for (size_t k = static_cast<size_t>(i); k < dots.size(); ++k)
+            if (dots[k]) dots[k]->SetActive(false);
+    };
+    // Invisible volumes (sensors, area slices) must not cut the arc short: only solid things count.
+    // Nor does the ball being aimed: the arc starts inside it, and it would end the arc at once.
+    if (_dotsCanBeHit) {
+        for (int i = 0; i < dotCount; ++i) {
+            const engine::Vector3 p = pointAt(i);
+            place(i, p);
+            if (i == 0) continue;
+            const engine::Vector3 from = dotPoints[static_cast<size_t>(i) - 1];
+            if (ArcMeetsSomething(from, p - from, ball)) return stopAt(i, p);
         }
+        return;
     }
+    // Dots nothing can hit: where they stand cannot change what the arc meets, so every segment is
+    // cast first, against one world (a dot moved between casts would make each cast sync it again).
+    _arcPoints.clear();
+    for (int i = 0; i < dotCount; ++i)
+        _arcPoints.push_back(pointAt(i));
+    int hit = -1;
+    for (int i = 1; i < dotCount && hit < 0; ++i) {
+        const engine::Vector3 from = _arcPoints[static_cast<size_t>(i) - 1];
+        if (ArcMeetsSomething(from, _arcPoints[static_cast<size_t>(i)] - from, ball)) hit = i;
+    }
+    for (int i = 0; i <= (hit < 0 ? dotCount - 1 : hit); ++i)
+        place(i, _arcPoints[static_cast<size_t>(i)]);
+    if (hit >= 0) stopAt(hit, _arcPoints[static_cast<size_t>(hit)]);
 }
 
 bool PlayerMovement::ArcMeetsSomething(engine::Vector3 from, engine::Vector3 step,

@@ -88,6 +88,9 @@ private:
     engine::Vector2 _mouseDragVector{};
     engine::Vector2 _dragStart{};
     engine::Ref<engine::SceneObject> _indicator;
+    // Dots with a collider could stand in the arc's way: then each segment is cast after its dot moved.
+    bool _dotsCanBeHit = false;
+    std::vector<engine::Vector3> _arcPoints;
     PlayerState _state = PlayerState::Ready;
     engine::Quaternion _rotation = engine::Quaternion::identity();
     engine::Vector2 _initialClick{};
