@@ -30,6 +30,25 @@ bool Deaf(const Component& c) {
     return t && std::find(std::begin(deaf), std::end(deaf), t) != std::end(deaf);
 }
 
+// Whether a callback of this kind on this object would reach anyone: the first half of NotifyObject,
+// without its snapshot.
+bool Hears(const SceneObject& o, uint32_t bit) {
+    if (!o.IsActiveInHierarchy() || o.IsDestroying()) return false;
+    const Component* transform = &o.transform();
+    for (const auto& c : o.components())
+        if (c->HasContactHook(bit) && c.get() != transform && c->IsEnabled() && !c->IsDestroying() &&
+            !Deaf(*c))
+            return true;
+    return false;
+}
+
+// A side of a pair whose bodies are known: its collider's object and its body's.
+bool SideHears(const Collider& self, const Rigidbody* body, uint32_t bit) {
+    const SceneObject& own = self.sceneObject();
+    if (Hears(own, bit)) return true;
+    return body && &body->sceneObject() != &own && Hears(body->sceneObject(), bit);
+}
+
 } // namespace
 
 bool ContactTracker::Touching(std::pair<uint64_t, uint64_t> key) const {
@@ -247,6 +266,9 @@ void ContactTracker::Deliver(const Event& e) {
     bool known = e.kind != Kind::Exit;
     Rigidbody* bodyA = p.bodyA;
     Rigidbody* bodyB = p.bodyB;
+    // Most pairs that last are heard by nobody (a collector inside the limbs it rides with): when no
+    // side listens, there is nothing to walk and nothing can change before the next event.
+    if (known && !SideHears(*a, bodyA, bit) && !SideHears(*b, bodyB, bit)) return;
     Notify(*a, bodyA, known, *b, hook, bit, call);
     Notify(*b, bodyB, known, *a, hook, bit, call);
 }
