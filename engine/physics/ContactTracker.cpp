@@ -58,14 +58,34 @@ bool ContactTracker::Touching(std::pair<uint64_t, uint64_t> key) const {
 void ContactTracker::Update(std::vector<ObservedOverlap>& overlaps,
                             std::vector<std::pair<uint64_t, uint64_t>>& touching,
                             std::vector<ObservedContact>& contacts) {
-    for (auto& o : overlaps)
-        if (o.a->instanceId() > o.b->instanceId()) {
+    // Keys once, lower id first; then the order by keys. The broadphase hands its pairs over in the
+    // same order step after step, so while the same pairs overlap their sorted order is the last one.
+    bool same = overlaps.size() == _lastKeys.size();
+    for (uint32_t k = 0; k < overlaps.size(); ++k) {
+        ObservedOverlap& o = overlaps[k];
+        uint64_t ka = o.a->instanceId(), kb = o.b->instanceId();
+        if (ka > kb) {
             std::swap(o.a, o.b);
             std::swap(o.bodyA, o.bodyB);
+            std::swap(ka, kb);
         }
-    std::sort(overlaps.begin(), overlaps.end(), [](const ObservedOverlap& p, const ObservedOverlap& q) {
-        return KeyLess(p.a->instanceId(), p.b->instanceId(), q.a->instanceId(), q.b->instanceId());
-    });
+        if (same && (_lastKeys[k].first != ka || _lastKeys[k].second != kb)) same = false;
+        if (!same) {
+            if (k < _lastKeys.size())
+                _lastKeys[k] = {ka, kb};
+            else
+                _lastKeys.emplace_back(ka, kb);
+        }
+    }
+    if (!same) {
+        _lastKeys.resize(overlaps.size());
+        _order.resize(overlaps.size());
+        for (uint32_t k = 0; k < _order.size(); ++k)
+            _order[k] = k;
+        std::sort(_order.begin(), _order.end(), [this](uint32_t p, uint32_t q) {
+            return KeyLess(_lastKeys[p].first, _lastKeys[p].second, _lastKeys[q].first, _lastKeys[q].second);
+        });
+    }
 
     // Exits of colliders that left since the last step come first, then this step's changes.
     _events.clear();
@@ -74,14 +94,14 @@ void ContactTracker::Update(std::vector<ObservedOverlap>& overlaps,
     _next.clear();
     _stays.clear();
     size_t i = 0, j = 0;
-    while (i < _overlaps.size() || j < overlaps.size()) {
-        if (j < overlaps.size() && j > 0 && overlaps[j].a == overlaps[j - 1].a &&
-            overlaps[j].b == overlaps[j - 1].b) {
+    const size_t n = _order.size();
+    while (i < _overlaps.size() || j < n) {
+        if (j < n && j > 0 && _lastKeys[_order[j]] == _lastKeys[_order[j - 1]]) {
             ++j; // the same pair seen twice
             continue;
         }
-        const ObservedOverlap* seen = j < overlaps.size() ? &overlaps[j] : nullptr;
-        uint64_t ka = seen ? seen->a->instanceId() : 0, kb = seen ? seen->b->instanceId() : 0;
+        const ObservedOverlap* seen = j < n ? &overlaps[_order[j]] : nullptr;
+        uint64_t ka = seen ? _lastKeys[_order[j]].first : 0, kb = seen ? _lastKeys[_order[j]].second : 0;
         bool oldFirst = i < _overlaps.size() && (!seen || KeyLess(_overlaps[i].ka, _overlaps[i].kb, ka, kb));
         bool newFirst = seen && (i == _overlaps.size() || KeyLess(ka, kb, _overlaps[i].ka, _overlaps[i].kb));
         if (oldFirst) {
@@ -178,6 +198,8 @@ void ContactTracker::Clear() {
     _ended.clear();
     _pendingExits.clear();
     _touching.clear();
+    _lastKeys.clear();
+    _order.clear();
     _contacts.clear();
     _events.clear();
     _enters.clear();

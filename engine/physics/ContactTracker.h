@@ -84,6 +84,9 @@ private:
     std::vector<Pair> _ended;
     std::vector<Pair> _pendingExits;
     std::vector<std::pair<uint64_t, uint64_t>> _touching;
+    // The last step's overlaps as handed over (keys, lower first) and their order by keys.
+    std::vector<std::pair<uint64_t, uint64_t>> _lastKeys;
+    std::vector<uint32_t> _order;
     std::vector<ObservedContact> _contacts;
     std::vector<Event> _events;
     std::vector<Event> _enters;
