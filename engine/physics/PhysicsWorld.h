@@ -184,6 +184,9 @@ public:
     static PhysicsBody* StateOf(const Rigidbody& rb) { return rb._state; }
     /// The enabled rigid body a transform's colliders belong to: the nearest one on it or above.
     Rigidbody* BodyAbove(const Transform& t) const;
+    /// Changes whenever a body is enabled or goes: BodyAbove's answers stand while it and the
+    /// hierarchy stay the same.
+    uint64_t ownerGeneration() const { return _ownerGeneration; }
 
     /// World pose and scale of a transform in one walk up its parents. With `chain`, the walk is
     /// compared with it and stored in it; `changed` tells whether it differed.
