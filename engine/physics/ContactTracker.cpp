@@ -266,7 +266,11 @@ void ContactTracker::Deliver(const Event& e) {
         Notify(*oc.b, oc.bodyB, true, *oc.a, "OnCollisionEnter", HookCollisionEnter, callB);
         return;
     }
-    const Pair& p = e.kind == Kind::Exit ? _ended[e.index] : _overlaps[e.index];
+    Pair& p = e.kind == Kind::Exit ? _ended[e.index] : _overlaps[e.index];
+    // A pair heard by nobody stays so while no component anywhere starts or stops listening.
+    const uint64_t listeners = World::Get().listenerGeneration();
+    if (e.kind == Kind::Stay && p.quietGeneration == listeners && p.quietA == p.bodyA && p.quietB == p.bodyB)
+        return;
     Collider* a = p.a.Get();
     Collider* b = p.b.Get();
     if (!a || !b) return;
@@ -290,7 +294,14 @@ void ContactTracker::Deliver(const Event& e) {
     Rigidbody* bodyB = p.bodyB;
     // Most pairs that last are heard by nobody (a collector inside the limbs it rides with): when no
     // side listens, there is nothing to walk and nothing can change before the next event.
-    if (known && !SideHears(*a, bodyA, bit) && !SideHears(*b, bodyB, bit)) return;
+    if (known && !SideHears(*a, bodyA, bit) && !SideHears(*b, bodyB, bit)) {
+        if (e.kind == Kind::Stay) {
+            p.quietGeneration = listeners;
+            p.quietA = bodyA;
+            p.quietB = bodyB;
+        }
+        return;
+    }
     Notify(*a, bodyA, known, *b, hook, bit, call);
     Notify(*b, bodyB, known, *a, hook, bit, call);
 }

@@ -67,6 +67,10 @@ private:
         Rigidbody* bodyA = nullptr; // as seen in this step; exits look the bodies up again
         Rigidbody* bodyB = nullptr;
         bool ended = false;
+        // Its stays were heard by nobody at this listener generation of the world, with these bodies.
+        uint64_t quietGeneration = 0;
+        Rigidbody* quietA = nullptr;
+        Rigidbody* quietB = nullptr;
     };
     struct Event {
         Kind kind;

@@ -206,6 +206,12 @@ TEST_F(PhysicsTriggers, StaysReachWhoeverListensWhenTheStayComes) {
     ball->transform().SetPosition({12.2f, 0, 0});
     Steps(1);
     EXPECT_THAT(What("Quiet"), testing::ElementsAre("stay Ball"));
+    // A listener added to a pair nobody heard so far hears its next stay.
+    Steps(1);
+    EXPECT_TRUE(What("Door").empty());
+    door->AddComponent<Journal>();
+    Steps(1);
+    EXPECT_THAT(What("Door"), testing::ElementsAre("stay Ball"));
 }
 
 TEST_F(PhysicsTriggers, ToggledTriggerFlagTakesEffectOnTheNextStep) {
