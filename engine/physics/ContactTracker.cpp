@@ -95,6 +95,21 @@ void ContactTracker::Update(std::vector<ObservedOverlap>& overlaps,
     _stays.clear();
     size_t i = 0, j = 0;
     const size_t n = _order.size();
+    // Most steps see the very pairs of the last one: all of them stay, in place.
+    bool allStay = n == _overlaps.size();
+    for (size_t k = 0; allStay && k < n; ++k)
+        allStay =
+            _lastKeys[_order[k]].first == _overlaps[k].ka && _lastKeys[_order[k]].second == _overlaps[k].kb;
+    if (allStay) {
+        for (size_t k = 0; k < n; ++k) {
+            const ObservedOverlap& seen = overlaps[_order[k]];
+            _overlaps[k].bodyA = seen.bodyA;
+            _overlaps[k].bodyB = seen.bodyB;
+            _stays.push_back(static_cast<uint32_t>(k));
+        }
+        i = j = n;
+        _next.swap(_overlaps); // swapped back below
+    }
     while (i < _overlaps.size() || j < n) {
         if (j < n && j > 0 && _lastKeys[_order[j]] == _lastKeys[_order[j - 1]]) {
             ++j; // the same pair seen twice

@@ -214,6 +214,24 @@ TEST_F(PhysicsTriggers, StaysReachWhoeverListensWhenTheStayComes) {
     EXPECT_THAT(What("Door"), testing::ElementsAre("stay Ball"));
 }
 
+TEST_F(PhysicsTriggers, ALastingPairsStaysFollowTheColliderToItsNewBody) {
+    Box("Zone", {0, 0, 0}, {4, 4, 4}, true);
+    auto* player = Make("Player", {0, 0, 0});
+    player->AddComponent<Rigidbody>()->isKinematic = true;
+    player->AddComponent<Journal>();
+    auto* mount = Make("Mount", {0, 0, 0});
+    mount->transform().SetParent(&player->transform());
+    mount->AddComponent<Journal>();
+    auto* foot = Make("Foot", {0, 0, 0.5f});
+    foot->AddComponent<SphereCollider>()->radius = 0.2f;
+    foot->transform().SetParent(&mount->transform());
+    Steps(2);
+    mount->AddComponent<Rigidbody>()->isKinematic = true;
+    Steps(1);
+    EXPECT_THAT(What("Player"), testing::ElementsAre("enter Zone", "stay Zone"));
+    EXPECT_THAT(What("Mount"), testing::ElementsAre("stay Zone"));
+}
+
 TEST_F(PhysicsTriggers, ToggledTriggerFlagTakesEffectOnTheNextStep) {
     auto* block = Box("Block", {0, 0, 0}, {2, 2, 2});
     block->AddComponent<Journal>();
