@@ -6,6 +6,7 @@
 #include "engine/physics/Joint.h"
 #include "engine/physics/ShapeOverlap.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
 
 #include <algorithm>
 #include <cmath>
@@ -216,6 +217,22 @@ PhysicsPose PhysicsWorld::WorldPose(const Transform& t, Vector3* scale, std::vec
     }
     ComposeFromRoot(t);
     if (scale) *scale = t._composedScale;
+    return {t._composedPosition, t._composedRotation.Normalized()};
+}
+
+PhysicsPose PhysicsWorld::PoseAlongChain(const std::vector<const Transform*>& chain, Vector3& scale) {
+    // WorldPose's answer for a transform whose chain is known.
+    const Transform& t = *chain.front();
+    if (chain.size() == 1) {
+        scale = t.localScale();
+        return {t.localPosition(), t.localRotation()};
+    }
+    if (chain.back()->parent()) {
+        scale = t.lossyScale();
+        return {t.position(), t.rotation()};
+    }
+    ComposeFromRoot(t);
+    scale = t._composedScale;
     return {t._composedPosition, t._composedRotation.Normalized()};
 }
 
@@ -486,6 +503,7 @@ void PhysicsWorld::Sync(bool forStep) {
     _querySynced = !forStep;
     _layerSynced = false;
     _querySyncStamp = Transform::LatestStamp();
+    _hierarchyNow = World::Get().hierarchyGeneration();
     for (size_t i = 0; i < _bodies.size(); ++i)
         ApplySettings(*_bodies[i]);
     for (size_t i = 0; i < _shapes.size(); ++i)
@@ -537,6 +555,7 @@ void PhysicsWorld::SyncLayers(int layerMask) {
     // the rest waits for the step or a query that sees everything.
     _syncingForStep = false;
     ++_layerSyncGeneration;
+    _hierarchyNow = World::Get().hierarchyGeneration();
     const uint64_t stamp = Transform::LatestStamp();
     for (size_t i = 0; i < _shapes.size(); ++i) {
         PhysicsShape& s = *_shapes[i];
@@ -580,7 +599,13 @@ void PhysicsWorld::SyncShape(PhysicsShape& s) {
     // The same stamp means the same chain and the same pose as at the last walk.
     const uint64_t stamp = s.transform->worldStamp();
     if (stamp != s.poseStamp) {
-        s.pose = WorldPose(*s.transform, &s.scale, &s.chain, &reparented);
+        // The same hierarchy means the same chain of parents: no walk to compare it.
+        if (s.chainHierarchy == _hierarchyNow && !s.chain.empty()) {
+            s.pose = PoseAlongChain(s.chain, s.scale);
+        } else {
+            s.pose = WorldPose(*s.transform, &s.scale, &s.chain, &reparented);
+            s.chainHierarchy = _hierarchyNow;
+        }
         s.poseStamp = stamp;
     }
     const PhysicsPose pose = s.pose;

@@ -65,6 +65,7 @@ struct PhysicsShape : PhysicsProxy {
     PhysicsPose world;                   // pose of the shape's centre as last placed
     PhysicsPose local;                   // as a part: pose relative to the owner's object
     std::vector<const Transform*> chain; // transform and ancestors at the last owner look-up
+    uint64_t chainHierarchy = 0;         // the world's hierarchy generation when `chain` was walked
     uint64_t ownerGeneration = 0;
     // The transform's pose as last walked, kept while its world stamp stays the same.
     uint64_t poseStamp = 0;
@@ -197,6 +198,7 @@ public:
 
 private:
     static void ComposeFromRoot(const Transform& t);
+    static PhysicsPose PoseAlongChain(const std::vector<const Transform*>& chain, Vector3& scale);
     void EnsureWorld();
     void Sync(bool forStep);
     /// True when a sync now would change nothing: no transform stamp handed out, nothing added or
@@ -244,6 +246,7 @@ private:
     std::vector<std::unique_ptr<PhysicsShape>> _shapes; // in order of enabling
     std::unordered_map<const SceneObject*, PhysicsBody*> _bodyByObject;
     uint64_t _ownerGeneration = 1;
+    uint64_t _hierarchyNow = 0; // the world's hierarchy generation as this sync began
     bool _boundsStale = false;
     Vector3 _gravity{0, -9.81f, 0};
     uint64_t _gravityGeneration = 1;

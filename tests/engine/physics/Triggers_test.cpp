@@ -230,6 +230,12 @@ TEST_F(PhysicsTriggers, ALastingPairsStaysFollowTheColliderToItsNewBody) {
     Steps(1);
     EXPECT_THAT(What("Player"), testing::ElementsAre("enter Zone", "stay Zone"));
     EXPECT_THAT(What("Mount"), testing::ElementsAre("stay Zone"));
+    // Moved back under the player alone, with no body added or gone, it is the player's again.
+    foot->transform().SetParent(&player->transform());
+    notes.clear();
+    Steps(1);
+    EXPECT_THAT(What("Player"), testing::ElementsAre("stay Zone"));
+    EXPECT_TRUE(What("Mount").empty());
 }
 
 TEST_F(PhysicsTriggers, ToggledTriggerFlagTakesEffectOnTheNextStep) {
