@@ -27,6 +27,7 @@ class btDiscreteDynamicsWorld;
 class btEmptyShape;
 class btRigidBody;
 class btSequentialImpulseConstraintSolver;
+class btTransform;
 struct btBroadphasePair;
 struct btDispatcherInfo;
 
@@ -123,8 +124,19 @@ struct PhysicsBody : PhysicsProxy {
     bool dozing = false;
     int dozeSteps = 0;
     float dozeStep = 0;
-    float dozePrevious[16] = {}, dozeCurrent[16] = {}; // Bullet transforms
-    Vector3 dozeLinear, dozeAngular;                   // Bullet's velocities as it fell asleep
+    // Where Bullet had or would have had it at a step: its transform, or (moved while dozing) the
+    // object pose that transform is made from.
+    struct DozePlace {
+        float raw[16] = {};
+        PhysicsPose pose;
+        bool isPose = false;
+    };
+    DozePlace dozePrevious, dozeCurrent;
+    // Moved while dozing: nothing reads its Bullet transform in a step, so it is written from this
+    // pose only when something does.
+    bool dozePending = false;
+    PhysicsPose dozePendingPose;
+    Vector3 dozeLinear, dozeAngular; // Bullet's velocities as it fell asleep
 };
 
 /// The Bullet world behind Rigidbody, the colliders and Physics: registration, the sync from scene to
@@ -210,6 +222,10 @@ private:
     /// Before a step: bodies that have nothing to do in it doze, those that do are woken.
     void DozeOrWake(float dt);
     void Wake(PhysicsBody& b);
+    /// Writes a dozing body's Bullet transform where it has moved to, if it waits.
+    static void WriteDozing(PhysicsBody& b);
+    static btTransform* TransformOf(const PhysicsBody& b, const PhysicsBody::DozePlace& place,
+                                    btTransform& out);
     bool SettingsApplied(const PhysicsBody& b) const;
     void SyncShape(PhysicsShape& s);
     void SyncBody(PhysicsBody& b, bool forStep);
