@@ -30,6 +30,25 @@ bool Deaf(const Component& c) {
     return t && std::find(std::begin(deaf), std::end(deaf), t) != std::end(deaf);
 }
 
+// Whether a callback of this kind on this object would reach anyone: the first half of NotifyObject,
+// without its snapshot.
+bool Hears(const SceneObject& o, uint32_t bit) {
+    if (!o.IsActiveInHierarchy() || o.IsDestroying()) return false;
+    const Component* transform = &o.transform();
+    for (const auto& c : o.components())
+        if (c->HasContactHook(bit) && c.get() != transform && c->IsEnabled() && !c->IsDestroying() &&
+            !Deaf(*c))
+            return true;
+    return false;
+}
+
+// A side of a pair whose bodies are known: its collider's object and its body's.
+bool SideHears(const Collider& self, const Rigidbody* body, uint32_t bit) {
+    const SceneObject& own = self.sceneObject();
+    if (Hears(own, bit)) return true;
+    return body && &body->sceneObject() != &own && Hears(body->sceneObject(), bit);
+}
+
 } // namespace
 
 bool ContactTracker::Touching(std::pair<uint64_t, uint64_t> key) const {
@@ -39,14 +58,34 @@ bool ContactTracker::Touching(std::pair<uint64_t, uint64_t> key) const {
 void ContactTracker::Update(std::vector<ObservedOverlap>& overlaps,
                             std::vector<std::pair<uint64_t, uint64_t>>& touching,
                             std::vector<ObservedContact>& contacts) {
-    for (auto& o : overlaps)
-        if (o.a->instanceId() > o.b->instanceId()) {
+    // Keys once, lower id first; then the order by keys. The broadphase hands its pairs over in the
+    // same order step after step, so while the same pairs overlap their sorted order is the last one.
+    bool same = overlaps.size() == _lastKeys.size();
+    for (uint32_t k = 0; k < overlaps.size(); ++k) {
+        ObservedOverlap& o = overlaps[k];
+        uint64_t ka = o.a->instanceId(), kb = o.b->instanceId();
+        if (ka > kb) {
             std::swap(o.a, o.b);
             std::swap(o.bodyA, o.bodyB);
+            std::swap(ka, kb);
         }
-    std::sort(overlaps.begin(), overlaps.end(), [](const ObservedOverlap& p, const ObservedOverlap& q) {
-        return KeyLess(p.a->instanceId(), p.b->instanceId(), q.a->instanceId(), q.b->instanceId());
-    });
+        if (same && (_lastKeys[k].first != ka || _lastKeys[k].second != kb)) same = false;
+        if (!same) {
+            if (k < _lastKeys.size())
+                _lastKeys[k] = {ka, kb};
+            else
+                _lastKeys.emplace_back(ka, kb);
+        }
+    }
+    if (!same) {
+        _lastKeys.resize(overlaps.size());
+        _order.resize(overlaps.size());
+        for (uint32_t k = 0; k < _order.size(); ++k)
+            _order[k] = k;
+        std::sort(_order.begin(), _order.end(), [this](uint32_t p, uint32_t q) {
+            return KeyLess(_lastKeys[p].first, _lastKeys[p].second, _lastKeys[q].first, _lastKeys[q].second);
+        });
+    }
 
     // Exits of colliders that left since the last step come first, then this step's changes.
     _events.clear();
@@ -55,14 +94,29 @@ void ContactTracker::Update(std::vector<ObservedOverlap>& overlaps,
     _next.clear();
     _stays.clear();
     size_t i = 0, j = 0;
-    while (i < _overlaps.size() || j < overlaps.size()) {
-        if (j < overlaps.size() && j > 0 && overlaps[j].a == overlaps[j - 1].a &&
-            overlaps[j].b == overlaps[j - 1].b) {
+    const size_t n = _order.size();
+    // Most steps see the very pairs of the last one: all of them stay, in place.
+    bool allStay = n == _overlaps.size();
+    for (size_t k = 0; allStay && k < n; ++k)
+        allStay =
+            _lastKeys[_order[k]].first == _overlaps[k].ka && _lastKeys[_order[k]].second == _overlaps[k].kb;
+    if (allStay) {
+        for (size_t k = 0; k < n; ++k) {
+            const ObservedOverlap& seen = overlaps[_order[k]];
+            _overlaps[k].bodyA = seen.bodyA;
+            _overlaps[k].bodyB = seen.bodyB;
+            _stays.push_back(static_cast<uint32_t>(k));
+        }
+        i = j = n;
+        _next.swap(_overlaps); // swapped back below
+    }
+    while (i < _overlaps.size() || j < n) {
+        if (j < n && j > 0 && _lastKeys[_order[j]] == _lastKeys[_order[j - 1]]) {
             ++j; // the same pair seen twice
             continue;
         }
-        const ObservedOverlap* seen = j < overlaps.size() ? &overlaps[j] : nullptr;
-        uint64_t ka = seen ? seen->a->instanceId() : 0, kb = seen ? seen->b->instanceId() : 0;
+        const ObservedOverlap* seen = j < n ? &overlaps[_order[j]] : nullptr;
+        uint64_t ka = seen ? _lastKeys[_order[j]].first : 0, kb = seen ? _lastKeys[_order[j]].second : 0;
         bool oldFirst = i < _overlaps.size() && (!seen || KeyLess(_overlaps[i].ka, _overlaps[i].kb, ka, kb));
         bool newFirst = seen && (i == _overlaps.size() || KeyLess(ka, kb, _overlaps[i].ka, _overlaps[i].kb));
         if (oldFirst) {
@@ -159,6 +213,8 @@ void ContactTracker::Clear() {
     _ended.clear();
     _pendingExits.clear();
     _touching.clear();
+    _lastKeys.clear();
+    _order.clear();
     _contacts.clear();
     _events.clear();
     _enters.clear();
@@ -225,7 +281,11 @@ void ContactTracker::Deliver(const Event& e) {
         Notify(*oc.b, oc.bodyB, true, *oc.a, "OnCollisionEnter", HookCollisionEnter, callB);
         return;
     }
-    const Pair& p = e.kind == Kind::Exit ? _ended[e.index] : _overlaps[e.index];
+    Pair& p = e.kind == Kind::Exit ? _ended[e.index] : _overlaps[e.index];
+    // A pair heard by nobody stays so while no component anywhere starts or stops listening.
+    const uint64_t listeners = World::Get().listenerGeneration();
+    if (e.kind == Kind::Stay && p.quietGeneration == listeners && p.quietA == p.bodyA && p.quietB == p.bodyB)
+        return;
     Collider* a = p.a.Get();
     Collider* b = p.b.Get();
     if (!a || !b) return;
@@ -247,6 +307,16 @@ void ContactTracker::Deliver(const Event& e) {
     bool known = e.kind != Kind::Exit;
     Rigidbody* bodyA = p.bodyA;
     Rigidbody* bodyB = p.bodyB;
+    // Most pairs that last are heard by nobody (a collector inside the limbs it rides with): when no
+    // side listens, there is nothing to walk and nothing can change before the next event.
+    if (known && !SideHears(*a, bodyA, bit) && !SideHears(*b, bodyB, bit)) {
+        if (e.kind == Kind::Stay) {
+            p.quietGeneration = listeners;
+            p.quietA = bodyA;
+            p.quietB = bodyB;
+        }
+        return;
+    }
     Notify(*a, bodyA, known, *b, hook, bit, call);
     Notify(*b, bodyB, known, *a, hook, bit, call);
 }

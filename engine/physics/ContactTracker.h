@@ -67,6 +67,10 @@ private:
         Rigidbody* bodyA = nullptr; // as seen in this step; exits look the bodies up again
         Rigidbody* bodyB = nullptr;
         bool ended = false;
+        // Its stays were heard by nobody at this listener generation of the world, with these bodies.
+        uint64_t quietGeneration = 0;
+        Rigidbody* quietA = nullptr;
+        Rigidbody* quietB = nullptr;
     };
     struct Event {
         Kind kind;
@@ -84,6 +88,9 @@ private:
     std::vector<Pair> _ended;
     std::vector<Pair> _pendingExits;
     std::vector<std::pair<uint64_t, uint64_t>> _touching;
+    // The last step's overlaps as handed over (keys, lower first) and their order by keys.
+    std::vector<std::pair<uint64_t, uint64_t>> _lastKeys;
+    std::vector<uint32_t> _order;
     std::vector<ObservedContact> _contacts;
     std::vector<Event> _events;
     std::vector<Event> _enters;

@@ -4,6 +4,7 @@
 #include "engine/physics/PhysicsBullet.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,7 +68,28 @@ bool Joint::IsConnected() const {
 Rigidbody* Joint::ConnectedBodyInUse() const {
     if (connectedBody) return connectedBody.Get();
     const Transform* parent = transform().parent();
-    return parent ? PhysicsWorld::Get().BodyAbove(*parent) : nullptr;
+    if (!parent) return nullptr;
+    // The answer depends on the parents above and on which objects have bodies: each has a counter.
+    const PhysicsWorld& physics = PhysicsWorld::Get();
+    const uint64_t hierarchy = World::Get().hierarchyGeneration(), owners = physics.ownerGeneration();
+    if (parent != _aboveFor || hierarchy != _aboveHierarchy || owners != _aboveOwners) {
+        _above = physics.BodyAbove(*parent);
+        _aboveFor = parent;
+        _aboveHierarchy = hierarchy;
+        _aboveOwners = owners;
+    }
+    return _above;
+}
+
+Rigidbody* Joint::OwnBody() {
+    // Components are only ever appended, and leave the list only when it is compacted: the same
+    // length and the same body still there mean no other Rigidbody can have come before it.
+    const size_t count = sceneObject().components().size();
+    if (count != _ownSeen || (_own.LifeBlock() && !_own.Get())) {
+        _own = GetComponent<Rigidbody>();
+        _ownSeen = count;
+    }
+    return _own.Get();
 }
 
 Vector3 Joint::WorldAnchor() const {
@@ -92,7 +114,7 @@ void Joint::OnStart() {
 
 void Joint::OnPhysicsStep() {
     if (IsConnected() || _broken) return;
-    PhysicsBody* own = SimulatedBody(GetComponent<Rigidbody>());
+    PhysicsBody* own = SimulatedBody(OwnBody());
     if (!own) return;
     Rigidbody* otherRb = ConnectedBodyInUse();
     PhysicsBody* other = SimulatedBody(otherRb);

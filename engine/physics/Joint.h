@@ -64,6 +64,15 @@ protected:
 
 private:
     void Release(bool worldAlive);
+    /// GetComponent<Rigidbody>(), kept while the object's component list keeps its length and the
+    /// one found stays: every step asks, and the answer almost never changes.
+    Rigidbody* OwnBody();
+    Ref<Rigidbody> _own;
+    size_t _ownSeen = static_cast<size_t>(-1);
+    // The body above the parent, for this parent, hierarchy and set of bodies.
+    mutable const Transform* _aboveFor = nullptr;
+    mutable uint64_t _aboveHierarchy = 0, _aboveOwners = 0;
+    mutable Rigidbody* _above = nullptr;
     bool _broken = false; // the body it held to went away; enabling again retries
     // This object's pose relative to the connected body's object at start.
     Ref<Rigidbody> _restBody;

@@ -6,6 +6,7 @@
 #include "engine/physics/Joint.h"
 #include "engine/physics/ShapeOverlap.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
 
 #include <algorithm>
 #include <cmath>
@@ -224,6 +225,22 @@ PhysicsPose PhysicsWorld::WorldPose(const Transform& t, Vector3* scale, std::vec
     return {t._composedPosition, t._composedRotation.Normalized()};
 }
 
+PhysicsPose PhysicsWorld::PoseAlongChain(const std::vector<const Transform*>& chain, Vector3& scale) {
+    // WorldPose's answer for a transform whose chain is known.
+    const Transform& t = *chain.front();
+    if (chain.size() == 1) {
+        scale = t.localScale();
+        return {t.localPosition(), t.localRotation()};
+    }
+    if (chain.back()->parent()) {
+        scale = t.lossyScale();
+        return {t.position(), t.rotation()};
+    }
+    ComposeFromRoot(t);
+    scale = t._composedScale;
+    return {t._composedPosition, t._composedRotation.Normalized()};
+}
+
 void PhysicsWorld::ComposeFromRoot(const Transform& t) {
     // Composed down from the root level by level, without renormalising on the way; each level is
     // kept until its transform's stamp changes, so a moved limb costs one level, not the whole chain.
@@ -421,6 +438,7 @@ void PhysicsWorld::ApplySettings(PhysicsBody& b) {
     const bool constraintsChanged = first || rb.constraints != b.constraints;
     if (!kinematicChanged && !massChanged && !gravityChanged && !dampingChanged && !constraintsChanged)
         return;
+    WriteDozing(b);
     b.applied = true;
     b.mass = mass;
     b.useGravity = rb.useGravity;
@@ -491,6 +509,7 @@ void PhysicsWorld::Sync(bool forStep) {
     _querySynced = !forStep;
     _layerSynced = false;
     _querySyncStamp = Transform::LatestStamp();
+    _hierarchyNow = World::Get().hierarchyGeneration();
     for (size_t i = 0; i < _bodies.size(); ++i)
         ApplySettings(*_bodies[i]);
     for (size_t i = 0; i < _shapes.size(); ++i)
@@ -542,6 +561,7 @@ void PhysicsWorld::SyncLayers(int layerMask) {
     // the rest waits for the step or a query that sees everything.
     _syncingForStep = false;
     ++_layerSyncGeneration;
+    _hierarchyNow = World::Get().hierarchyGeneration();
     const uint64_t stamp = Transform::LatestStamp();
     for (size_t i = 0; i < _shapes.size(); ++i) {
         PhysicsShape& s = *_shapes[i];
@@ -585,7 +605,13 @@ void PhysicsWorld::SyncShape(PhysicsShape& s) {
     // The same stamp means the same chain and the same pose as at the last walk.
     const uint64_t stamp = s.transform->worldStamp();
     if (stamp != s.poseStamp) {
-        s.pose = WorldPose(*s.transform, &s.scale, &s.chain, &reparented);
+        // The same hierarchy means the same chain of parents: no walk to compare it.
+        if (s.chainHierarchy == _hierarchyNow && !s.chain.empty()) {
+            s.pose = PoseAlongChain(s.chain, s.scale);
+        } else {
+            s.pose = WorldPose(*s.transform, &s.scale, &s.chain, &reparented);
+            s.chainHierarchy = _hierarchyNow;
+        }
         s.poseStamp = stamp;
     }
     const PhysicsPose pose = s.pose;
@@ -755,11 +781,20 @@ void PhysicsWorld::SyncBody(PhysicsBody& b, bool forStep) {
         if (forStep && b.hasMoveRotation) target.rotation = b.moveRotation.Normalized();
         if (forStep && (b.hasMovePosition || b.hasMoveRotation)) MoveAttached(b, pose, target);
         if (!Exact(target, b.written)) {
-            // Bullet derives the kinematic velocity from the previous pose, so contacts push right.
-            body.setWorldTransform(ToBullet(Compose(target, com)));
-            // The step does it for awake bodies; a body without solid parts is in no pair or query.
-            if (!forStep && !b.parts.empty()) _world->updateSingleAabb(&body);
+            if (forStep && b.dozing) {
+                // The step reads nothing of a dozing body: its transform waits until something does.
+                b.dozePendingPose = target;
+                b.dozePending = true;
+            } else {
+                // Bullet derives the kinematic velocity from the previous pose, so contacts push right.
+                body.setWorldTransform(ToBullet(Compose(target, com)));
+                b.dozePending = false;
+                // The step does it for awake bodies; a body without solid parts is in no pair or query.
+                if (!forStep && !b.parts.empty()) _world->updateSingleAabb(&body);
+            }
             b.written = target;
+        } else if (!forStep) {
+            WriteDozing(b); // a sync outside the step leaves every transform where it belongs
         }
         return;
     }
@@ -893,7 +928,8 @@ void PhysicsWorld::DozeOrWake(float dt) {
         const bool idle = b.kinematic && b.inWorld && b.parts.empty() && body.getNumConstraintRefs() == 0;
         if (idle && !b.dozing) {
             // From here on its velocity is followed here: Bullet's last placement and velocities.
-            std::memcpy(b.dozeCurrent, &body.getInterpolationWorldTransform(), sizeof b.dozeCurrent);
+            std::memcpy(b.dozeCurrent.raw, &body.getInterpolationWorldTransform(), sizeof b.dozeCurrent.raw);
+            b.dozeCurrent.isPose = false;
             b.dozeLinear = FromBullet(body.getLinearVelocity());
             b.dozeAngular = FromBullet(body.getAngularVelocity());
             b.dozeSteps = 0;
@@ -903,8 +939,12 @@ void PhysicsWorld::DozeOrWake(float dt) {
             Wake(b);
         }
         if (b.dozing) { // what Bullet's step would note of a kinematic body
-            std::memcpy(b.dozePrevious, b.dozeCurrent, sizeof b.dozeCurrent);
-            std::memcpy(b.dozeCurrent, &body.getWorldTransform(), sizeof b.dozeCurrent);
+            b.dozePrevious = b.dozeCurrent;
+            b.dozeCurrent.isPose = b.dozePending;
+            if (b.dozePending)
+                b.dozeCurrent.pose = b.dozePendingPose;
+            else
+                std::memcpy(b.dozeCurrent.raw, &body.getWorldTransform(), sizeof b.dozeCurrent.raw);
             b.dozeStep = dt;
             if (b.dozeSteps < 2) ++b.dozeSteps;
         }
@@ -917,14 +957,30 @@ void PhysicsWorld::Wake(PhysicsBody& b) {
     Vector3 linear, angular;
     VelocityOf(b, linear, angular);
     btTransform last;
-    std::memcpy(&last, b.dozeCurrent, sizeof b.dozeCurrent);
-    body.setInterpolationWorldTransform(last);
+    body.setInterpolationWorldTransform(*TransformOf(b, b.dozeCurrent, last));
+    WriteDozing(b);
     body.setLinearVelocity(ToBullet(linear));
     body.setAngularVelocity(ToBullet(angular));
     body.setInterpolationLinearVelocity(ToBullet(linear));
     body.setInterpolationAngularVelocity(ToBullet(angular));
     body.forceActivationState(b.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
     b.dozing = false;
+}
+
+btTransform* PhysicsWorld::TransformOf(const PhysicsBody& b, const PhysicsBody::DozePlace& place,
+                                       btTransform& out) {
+    // The centre of mass stays while a body dozes: parts that change wake it first.
+    if (place.isPose)
+        out = ToBullet(Compose(place.pose, {b.com, Quaternion::identity()}));
+    else
+        std::memcpy(static_cast<void*>(&out), place.raw, sizeof place.raw);
+    return &out;
+}
+
+void PhysicsWorld::WriteDozing(PhysicsBody& b) {
+    if (!b.dozePending) return;
+    b.body->setWorldTransform(ToBullet(Compose(b.dozePendingPose, {b.com, Quaternion::identity()})));
+    b.dozePending = false;
 }
 
 void PhysicsWorld::VelocityOf(const PhysicsBody& b, Vector3& linear, Vector3& angular) {
@@ -935,8 +991,8 @@ void PhysicsWorld::VelocityOf(const PhysicsBody& b, Vector3& linear, Vector3& an
         return;
     }
     btTransform previous, current;
-    std::memcpy(&previous, b.dozePrevious, sizeof b.dozePrevious);
-    std::memcpy(&current, b.dozeCurrent, sizeof b.dozeCurrent);
+    TransformOf(b, b.dozePrevious, previous);
+    TransformOf(b, b.dozeCurrent, current);
     btVector3 lin, ang;
     btTransformUtil::calculateVelocity(previous, current, b.dozeStep, lin, ang);
     linear = FromBullet(lin);
@@ -1096,6 +1152,8 @@ void PhysicsWorld::SetLayerMatrix(const LayerCollisionMatrix& matrix) {
     _matrix = matrix;
     _matrixLoaded = true;
     if (!_world) return;
+    for (auto& b : _bodies)
+        WriteDozing(*b);
     btCollisionObjectArray& objects = _world->getCollisionObjectArray();
     for (int i = 0; i < objects.size(); ++i)
         _world->refreshBroadphaseProxy(objects[i]);

@@ -27,6 +27,7 @@ class btDiscreteDynamicsWorld;
 class btEmptyShape;
 class btRigidBody;
 class btSequentialImpulseConstraintSolver;
+class btTransform;
 struct btBroadphasePair;
 struct btDispatcherInfo;
 
@@ -65,6 +66,7 @@ struct PhysicsShape : PhysicsProxy {
     PhysicsPose world;                   // pose of the shape's centre as last placed
     PhysicsPose local;                   // as a part: pose relative to the owner's object
     std::vector<const Transform*> chain; // transform and ancestors at the last owner look-up
+    uint64_t chainHierarchy = 0;         // the world's hierarchy generation when `chain` was walked
     uint64_t ownerGeneration = 0;
     // The transform's pose as last walked, kept while its world stamp stays the same.
     uint64_t poseStamp = 0;
@@ -122,8 +124,19 @@ struct PhysicsBody : PhysicsProxy {
     bool dozing = false;
     int dozeSteps = 0;
     float dozeStep = 0;
-    float dozePrevious[16] = {}, dozeCurrent[16] = {}; // Bullet transforms
-    Vector3 dozeLinear, dozeAngular;                   // Bullet's velocities as it fell asleep
+    // Where Bullet had or would have had it at a step: its transform, or (moved while dozing) the
+    // object pose that transform is made from.
+    struct DozePlace {
+        float raw[16] = {};
+        PhysicsPose pose;
+        bool isPose = false;
+    };
+    DozePlace dozePrevious, dozeCurrent;
+    // Moved while dozing: nothing reads its Bullet transform in a step, so it is written from this
+    // pose only when something does.
+    bool dozePending = false;
+    PhysicsPose dozePendingPose;
+    Vector3 dozeLinear, dozeAngular; // Bullet's velocities as it fell asleep
 };
 
 /// The Bullet world behind Rigidbody, the colliders and Physics: registration, the sync from scene to
@@ -184,6 +197,9 @@ public:
     static PhysicsBody* StateOf(const Rigidbody& rb) { return rb._state; }
     /// The enabled rigid body a transform's colliders belong to: the nearest one on it or above.
     Rigidbody* BodyAbove(const Transform& t) const;
+    /// Changes whenever a body is enabled or goes: BodyAbove's answers stand while it and the
+    /// hierarchy stay the same.
+    uint64_t ownerGeneration() const { return _ownerGeneration; }
 
     /// World pose and scale of a transform in one walk up its parents. With `chain`, the walk is
     /// compared with it and stored in it; `changed` tells whether it differed.
@@ -194,6 +210,7 @@ public:
 
 private:
     static void ComposeFromRoot(const Transform& t);
+    static PhysicsPose PoseAlongChain(const std::vector<const Transform*>& chain, Vector3& scale);
     void EnsureWorld();
     void Sync(bool forStep);
     /// True when a sync now would change nothing: no transform stamp handed out, nothing added or
@@ -205,6 +222,10 @@ private:
     /// Before a step: bodies that have nothing to do in it doze, those that do are woken.
     void DozeOrWake(float dt);
     void Wake(PhysicsBody& b);
+    /// Writes a dozing body's Bullet transform where it has moved to, if it waits.
+    static void WriteDozing(PhysicsBody& b);
+    static btTransform* TransformOf(const PhysicsBody& b, const PhysicsBody::DozePlace& place,
+                                    btTransform& out);
     bool SettingsApplied(const PhysicsBody& b) const;
     void SyncShape(PhysicsShape& s);
     void SyncBody(PhysicsBody& b, bool forStep);
@@ -241,6 +262,7 @@ private:
     std::vector<std::unique_ptr<PhysicsShape>> _shapes; // in order of enabling
     std::unordered_map<const SceneObject*, PhysicsBody*> _bodyByObject;
     uint64_t _ownerGeneration = 1;
+    uint64_t _hierarchyNow = 0; // the world's hierarchy generation as this sync began
     bool _boundsStale = false;
     Vector3 _gravity{0, -9.81f, 0};
     uint64_t _gravityGeneration = 1;

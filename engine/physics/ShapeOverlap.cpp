@@ -190,10 +190,45 @@ bool ShapeOverlap::TouchesSphere(const Collider::Shape& s, Vector3 pos, Quaterni
     }
 }
 
+namespace {
+
+// The sphere about a shape's centre that holds it, and the one it holds.
+float OuterRadius(const Collider::Shape& s) {
+    switch (s.kind) {
+    case Kind::Sphere:
+        return s.radius;
+    case Kind::Capsule:
+        return std::max(s.height * 0.5f, s.radius);
+    case Kind::Box:
+    default:
+        return std::sqrt(s.halfExtents.SqrMagnitude());
+    }
+}
+float InnerRadius(const Collider::Shape& s) {
+    if (s.kind == Kind::Box) return std::min(s.halfExtents.x, std::min(s.halfExtents.y, s.halfExtents.z));
+    return s.radius;
+}
+
+} // namespace
+
 bool ShapeOverlap::Test(const Collider::Shape& a, Vector3 posA, Quaternion rotA, const Collider::Shape& b,
                         Vector3 posB, Quaternion rotB) {
+    // Most pairs are far apart or one well inside the other (a collector around the limbs it rides
+    // with). A millimetre and a thousandth of slack keep the float answers of the full test, which
+    // are good to a few hundredths of a millimetre on a pitch, out of question.
+    const float d2 = (posA - posB).SqrMagnitude();
+    const float outer = OuterRadius(a) + OuterRadius(b);
+    const float far = outer * 1.001f + 1e-3f;
+    if (d2 > far * far) return false;
+    const float inner = (InnerRadius(a) + InnerRadius(b)) * 0.999f - 1e-3f;
+    if (inner > 0.0f && d2 < inner * inner) return true;
+    return TestExact(a, posA, rotA, b, posB, rotB);
+}
+
+bool ShapeOverlap::TestExact(const Collider::Shape& a, Vector3 posA, Quaternion rotA,
+                             const Collider::Shape& b, Vector3 posB, Quaternion rotB) {
     // Order the pair so that only the lower-right half of the table needs code.
-    if (static_cast<int>(a.kind) > static_cast<int>(b.kind)) return Test(b, posB, rotB, a, posA, rotA);
+    if (static_cast<int>(a.kind) > static_cast<int>(b.kind)) return TestExact(b, posB, rotB, a, posA, rotA);
     if (b.kind == Kind::Sphere) return TouchesSphere(a, posA, rotA, posB, b.radius);
     if (a.kind == Kind::Sphere) return TouchesSphere(b, posB, rotB, posA, a.radius);
     if (a.kind == Kind::Box && b.kind == Kind::Box)

@@ -58,6 +58,7 @@ void World::BringToLife(SceneObject& root) {
 }
 
 void World::Register(Component& c) {
+    ++_listenerGeneration;
     for (int i = 0; i < 3; ++i)
         if (c._hooks & (1u << i)) _hookLists[i].push_back(&c);
     SceneObject& o = *c._object;
@@ -164,6 +165,7 @@ void World::Deactivate(SceneObject& o) {
 }
 
 void World::OnComponentEnabledChanged(Component& c) {
+    ++_listenerGeneration;
     SceneObject& o = *c._object;
     if (!o._activeInHierarchy || !c.IsCreated() || c.IsDestroying()) return;
     if (c._enabled)

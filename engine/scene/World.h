@@ -62,6 +62,9 @@ public:
     /// Changes whenever objects appear, go, move in the hierarchy, are shown or hidden, begin to be
     /// destroyed or are retagged: equal values mean the same hierarchy.
     uint64_t hierarchyGeneration() const { return _hierarchyGeneration; }
+    /// Changes whenever a component may start or stop hearing callbacks: with the hierarchy, when a
+    /// component is added, enabled or disabled. Never goes back.
+    uint64_t listenerGeneration() const { return _listenerGeneration; }
 
     /// Runs a hook, turning an exception into a logged error naming the component type.
     void SafeCall(Component& c, const char* hook, const std::function<void()>& fn);
@@ -83,7 +86,10 @@ private:
     void RunPhysicsStepHooks();
     void EndOfFrame();
 
-    void TouchHierarchy() { ++_hierarchyGeneration; }
+    void TouchHierarchy() {
+        ++_hierarchyGeneration;
+        ++_listenerGeneration;
+    }
     void OnParentChanged(SceneObject& object, Transform* oldParent);
     void UpdateActive(SceneObject& object);
     void MoveToScene(SceneObject& root, Scene* scene);
@@ -122,6 +128,7 @@ private:
     std::unordered_map<std::type_index, std::shared_ptr<void>> _enabled;
     uint64_t _enableStamp = 0;
     uint64_t _hierarchyGeneration = 1;
+    uint64_t _listenerGeneration = 1;
     // FindWithTag's answers for this generation of the hierarchy.
     uint64_t _tagCacheGeneration = 0;
     std::vector<std::pair<std::string, SceneObject*>> _tagCache;

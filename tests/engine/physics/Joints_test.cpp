@@ -157,4 +157,47 @@ TEST_F(Joints, AJointLetsGoWhenItsBodyGoesAndWaitsWhileBothAreKinematic) {
     Steps(2);
 }
 
+TEST_F(Joints, AWaitingJointJoinsTheBodyAboveItAsItIsWhenItConnects) {
+    struct Case {
+        const char* name;
+        void (*change)(SceneObject& mount, SceneObject& other);
+        const char* expected;
+    } cases[] = {
+        {"nothing changed", [](SceneObject&, SceneObject&) {}, "First"},
+        {"its mount moved under another body",
+         [](SceneObject& mount, SceneObject& other) {
+             mount.transform().SetParent(&other.transform(), true);
+         },
+         "Second"},
+        {"its mount got a body of its own",
+         [](SceneObject& mount, SceneObject&) { mount.AddComponent<Rigidbody>()->isKinematic = true; },
+         "Mount"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        SceneObject* first = Bob({0, 3, 0}, 0, "First");
+        SceneObject* second = Bob({2, 3, 0}, 0, "Second");
+        for (SceneObject* o : {first, second})
+            o->GetComponent<Rigidbody>()->isKinematic = true;
+        SceneObject* mount = SceneObject::Create("Mount");
+        mount->transform().SetParent(&first->transform(), false);
+        SceneObject* bob = Bob({0, 3, 0}, 1);
+        bob->transform().SetParent(&mount->transform(), true);
+        bob->GetComponent<Rigidbody>()->isKinematic = true;
+        auto* hinge = bob->AddComponent<HingeJoint>();
+        hinge->anchor = {0, 0.5f, 0};
+        Steps(2);
+        ASSERT_FALSE(hinge->IsConnected());
+        c.change(*mount, *second);
+        Steps(1);
+        bob->GetComponent<Rigidbody>()->isKinematic = false;
+        Steps(1);
+        ASSERT_TRUE(hinge->IsConnected());
+        ASSERT_NE(hinge->ConnectedBodyInUse(), nullptr);
+        EXPECT_EQ(hinge->ConnectedBodyInUse()->sceneObject().name(), c.expected);
+    }
+}
+
 } // namespace

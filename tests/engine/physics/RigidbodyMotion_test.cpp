@@ -338,4 +338,27 @@ TEST_F(PhysicsMotion, AKinematicBodyWithNothingToCollideKeepsTheVelocityItsAnima
     }
 }
 
+TEST_F(PhysicsMotion, ABareKinematicBodyIsWhereItWasLastMovedWhenSomethingNeedsIt) {
+    // Moved in one step, still in the next: made dynamic, it starts from there.
+    auto* freed = Make("Freed", {0, 1, 0});
+    freed->AddComponent<Rigidbody>()->isKinematic = true;
+    Body(freed)->useGravity = false;
+    // Moved in one step, still in the next: a joint hung on it then pivots where the two meet.
+    auto* anchor = Make("Anchor", {0, 4, 0});
+    anchor->AddComponent<Rigidbody>()->isKinematic = true;
+    Steps(2);
+    freed->transform().SetPosition({2, 1, 0});
+    anchor->transform().SetPosition({2, 4, 0});
+    Steps(1);
+    Body(freed)->isKinematic = false;
+    auto* weight = Ball("Weight", {2, 3, 0}, 0.2f, false);
+    auto* hinge = weight->AddComponent<HingeJoint>();
+    hinge->connectedBody = Body(anchor);
+    hinge->anchor = {0, 1, 0};
+    Steps(1);
+    EXPECT_NEAR(Vector3::Distance(freed->transform().position(), {2, 1, 0}), 0.0f, 1e-4f);
+    ASSERT_TRUE(hinge->IsConnected());
+    EXPECT_NEAR(Vector3::Distance(hinge->WorldAnchor(), hinge->ConnectedWorldAnchor()), 0.0f, 1e-3f);
+}
+
 } // namespace

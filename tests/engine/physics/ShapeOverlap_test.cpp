@@ -256,3 +256,36 @@ TEST(PhysicsShapeOverlapCapsuleBox, AgreesWithTheTrueDistance) {
     }
     EXPECT_GT(checked, 2900);
 }
+
+// The quick answers from the spheres about the centres never differ from the full test: every pair
+// of kinds, placed near the bounding and the inner spheres' reach, near the origin and far out.
+TEST(PhysicsShapeOverlapShortcut, AnswersAsTheFullTestDoes) {
+    uint32_t seed = 777;
+    auto next = [&](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    auto shape = [&](int kind) {
+        if (kind == 0) return Box({next(0.01f, 3), next(0.01f, 3), next(0.01f, 3)});
+        if (kind == 1) return Sphere(next(0.01f, 1.5f));
+        Collider::Shape c = Capsule(next(0.01f, 0.8f), 0, static_cast<int>(next(0, 2.99f)));
+        c.height = c.radius * 2 + next(0, 3);
+        return c;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        Collider::Shape a = shape(i % 3), b = shape(i / 3 % 3);
+        const Vector3 origin = i % 2 ? Vector3{0, 0, 150} : Vector3{};
+        Vector3 dir{next(-1, 1), next(-1, 1), next(-1, 1)};
+        if (dir.SqrMagnitude() < 1e-4f) dir = {1, 0, 0};
+        dir = dir.Normalized();
+        // Distances around where the shortcuts stop deciding, and all the way through.
+        const float reach = 4.0f * (i % 5 == 0 ? 0.3f : 1.0f);
+        const Vector3 pa = origin + Vector3{next(-1, 1), next(-1, 1), next(-1, 1)};
+        const Vector3 pb = pa + dir * next(0, reach);
+        const Quaternion ra = Quaternion::Euler(next(0, 360), next(0, 360), next(0, 360));
+        const Quaternion rb = Quaternion::Euler(next(0, 360), next(0, 360), next(0, 360));
+        const bool exact = ShapeOverlap::TestExact(a, pa, ra, b, pb, rb);
+        ASSERT_EQ(ShapeOverlap::Test(a, pa, ra, b, pb, rb), exact) << "case " << i;
+        ASSERT_EQ(ShapeOverlap::Test(b, pb, rb, a, pa, ra), exact) << "case " << i << " (swapped)";
+    }
+}

@@ -55,6 +55,16 @@ public:
 };
 class StayDerived : public StayBase {};
 
+/// Enables the first disabled Journal on `target` when something enters.
+class Waker : public Component {
+public:
+    SceneObject* target = nullptr;
+    void OnTriggerEnter(Collider&) override {
+        for (Journal* j : target->GetComponents<Journal>())
+            if (!j->IsEnabled()) return j->SetEnabled(true);
+    }
+};
+
 class PhysicsTriggers : public PhysicsTest {
 protected:
     static std::vector<std::string> What(const std::string& who) { return physics_test::WhatOf(who); }
@@ -173,6 +183,59 @@ TEST_F(PhysicsTriggers, ChildColliderEventsReachTheBodysObjectToo) {
     EXPECT_THAT(What("Zone"), testing::ElementsAre("enter Foot"));
     EXPECT_THAT(What("Foot"), testing::ElementsAre("enter Zone"));
     EXPECT_THAT(What("Player"), testing::ElementsAre("enter Zone"));
+}
+
+TEST_F(PhysicsTriggers, StaysReachWhoeverListensWhenTheStayComes) {
+    // Only the body's object listens: the foot and the zone are silent, the player hears its stays.
+    Box("Zone", {0, 0, 0}, {4, 4, 4}, true);
+    auto* player = Make("Player", {0, 0, 0});
+    player->AddComponent<Rigidbody>()->isKinematic = true;
+    player->AddComponent<Journal>();
+    auto* foot = Make("Foot", {0, 0, 0.5f});
+    foot->AddComponent<SphereCollider>()->radius = 0.2f;
+    foot->transform().SetParent(&player->transform());
+    // A listener nobody hears yet, woken by an enter earlier in the same step, hears that step's stay.
+    auto* quiet = Box("Quiet", {10, 0, 0}, {4, 4, 4}, true);
+    quiet->AddComponent<Journal>()->SetEnabled(false);
+    auto* door = Box("Door", {13, 0, 0}, {1, 1, 1}, true);
+    door->AddComponent<Waker>()->target = quiet;
+    auto* ball = Ball("Ball", {10, 0, 0}, 0.5f, true);
+    Steps(2);
+    EXPECT_THAT(What("Player"), testing::ElementsAre("enter Zone", "stay Zone"));
+    EXPECT_TRUE(What("Quiet").empty());
+    ball->transform().SetPosition({12.2f, 0, 0});
+    Steps(1);
+    EXPECT_THAT(What("Quiet"), testing::ElementsAre("stay Ball"));
+    // A listener added to a pair nobody heard so far hears its next stay.
+    Steps(1);
+    EXPECT_TRUE(What("Door").empty());
+    door->AddComponent<Journal>();
+    Steps(1);
+    EXPECT_THAT(What("Door"), testing::ElementsAre("stay Ball"));
+}
+
+TEST_F(PhysicsTriggers, ALastingPairsStaysFollowTheColliderToItsNewBody) {
+    Box("Zone", {0, 0, 0}, {4, 4, 4}, true);
+    auto* player = Make("Player", {0, 0, 0});
+    player->AddComponent<Rigidbody>()->isKinematic = true;
+    player->AddComponent<Journal>();
+    auto* mount = Make("Mount", {0, 0, 0});
+    mount->transform().SetParent(&player->transform());
+    mount->AddComponent<Journal>();
+    auto* foot = Make("Foot", {0, 0, 0.5f});
+    foot->AddComponent<SphereCollider>()->radius = 0.2f;
+    foot->transform().SetParent(&mount->transform());
+    Steps(2);
+    mount->AddComponent<Rigidbody>()->isKinematic = true;
+    Steps(1);
+    EXPECT_THAT(What("Player"), testing::ElementsAre("enter Zone", "stay Zone"));
+    EXPECT_THAT(What("Mount"), testing::ElementsAre("stay Zone"));
+    // Moved back under the player alone, with no body added or gone, it is the player's again.
+    foot->transform().SetParent(&player->transform());
+    notes.clear();
+    Steps(1);
+    EXPECT_THAT(What("Player"), testing::ElementsAre("stay Zone"));
+    EXPECT_TRUE(What("Mount").empty());
 }
 
 TEST_F(PhysicsTriggers, ToggledTriggerFlagTakesEffectOnTheNextStep) {
