@@ -4,6 +4,7 @@
 #include "engine/scene/Reflect.h"
 #include "engine/ui/FlagDescription.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/UILayoutInputs.h"
 #include "engine/ui/UIMeshBuilder.h"
 #include "engine/ui/UIRect.h"
 
@@ -45,6 +46,12 @@ void Image::SetNativeSize() {
 void Image::CalculateLayoutInput(int axis, const UIRect&, float& min, float& preferred, float&) {
     min = 0;
     preferred = sprite ? static_cast<float>(axis ? sprite->height() : sprite->width()) : 0;
+}
+
+void Image::AddLayoutInputs(UILayoutInputs& in) const {
+    in.AddPointer(sprite.get());
+    in.AddWord(sprite ? static_cast<uint32_t>(sprite->width()) : 0);
+    in.AddWord(sprite ? static_cast<uint32_t>(sprite->height()) : 0);
 }
 
 LayoutRect Image::AspectRect(const LayoutRect& rect) const {

@@ -47,6 +47,7 @@ public:
     void PopulateMesh(UIMeshBuilder& mesh, const LayoutRect& rect) override;
     void CalculateLayoutInput(int axis, const UIRect& self, float& min, float& preferred,
                               float& flexible) override;
+    void AddLayoutInputs(UILayoutInputs& in) const override;
 
 private:
     LayoutRect AspectRect(const LayoutRect& rect) const;

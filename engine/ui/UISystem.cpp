@@ -38,10 +38,20 @@ void UISystem::RemoveCanvas(Canvas* canvas) {
 }
 
 std::vector<Canvas*> UISystem::RootCanvases() const {
+    // Which canvas sits under which only changes with the hierarchy or the list of canvases.
+    const uint64_t generation = World::Get().hierarchyGeneration();
+    if (generation != _rootsGeneration || _epoch != _rootsEpoch) {
+        _roots.clear();
+        for (const auto& r : _canvases)
+            if (Canvas* c = r.canvas.Get(); c && !c->IsDestroying() && c->IsRootCanvas())
+                _roots.push_back(&r);
+        _rootsGeneration = generation;
+        _rootsEpoch = _epoch;
+    }
     std::vector<const Registered*> live;
-    for (const auto& r : _canvases) {
-        Canvas* c = r.canvas.Get();
-        if (c && !c->IsDestroying() && c->IsActiveAndEnabled() && c->IsRootCanvas()) live.push_back(&r);
+    for (const Registered* r : _roots) {
+        Canvas* c = r->canvas.Get();
+        if (c && !c->IsDestroying() && c->IsActiveAndEnabled()) live.push_back(r);
     }
     std::stable_sort(live.begin(), live.end(), [](const Registered* a, const Registered* b) {
         int sa = a->canvas->sortOrder, sb = b->canvas->sortOrder;
@@ -56,7 +66,7 @@ std::vector<Canvas*> UISystem::RootCanvases() const {
 
 void UISystem::LayoutAll() {
     for (Canvas* c : RootCanvases())
-        c->UpdateLayout();
+        c->UpdateLayoutIfChanged();
 }
 
 void UISystem::EnsureLayout() {
@@ -124,6 +134,8 @@ void UISystem::Render() {
 
 void UISystem::Reset() {
     _canvases.clear();
+    _roots.clear();
+    _rootsGeneration = 0;
     _requested.clear();
     _drawList.Clear();
     _panels.Reset();

@@ -35,7 +35,8 @@ public:
     void RemoveCanvas(Canvas* canvas);
     /// Active root canvases in drawing order (sort order, then creation order).
     std::vector<Canvas*> RootCanvases() const;
-    /// Lays every active root canvas out now.
+    /// Lays every active root canvas out now, but for those where nothing the pass reads changed since
+    /// their last pass (which then left all as it found it): the same result at a fraction of the cost.
     void LayoutAll();
     /// Lays out the canvases whose objects changed since their last layout.
     void EnsureLayout();
@@ -64,6 +65,9 @@ private:
         uint64_t order;
     };
     std::vector<Registered> _canvases;
+    // Canvases under no other canvas, in registration order, as of a hierarchy generation and epoch.
+    mutable std::vector<const Registered*> _roots;
+    mutable uint64_t _rootsGeneration = 0, _rootsEpoch = 0;
     std::vector<Ref<Canvas>> _requested;
     uint64_t _nextOrder = 0;
     UIDrawList _drawList;
