@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <typeinfo>
+
 namespace engine {
 
 namespace {
@@ -52,6 +54,19 @@ void Image::AddLayoutInputs(UILayoutInputs& in) const {
     in.AddPointer(sprite.get());
     in.AddWord(sprite ? static_cast<uint32_t>(sprite->width()) : 0);
     in.AddWord(sprite ? static_cast<uint32_t>(sprite->height()) : 0);
+}
+
+bool Image::AddDrawInputs(UILayoutInputs& in) const {
+    if (typeid(*this) != typeid(Image)) return false;
+    in.AddColor(color);
+    AddLayoutInputs(in);
+    in.AddWord(static_cast<uint32_t>(imageType));
+    in.AddWord(uint32_t{preserveAspect} | uint32_t{fillCenter} << 1 | uint32_t{fillClockwise} << 2);
+    in.AddWord(static_cast<uint32_t>(fillMethod));
+    in.AddFloat(fillAmount);
+    in.AddWord(static_cast<uint32_t>(fillOrigin));
+    in.AddFloat(pixelsPerUnitMultiplier);
+    return true;
 }
 
 LayoutRect Image::AspectRect(const LayoutRect& rect) const {

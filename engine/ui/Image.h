@@ -48,6 +48,7 @@ public:
     void CalculateLayoutInput(int axis, const UIRect& self, float& min, float& preferred,
                               float& flexible) override;
     void AddLayoutInputs(UILayoutInputs& in) const override;
+    bool AddDrawInputs(UILayoutInputs& in) const override;
 
 private:
     LayoutRect AspectRect(const LayoutRect& rect) const;

@@ -2,11 +2,14 @@
 
 #include "engine/scene/Reflect.h"
 #include "engine/ui/FontAtlas.h"
+#include "engine/ui/RichText.h"
 #include "engine/ui/UILayoutInputs.h"
 #include "engine/ui/UIMeshBuilder.h"
 #include "engine/ui/UIRect.h"
 
 #include <cmath>
+
+#include <typeinfo>
 
 namespace engine {
 
@@ -69,6 +72,13 @@ void Text::AddLayoutInputs(UILayoutInputs& in) const {
     in.AddFloat(resizeTextMinSize);
     in.AddFloat(resizeTextMaxSize);
     in.AddFloat(lineSpacing);
+}
+
+bool Text::AddDrawInputs(UILayoutInputs& in) const {
+    if (typeid(*this) != typeid(Text) && typeid(*this) != typeid(RichText)) return false;
+    in.AddColor(color);
+    AddLayoutInputs(in);
+    return true;
 }
 
 void Text::PopulateMesh(UIMeshBuilder& mesh, const LayoutRect& rect) {

@@ -41,6 +41,7 @@ public:
     void CalculateLayoutInput(int axis, const UIRect& self, float& min, float& preferred,
                               float& flexible) override;
     void AddLayoutInputs(UILayoutInputs& in) const override;
+    bool AddDrawInputs(UILayoutInputs& in) const override;
 
 protected:
     explicit Text(bool richText) : supportRichText(richText) {}

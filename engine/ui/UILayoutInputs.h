@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Color.h"
 #include "engine/core/Vector2.h"
 
 #include <cstdint>
@@ -10,8 +11,9 @@
 
 namespace engine {
 
-/// Everything a canvas' layout pass reads, word by word. A canvas keeps the words of its last pass and
-/// skips the next one when the words come out the same: the pass would only write what is there.
+/// Everything a canvas' layout pass (or the draw list) reads, word by word. A canvas keeps the words of
+/// its last pass and skips the next one when the words come out the same: the pass would only write what
+/// is there.
 /// Floats are compared by their bits (a change of sign of zero costs one pass, nothing worse); texts by
 /// length and a 64-bit hash.
 class UILayoutInputs {
@@ -26,6 +28,12 @@ public:
     void AddVector(Vector2 v) {
         AddFloat(v.x);
         AddFloat(v.y);
+    }
+    void AddColor(Color c) {
+        AddFloat(c.r);
+        AddFloat(c.g);
+        AddFloat(c.b);
+        AddFloat(c.a);
     }
     void AddWide(uint64_t v) {
         _words.push_back(static_cast<uint32_t>(v));

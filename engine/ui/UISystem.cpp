@@ -6,6 +6,7 @@
 #include "engine/ui/FontAtlas.h"
 #include "engine/ui/UIGLRenderer.h"
 #include "engine/ui/UIInput.h"
+#include "engine/ui/UILayoutInputs.h"
 #include "engine/ui/UIRenderer.h"
 
 #include <SDL.h>
@@ -84,7 +85,22 @@ void UISystem::AddPanelTag(const std::string& tag) {
 
 const UIDrawList& UISystem::BuildDrawList() {
     LayoutAll();
-    UIRenderer::Build(RootCanvases(), _drawList);
+    const std::vector<Canvas*> canvases = RootCanvases();
+    _drawScratch.Clear();
+    _drawScratch.AddWord(static_cast<uint32_t>(Screen::width()));
+    _drawScratch.AddWord(static_cast<uint32_t>(Screen::height()));
+    _drawScratch.AddWide(_atlas->generation());
+    bool known = true;
+    for (Canvas* c : canvases)
+        if (!UIRenderer::ReadDrawInputs(*c, _drawScratch)) {
+            known = false;
+            break;
+        }
+    if (known && _drawListKept && _drawScratch == _drawInputs) return _drawList;
+    UIRenderer::Build(canvases, _drawList);
+    ++_drawListBuilds;
+    _drawInputs.Swap(_drawScratch);
+    _drawListKept = known;
     return _drawList;
 }
 
@@ -138,6 +154,7 @@ void UISystem::Reset() {
     _rootsGeneration = 0;
     _requested.clear();
     _drawList.Clear();
+    _drawListKept = false;
     _panels.Reset();
     _panelsGeneration = 0;
     _panelsCanvases.clear();

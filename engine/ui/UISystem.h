@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/PanelTracker.h"
 #include "engine/ui/UIDrawList.h"
+#include "engine/ui/UILayoutInputs.h"
 
 #include <memory>
 #include <string>
@@ -42,8 +43,11 @@ public:
     void EnsureLayout();
     /// Lays `canvas` out again after this frame's updates.
     void RequestLayout(Canvas* canvas);
-    /// Lays out and builds the frame's draw list (no GPU needed).
+    /// Lays out and builds the frame's draw list (no GPU needed); the last one stays when nothing it was
+    /// built from changed.
     const UIDrawList& BuildDrawList();
+    /// How many times the draw list was built (not kept) so far.
+    uint64_t drawListBuilds() const { return _drawListBuilds; }
     const UIDrawList& drawList() const { return _drawList; }
 
     /// Tags whose objects are reported as panels: the screen flow's five, and any added.
@@ -71,6 +75,9 @@ private:
     std::vector<Ref<Canvas>> _requested;
     uint64_t _nextOrder = 0;
     UIDrawList _drawList;
+    UILayoutInputs _drawInputs, _drawScratch; // what the draw list was built from
+    bool _drawListKept = false;               // _drawInputs describe _drawList
+    uint64_t _drawListBuilds = 0;
     PanelTracker _panels;
     std::vector<std::string> _panelTags;
     // What the panels were last looked at under: nothing new to see while all of it stays the same.
