@@ -122,11 +122,14 @@ void UISystem::LateUpdate() {
     for (const auto& r : requested)
         if (Canvas* c = r.Get(); c && !c->IsDestroying())
             if (Canvas* root = c->IsRootCanvas() ? c : nullptr) root->UpdateLayout();
+    // The look finds nothing new unless the hierarchy, the canvases or the tags changed.
+    const uint64_t generation = World::Get().hierarchyGeneration();
+    if (generation == _panelsGeneration && _panelTags.size() == _panelsTagCount && _epoch == _panelsEpoch)
+        return;
     std::vector<Canvas*> all;
     for (const auto& r : _canvases)
         if (Canvas* c = r.canvas.Get(); c && c->IsRootCanvas()) all.push_back(c);
-    // The look finds nothing new unless the hierarchy, the canvases or the tags changed.
-    const uint64_t generation = World::Get().hierarchyGeneration();
+    _panelsEpoch = _epoch;
     if (generation == _panelsGeneration && _panelTags.size() == _panelsTagCount && all == _panelsCanvases)
         return;
     _panels.Check(all, _panelTags);

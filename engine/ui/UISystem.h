@@ -83,6 +83,7 @@ private:
     // What the panels were last looked at under: nothing new to see while all of it stays the same.
     uint64_t _panelsGeneration = 0;
     size_t _panelsTagCount = 0;
+    uint64_t _panelsEpoch = 0; // canvases come and go with a new epoch
     std::vector<Canvas*> _panelsCanvases;
     std::unique_ptr<UIGLRenderer> _gl;
     std::unique_ptr<UIPointerState> _pointer;
