@@ -48,7 +48,17 @@ std::vector<Canvas*> UISystem::RootCanvases() const {
                 _roots.push_back(&r);
         _rootsGeneration = generation;
         _rootsEpoch = _epoch;
+        _sortedValid = false;
     }
+    // The order only changes with a root switched on or off or given another sort order.
+    _sortKey.clear();
+    for (const Registered* r : _roots) {
+        Canvas* c = r->canvas.Get();
+        const bool on = c && !c->IsDestroying() && c->IsActiveAndEnabled();
+        _sortKey.push_back(on);
+        _sortKey.push_back(on ? c->sortOrder : 0);
+    }
+    if (_sortedValid && _sortKey == _sortedKey) return _sorted;
     std::vector<const Registered*> live;
     for (const Registered* r : _roots) {
         Canvas* c = r->canvas.Get();
@@ -62,6 +72,9 @@ std::vector<Canvas*> UISystem::RootCanvases() const {
     out.reserve(live.size());
     for (const Registered* r : live)
         out.push_back(r->canvas.Get());
+    _sorted = out;
+    _sortedKey.swap(_sortKey);
+    _sortedValid = true;
     return out;
 }
 
@@ -155,6 +168,7 @@ void UISystem::Reset() {
     _canvases.clear();
     _roots.clear();
     _rootsGeneration = 0;
+    _sortedValid = false;
     _requested.clear();
     _drawList.Clear();
     _drawListKept = false;

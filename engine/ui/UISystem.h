@@ -72,6 +72,10 @@ private:
     // Canvases under no other canvas, in registration order, as of a hierarchy generation and epoch.
     mutable std::vector<const Registered*> _roots;
     mutable uint64_t _rootsGeneration = 0, _rootsEpoch = 0;
+    // The last answer of RootCanvases and what it was sorted from (each root's state and sort order).
+    mutable std::vector<Canvas*> _sorted;
+    mutable std::vector<int> _sortKey, _sortedKey;
+    mutable bool _sortedValid = false;
     std::vector<Ref<Canvas>> _requested;
     uint64_t _nextOrder = 0;
     UIDrawList _drawList;

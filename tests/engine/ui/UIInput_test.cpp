@@ -77,6 +77,13 @@ TEST_F(UIPointer, HitTestIsTopMostFirstAndSkipsWhatCannotBeHit) {
     Add<Image>(*top, "Popup", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     canvas->sortOrder = 10;
     EXPECT_EQ(HitNames({5, 5}), (std::vector<std::string>{"Back", "Popup"}));
+    // The drawing order follows a new sort order, or a canvas switched off, at once.
+    canvas->sortOrder = 0;
+    EXPECT_EQ(HitNames({5, 5}), (std::vector<std::string>{"Popup", "Back"}));
+    top->SetEnabled(false);
+    EXPECT_EQ(HitNames({5, 5}), (std::vector<std::string>{"Back"}));
+    top->SetEnabled(true);
+    EXPECT_EQ(HitNames({5, 5}), (std::vector<std::string>{"Popup", "Back"}));
 }
 
 TEST_F(UIPointer, MaskClipsHitsToTheViewport) {
