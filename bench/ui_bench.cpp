@@ -1,5 +1,7 @@
 // Interface cost per frame: layout and draw-list building of a 200-widget screen with 50 text labels
-// (25 list rows of a background, an icon, a flag, a badge, a bar, a star and two labels), no GPU.
+// (25 list rows of a background, an icon, a flag, a badge, a bar, a star and two labels), no GPU. An
+// unchanged screen keeps its layout and list (the first two); the forced pass is what every frame cost
+// before that, and what a frame costs when something changed.
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -12,6 +14,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
+#include "engine/ui/UIRenderer.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 
@@ -101,6 +104,21 @@ void BM_LayoutOnly(benchmark::State& state) {
     Engine::Reset();
 }
 BENCHMARK(BM_LayoutOnly)->Unit(benchmark::kMicrosecond);
+
+// A pass and a list made anew every time, as if everything had changed.
+void BM_ForcedLayoutAndDrawList(benchmark::State& state) {
+    BuildScreen();
+    UIDrawList list;
+    for (auto _ : state) {
+        auto canvases = UISystem::Get().RootCanvases();
+        for (Canvas* c : canvases)
+            c->UpdateLayout();
+        UIRenderer::Build(canvases, list);
+        benchmark::DoNotOptimize(list.vertices.data());
+    }
+    Engine::Reset();
+}
+BENCHMARK(BM_ForcedLayoutAndDrawList)->Unit(benchmark::kMicrosecond);
 
 // The worst case: every label changes every frame (counters ticking), so every text is laid out anew.
 void BM_AllLabelsChanging(benchmark::State& state) {

@@ -28,6 +28,12 @@ void Canvas::UpdateLayout() {
     UILayoutPass::Run(*this);
 }
 
+bool Canvas::UpdateLayoutIfChanged() {
+    if (!UILayoutPass::NeedsRun(*this)) return false;
+    UILayoutPass::Run(*this);
+    return true;
+}
+
 void Canvas::OnCreate() {
     UIBehaviour::OnCreate();
     UISystem::Get().AddCanvas(this);

@@ -2,6 +2,7 @@
 
 #include "engine/core/EnumNames.h"
 #include "engine/ui/UIBehaviour.h"
+#include "engine/ui/UILayoutInputs.h"
 #include "engine/ui/UINode.h"
 
 #include <vector>
@@ -39,6 +40,9 @@ public:
 
     /// Lays the tree out now for the current screen: rectangles, layout groups, size fitters.
     void UpdateLayout();
+    /// Lays the tree out unless nothing it reads changed since the last pass (which then changed nothing
+    /// either); true when it ran.
+    bool UpdateLayoutIfChanged();
     /// Active objects in drawing order, as of the last layout.
     const std::vector<UINode>& nodes() const { return _nodes; }
     /// Serial number of the last layout pass (grows by one each pass).
@@ -56,6 +60,12 @@ private:
     Vector2 _size{1080, 1920};
     uint64_t _layoutCount = 0;
     uint64_t _layoutEpoch = 0;
+    // What the last pass read, and whether that pass left it as it found it.
+    std::vector<UIBehaviour*> _behaviours; // of every node, enabled or not
+    std::vector<UIBehaviour*> _prepare;    // run before each pass (sliders place their parts)
+    UILayoutInputs _inputs, _scratch;
+    uint64_t _layoutGeneration = 0;
+    bool _settled = false;
 };
 
 } // namespace engine

@@ -16,6 +16,7 @@ public:
 
     CanvasGroup() : UIBehaviour(RoleCanvasGroup) {}
     void SetAlpha(float a) { alpha = Mathf::Clamp01(a); }
+    void AddLayoutInputs(UILayoutInputs& in) const override;
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/ui/ContentSizeFitter.h"
 
 #include "engine/scene/Reflect.h"
+#include "engine/ui/UILayoutInputs.h"
 #include "engine/ui/UIRect.h"
 
 namespace engine {
@@ -12,6 +13,11 @@ void ContentSizeFitter::SetLayout(int axis, UIRect& self, float parentSize) cons
     float span = axis ? self.anchorMax.y - self.anchorMin.y : self.anchorMax.x - self.anchorMin.x;
     (axis ? self.sizeDelta.y : self.sizeDelta.x) = size - parentSize * span;
     self.SetLayoutSize(axis, size);
+}
+
+void ContentSizeFitter::AddLayoutInputs(UILayoutInputs& in) const {
+    in.AddWord(static_cast<uint32_t>(horizontalFit));
+    in.AddWord(static_cast<uint32_t>(verticalFit));
 }
 
 } // namespace engine

@@ -18,6 +18,7 @@ public:
     /// Sets the size along `axis` from the layout values of the pass; `parentSize` is the parent's size
     /// there.
     void SetLayout(int axis, UIRect& self, float parentSize) const;
+    void AddLayoutInputs(UILayoutInputs& in) const override;
 };
 
 } // namespace engine

@@ -2,7 +2,10 @@
 
 #include "engine/scene/Reflect.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/UILayoutInputs.h"
 #include "engine/ui/UIMeshBuilder.h"
+
+#include <typeinfo>
 
 namespace engine {
 
@@ -12,6 +15,12 @@ void Graphic::PopulateMesh(UIMeshBuilder& mesh, const LayoutRect& rect) {
 }
 
 void Graphic::CalculateLayoutInput(int, const UIRect&, float&, float&, float&) {}
+
+bool Graphic::AddDrawInputs(UILayoutInputs& in) const {
+    if (typeid(*this) != typeid(Graphic)) return false; // a mesh of its own, from fields we do not know
+    in.AddColor(color);
+    return true;
+}
 
 } // namespace engine
 

@@ -6,6 +6,7 @@
 
 namespace engine {
 
+class UILayoutInputs;
 class UIMeshBuilder;
 
 /// A widget that draws: its colour, whether the pointer can hit it (`raycastTarget`), and the mesh it
@@ -23,6 +24,10 @@ public:
     /// The sizes a layout group reads from this graphic along `axis`; below 0 means "no opinion".
     virtual void CalculateLayoutInput(int axis, const UIRect& self, float& min, float& preferred,
                                       float& flexible);
+    /// Adds every field PopulateMesh reads beyond the rectangle, so an unchanged interface keeps last
+    /// frame's draw list. False when this type cannot tell (a type of the game's own): its canvases are
+    /// then drawn anew every frame.
+    virtual bool AddDrawInputs(UILayoutInputs& in) const;
 
     /// A multiplier on `color` that selectables set for their states (hover, press, disabled).
     Color tint() const { return _tint; }

@@ -1,6 +1,7 @@
 #include "engine/ui/GridLayoutGroup.h"
 
 #include "engine/scene/Reflect.h"
+#include "engine/ui/UILayoutInputs.h"
 #include "engine/ui/UIRect.h"
 
 #include <algorithm>
@@ -108,6 +109,16 @@ void GridLayoutGroup::SetLayout(int axis, UIRect& self, const std::vector<UIRect
         SetChildAlongAxis(child, 0, start.x + (cellSize.x + spacing.x) * posX, cellSize.x);
         SetChildAlongAxis(child, 1, start.y + (cellSize.y + spacing.y) * posY, cellSize.y);
     }
+}
+
+void GridLayoutGroup::AddLayoutInputs(UILayoutInputs& in) const {
+    LayoutGroup::AddLayoutInputs(in);
+    in.AddVector(cellSize);
+    in.AddVector(spacing);
+    in.AddWord(static_cast<uint32_t>(startCorner));
+    in.AddWord(static_cast<uint32_t>(startAxis));
+    in.AddWord(static_cast<uint32_t>(constraint));
+    in.AddWord(static_cast<uint32_t>(constraintCount));
 }
 
 } // namespace engine

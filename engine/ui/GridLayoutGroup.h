@@ -22,6 +22,7 @@ public:
 
     void CalculateLayoutInput(int axis, UIRect& self, const std::vector<UIRect*>& children) override;
     void SetLayout(int axis, UIRect& self, const std::vector<UIRect*>& children) override;
+    void AddLayoutInputs(UILayoutInputs& in) const override;
 };
 
 } // namespace engine

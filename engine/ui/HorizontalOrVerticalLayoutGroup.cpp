@@ -1,6 +1,7 @@
 #include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
 
 #include "engine/scene/Reflect.h"
+#include "engine/ui/UILayoutInputs.h"
 #include "engine/ui/UIRect.h"
 
 #include <algorithm>
@@ -106,6 +107,14 @@ void HorizontalOrVerticalLayoutGroup::SetLayout(int axis, UIRect& self,
         }
         pos += childSize + spacing;
     }
+}
+
+void HorizontalOrVerticalLayoutGroup::AddLayoutInputs(UILayoutInputs& in) const {
+    LayoutGroup::AddLayoutInputs(in);
+    in.AddFloat(spacing);
+    in.AddWord(uint32_t{childForceExpandWidth} | uint32_t{childForceExpandHeight} << 1 |
+               uint32_t{childControlWidth} << 2 | uint32_t{childControlHeight} << 3 |
+               uint32_t{reverseArrangement} << 4);
 }
 
 } // namespace engine

@@ -18,6 +18,7 @@ public:
 
     void CalculateLayoutInput(int axis, UIRect& self, const std::vector<UIRect*>& children) override;
     void SetLayout(int axis, UIRect& self, const std::vector<UIRect*>& children) override;
+    void AddLayoutInputs(UILayoutInputs& in) const override;
 
 protected:
     explicit HorizontalOrVerticalLayoutGroup(bool vertical) : _vertical(vertical) {}

@@ -4,11 +4,14 @@
 #include "engine/scene/Reflect.h"
 #include "engine/ui/FlagDescription.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/UILayoutInputs.h"
 #include "engine/ui/UIMeshBuilder.h"
 #include "engine/ui/UIRect.h"
 
 #include <algorithm>
 #include <cmath>
+
+#include <typeinfo>
 
 namespace engine {
 
@@ -45,6 +48,25 @@ void Image::SetNativeSize() {
 void Image::CalculateLayoutInput(int axis, const UIRect&, float& min, float& preferred, float&) {
     min = 0;
     preferred = sprite ? static_cast<float>(axis ? sprite->height() : sprite->width()) : 0;
+}
+
+void Image::AddLayoutInputs(UILayoutInputs& in) const {
+    in.AddPointer(sprite.get());
+    in.AddWord(sprite ? static_cast<uint32_t>(sprite->width()) : 0);
+    in.AddWord(sprite ? static_cast<uint32_t>(sprite->height()) : 0);
+}
+
+bool Image::AddDrawInputs(UILayoutInputs& in) const {
+    if (typeid(*this) != typeid(Image)) return false;
+    in.AddColor(color);
+    AddLayoutInputs(in);
+    in.AddWord(static_cast<uint32_t>(imageType));
+    in.AddWord(uint32_t{preserveAspect} | uint32_t{fillCenter} << 1 | uint32_t{fillClockwise} << 2);
+    in.AddWord(static_cast<uint32_t>(fillMethod));
+    in.AddFloat(fillAmount);
+    in.AddWord(static_cast<uint32_t>(fillOrigin));
+    in.AddFloat(pixelsPerUnitMultiplier);
+    return true;
 }
 
 LayoutRect Image::AspectRect(const LayoutRect& rect) const {

@@ -47,6 +47,8 @@ public:
     void PopulateMesh(UIMeshBuilder& mesh, const LayoutRect& rect) override;
     void CalculateLayoutInput(int axis, const UIRect& self, float& min, float& preferred,
                               float& flexible) override;
+    void AddLayoutInputs(UILayoutInputs& in) const override;
+    bool AddDrawInputs(UILayoutInputs& in) const override;
 
 private:
     LayoutRect AspectRect(const LayoutRect& rect) const;

@@ -1,6 +1,17 @@
 #include "engine/ui/LayoutElement.h"
 
 #include "engine/scene/Reflect.h"
+#include "engine/ui/UILayoutInputs.h"
+
+namespace engine {
+
+void LayoutElement::AddLayoutInputs(UILayoutInputs& in) const {
+    in.AddWord(ignoreLayout);
+    for (float v : {minWidth, minHeight, preferredWidth, preferredHeight, flexibleWidth, flexibleHeight})
+        in.AddFloat(v);
+}
+
+} // namespace engine
 
 ENGINE_REFLECT(engine::LayoutElement) {
     using engine::LayoutElement;

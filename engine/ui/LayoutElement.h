@@ -17,6 +17,7 @@ public:
     float min(int axis) const { return axis ? minHeight : minWidth; }
     float preferred(int axis) const { return axis ? preferredHeight : preferredWidth; }
     float flexible(int axis) const { return axis ? flexibleHeight : flexibleWidth; }
+    void AddLayoutInputs(UILayoutInputs& in) const override;
 };
 
 } // namespace engine

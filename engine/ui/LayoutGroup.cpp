@@ -2,6 +2,7 @@
 
 #include "engine/scene/Reflect.h"
 #include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/UILayoutInputs.h"
 #include "engine/ui/UIRect.h"
 
 namespace engine {
@@ -34,6 +35,14 @@ void LayoutGroup::SetChildAlongAxis(UIRect& child, int axis, float pos, float si
 
 void LayoutGroup::SetChildAlongAxis(UIRect& child, int axis, float pos) {
     SetChildAlongAxis(child, axis, pos, axis == 0 ? child.sizeDelta.x : child.sizeDelta.y);
+}
+
+void LayoutGroup::AddLayoutInputs(UILayoutInputs& in) const {
+    in.AddFloat(padding.left);
+    in.AddFloat(padding.right);
+    in.AddFloat(padding.top);
+    in.AddFloat(padding.bottom);
+    in.AddWord(static_cast<uint32_t>(childAlignment));
 }
 
 } // namespace engine

@@ -28,6 +28,7 @@ public:
 
     /// Asks for this group's canvas to be laid out again this frame (after a change of children in code).
     void MarkLayoutForRebuild();
+    void AddLayoutInputs(UILayoutInputs& in) const override;
 
 protected:
     LayoutGroup() : UIBehaviour(RoleLayoutGroup) {}

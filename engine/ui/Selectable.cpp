@@ -2,17 +2,33 @@
 
 #include "engine/core/Time.h"
 #include "engine/scene/Reflect.h"
+#include "engine/scene/World.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UIInput.h"
 
 namespace engine {
 
+void Selectable::Lookups() const {
+    // Components are added without a hierarchy change, so their count along the way is part of the key.
+    size_t components = 0;
+    for (const Transform* t = &transform(); t; t = t->parent())
+        components += t->sceneObject().components().size();
+    const uint64_t generation = World::Get().hierarchyGeneration();
+    if (generation == _lookupGeneration && components == _lookupComponents) return;
+    _groups.clear();
+    for (Transform* t = &transform(); t; t = t->parent())
+        if (auto* g = t->sceneObject().GetComponent<CanvasGroup>()) _groups.push_back(g);
+    _ownGraphic = GetComponent<Graphic>();
+    _lookupGeneration = generation;
+    _lookupComponents = components;
+}
+
 bool Selectable::IsInteractable() const {
     if (!interactable || !IsActiveAndEnabled() || IsDestroying()) return false;
-    for (Transform* t = &transform(); t; t = t->parent()) {
-        auto* g = t->sceneObject().GetComponent<CanvasGroup>();
-        if (!g || !g->IsEnabled()) continue;
+    Lookups();
+    for (const CanvasGroup* g : _groups) {
+        if (!g->IsEnabled()) continue;
         if (!g->interactable) return false;
         if (g->ignoreParentGroups) break;
     }
@@ -28,7 +44,9 @@ SelectionState Selectable::currentState() const {
 
 Graphic* Selectable::Target() const {
     if (Graphic* g = targetGraphic.Get()) return g;
-    return GetComponent<Graphic>();
+    if (IsDestroying() || !sceneObject().IsActiveInHierarchy()) return GetComponent<Graphic>();
+    Lookups();
+    return _ownGraphic;
 }
 
 Color Selectable::TargetTint() const {

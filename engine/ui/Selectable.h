@@ -5,8 +5,11 @@
 #include "engine/core/Object.h"
 #include "engine/ui/UIBehaviour.h"
 
+#include <vector>
+
 namespace engine {
 
+class CanvasGroup;
 class Graphic;
 
 enum class SelectionState { Normal, Highlighted, Pressed, Disabled };
@@ -49,6 +52,14 @@ protected:
 private:
     Color TargetTint() const;
     void ApplyTint(bool instant);
+    // The first canvas group on this object and on each one above, and the graphic on this object, found
+    // again only when the hierarchy or the components along the way changed (a look-up per frame and
+    // widget cost more than the rest of the tint).
+    void Lookups() const;
+    mutable std::vector<CanvasGroup*> _groups;
+    mutable Graphic* _ownGraphic = nullptr;
+    mutable uint64_t _lookupGeneration = 0;
+    mutable size_t _lookupComponents = 0;
     bool _pressed = false;
     Color _tint = Color::white();
     Color _fadeFrom = Color::white();

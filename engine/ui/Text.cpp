@@ -2,10 +2,14 @@
 
 #include "engine/scene/Reflect.h"
 #include "engine/ui/FontAtlas.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/UILayoutInputs.h"
 #include "engine/ui/UIMeshBuilder.h"
 #include "engine/ui/UIRect.h"
 
 #include <cmath>
+
+#include <typeinfo>
 
 namespace engine {
 
@@ -49,6 +53,32 @@ void Text::CalculateLayoutInput(int axis, const UIRect& self, float& min, float&
     min = 0;
     Vector2 size = _layout.PreferredSize(Settings(), std::max(0.0f, self.layoutSize(0)));
     preferred = axis ? size.y : size.x;
+}
+
+void Text::AddLayoutInputs(UILayoutInputs& in) const {
+    // The colour is left out: it never changes a size.
+    if (text != _hashedText) {
+        _hashedText = text;
+        _textHash = UILayoutInputs::Hash(text);
+    }
+    in.AddWord(static_cast<uint32_t>(text.size()));
+    in.AddWide(_textHash);
+    in.AddFloat(fontSize);
+    in.AddWord(static_cast<uint32_t>(fontStyle));
+    in.AddWord(static_cast<uint32_t>(alignment));
+    in.AddWord(static_cast<uint32_t>(horizontalOverflow));
+    in.AddWord(static_cast<uint32_t>(verticalOverflow));
+    in.AddWord(uint32_t{resizeTextForBestFit} | uint32_t{supportRichText} << 1);
+    in.AddFloat(resizeTextMinSize);
+    in.AddFloat(resizeTextMaxSize);
+    in.AddFloat(lineSpacing);
+}
+
+bool Text::AddDrawInputs(UILayoutInputs& in) const {
+    if (typeid(*this) != typeid(Text) && typeid(*this) != typeid(RichText)) return false;
+    in.AddColor(color);
+    AddLayoutInputs(in);
+    return true;
 }
 
 void Text::PopulateMesh(UIMeshBuilder& mesh, const LayoutRect& rect) {

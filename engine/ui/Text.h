@@ -3,6 +3,7 @@
 #include "engine/core/EnumNames.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextLayout.h"
+#include "engine/ui/UILayoutInputs.h"
 
 #include <string>
 
@@ -39,6 +40,8 @@ public:
     void PopulateMesh(UIMeshBuilder& mesh, const LayoutRect& rect) override;
     void CalculateLayoutInput(int axis, const UIRect& self, float& min, float& preferred,
                               float& flexible) override;
+    void AddLayoutInputs(UILayoutInputs& in) const override;
+    bool AddDrawInputs(UILayoutInputs& in) const override;
 
 protected:
     explicit Text(bool richText) : supportRichText(richText) {}
@@ -48,6 +51,9 @@ public:
 
 private:
     TextLayout _layout;
+    // The text last hashed for the layout's change check: a compare is cheaper than a hash.
+    mutable std::string _hashedText;
+    mutable uint64_t _textHash = UILayoutInputs::Hash({});
 };
 
 } // namespace engine

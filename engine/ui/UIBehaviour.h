@@ -8,6 +8,7 @@
 namespace engine {
 
 class UIRect;
+class UILayoutInputs;
 
 /// What the pointer did, in screen pixels (x from the left edge, y from the bottom edge).
 struct PointerEventData {
@@ -48,6 +49,9 @@ public:
     virtual void OnEndDrag(const PointerEventData&) {}
     /// Runs before each layout pass while active (sliders place their fill and handle here).
     virtual void OnBeforeLayout() {}
+    /// Adds every field of this component that the layout pass reads (sizes, spacing, text...), so that a
+    /// change of any of them, however it was written, lays its canvas out again.
+    virtual void AddLayoutInputs(UILayoutInputs&) const {}
 
     /// The rectangle of this object (added when missing; null only while the object is being destroyed).
     UIRect* uiRect();

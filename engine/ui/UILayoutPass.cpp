@@ -2,6 +2,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Shadow.h"
+#include "engine/ui/UILayoutInputs.h"
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UISystem.h"
 
@@ -31,9 +33,9 @@ UIBehaviour* AsBehaviour(Component* c) {
 }
 } // namespace
 
-void UILayoutPass::Visit(SceneObject& o, int parent, std::vector<UINode>& nodes,
-                         std::vector<UIBehaviour*>& prepare) {
+void UILayoutPass::Visit(SceneObject& o, int parent, Canvas& canvas) {
     if (!o.IsActiveInHierarchy() || o.IsDestroying()) return;
+    std::vector<UINode>& nodes = canvas._nodes;
     // UIRect is final: its exact type is what GetComponent's cast would find, at a fraction of the cost.
     UIRect* rect = nullptr;
     for (const auto& c : o.components())
@@ -50,10 +52,12 @@ void UILayoutPass::Visit(SceneObject& o, int parent, std::vector<UINode>& nodes,
         n.rect = rect;
         n.object = &o;
         n.parent = parent;
+        n.firstBehaviour = static_cast<int>(canvas._behaviours.size());
         for (const auto& c : o.components()) {
-            if (c->IsDestroying() || !c->IsEnabled()) continue;
             UIBehaviour* u = AsBehaviour(c.get());
             if (!u) continue;
+            canvas._behaviours.push_back(u); // disabled ones too: switching one on changes the pass
+            if (c->IsDestroying() || !c->IsEnabled()) continue;
             uint32_t role = u->uiRole();
             if ((role & UIBehaviour::RoleGraphic) && !n.graphic) n.graphic = static_cast<Graphic*>(u);
             if ((role & UIBehaviour::RoleLayoutGroup) && !n.group) n.group = static_cast<LayoutGroup*>(u);
@@ -65,23 +69,63 @@ void UILayoutPass::Visit(SceneObject& o, int parent, std::vector<UINode>& nodes,
             if ((role & UIBehaviour::RoleCanvasGroup) && !n.canvasGroup)
                 n.canvasGroup = static_cast<CanvasGroup*>(u);
             if ((role & UIBehaviour::RoleShadow) && !n.shadow) n.shadow = static_cast<Shadow*>(u);
-            if (role & UIBehaviour::RoleSelectable) prepare.push_back(u);
+            if (role & UIBehaviour::RoleSelectable) canvas._prepare.push_back(u);
         }
+        n.behaviourCount = static_cast<int>(canvas._behaviours.size()) - n.firstBehaviour;
     }
     // Index loop: the children list stays put, but nodes may reallocate.
     const auto& children = o.transform().children();
     for (size_t i = 0; i < children.size(); ++i)
-        Visit(children[i]->sceneObject(), index, nodes, prepare);
+        Visit(children[i]->sceneObject(), index, canvas);
     nodes[static_cast<size_t>(index)].end = static_cast<int>(nodes.size());
 }
 
-void UILayoutPass::Gather(Canvas& canvas, std::vector<UINode>& nodes) {
-    nodes.clear();
-    std::vector<UIBehaviour*> prepare;
-    Visit(canvas.sceneObject(), -1, nodes, prepare);
+void UILayoutPass::Gather(Canvas& canvas) {
+    canvas._nodes.clear();
+    canvas._behaviours.clear();
+    canvas._prepare.clear();
+    Visit(canvas.sceneObject(), -1, canvas);
     // Sliders and friends place their parts before sizes are gathered.
-    for (UIBehaviour* u : prepare)
+    for (UIBehaviour* u : canvas._prepare)
         u->OnBeforeLayout();
+}
+
+void UILayoutPass::ReadInputs(const Canvas& canvas, UILayoutInputs& in) {
+    in.Clear();
+    in.AddWord(static_cast<uint32_t>(Screen::width()));
+    in.AddWord(static_cast<uint32_t>(Screen::height()));
+    in.AddWord(static_cast<uint32_t>(canvas.scaleMode));
+    in.AddVector(canvas.referenceResolution);
+    in.AddFloat(canvas.matchWidthOrHeight);
+    in.AddFloat(canvas.scaleFactor);
+    for (const UINode& n : canvas._nodes) {
+        const UIRect& r = *n.rect;
+        in.AddVector(r.anchorMin);
+        in.AddVector(r.anchorMax);
+        in.AddVector(r.pivot);
+        in.AddVector(r.anchoredPosition);
+        in.AddVector(r.sizeDelta);
+        const Vector3 s = n.object->transform().localScale();
+        in.AddFloat(s.x);
+        in.AddFloat(s.y);
+        in.AddWord(static_cast<uint32_t>(n.object->components().size()));
+        for (int i = 0; i < n.behaviourCount; ++i) {
+            const UIBehaviour* u = canvas._behaviours[static_cast<size_t>(n.firstBehaviour + i)];
+            in.AddWord(uint32_t{u->IsEnabled()} | uint32_t{u->IsDestroying()} << 1);
+            u->AddLayoutInputs(in);
+        }
+    }
+}
+
+bool UILayoutPass::NeedsRun(Canvas& canvas) {
+    if (!canvas._settled || canvas._layoutCount == 0 || canvas._layoutEpoch != UISystem::epoch() ||
+        canvas._layoutGeneration != World::Get().hierarchyGeneration())
+        return true; // objects came, went or moved: the node list itself is out of date
+    if (canvas.IsDestroying() || !canvas.sceneObject().IsActiveInHierarchy()) return false;
+    for (UIBehaviour* u : canvas._prepare)
+        if (u->IsEnabled() && !u->IsDestroying()) u->OnBeforeLayout();
+    ReadInputs(canvas, canvas._scratch);
+    return !(canvas._scratch == canvas._inputs);
 }
 
 void UILayoutPass::LayoutChildren(const std::vector<UINode>& nodes, int index, std::vector<UIRect*>& out) {
@@ -203,14 +247,20 @@ void UILayoutPass::Place(Canvas& canvas, std::vector<UINode>& nodes) {
 void UILayoutPass::Run(Canvas& canvas) {
     if (canvas.IsDestroying() || !canvas.sceneObject().IsActiveInHierarchy()) return;
     canvas._layoutEpoch = UISystem::epoch();
+    canvas._layoutGeneration = World::Get().hierarchyGeneration();
     canvas._scale = canvas.ScaleFor(Screen::width(), Screen::height());
     canvas._size = {Screen::width() / canvas._scale, Screen::height() / canvas._scale};
-    Gather(canvas, canvas._nodes);
+    Gather(canvas);
+    ReadInputs(canvas, canvas._scratch);
     for (int axis = 0; axis < 2; ++axis) {
         CalculateInput(canvas._nodes, axis);
         SetSizes(canvas, canvas._nodes, axis);
     }
     Place(canvas, canvas._nodes);
+    // Groups and fitters write their children's fields: only a pass that wrote nothing new may be skipped
+    // next time.
+    ReadInputs(canvas, canvas._inputs);
+    canvas._settled = canvas._inputs == canvas._scratch;
     ++canvas._layoutCount;
 }
 

@@ -28,6 +28,10 @@ struct UINode {
     RectMask* mask = nullptr;
     CanvasGroup* canvasGroup = nullptr;
     Shadow* shadow = nullptr;
+    // The object's interface components, enabled or not: [firstBehaviour, firstBehaviour + behaviourCount)
+    // of the canvas' list.
+    int firstBehaviour = 0;
+    int behaviourCount = 0;
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;

@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Shadow.h"
+#include "engine/ui/UILayoutInputs.h"
 #include "engine/ui/UIMeshBuilder.h"
 #include "engine/ui/UIRect.h"
 
@@ -43,6 +44,26 @@ void UIRenderer::Build(const std::vector<Canvas*>& canvases, UIDrawList& out) {
             g->PopulateMesh(mesh, local);
         }
     }
+}
+
+bool UIRenderer::ReadDrawInputs(const Canvas& canvas, UILayoutInputs& in) {
+    // The same reads as Build, less what the layout pass already answers for (rectangles, alpha, clips).
+    in.AddPointer(&canvas);
+    in.AddWide(canvas.layoutCount());
+    for (const UINode& n : canvas.nodes()) {
+        const Graphic* g = n.graphic;
+        if (!g) continue;
+        in.AddWord(uint32_t{g->IsEnabled()} | uint32_t{g->IsDestroying()} << 1 |
+                   uint32_t{n.object->IsActiveInHierarchy()} << 2);
+        in.AddColor(g->tint());
+        if (!g->AddDrawInputs(in)) return false;
+        if (const Shadow* s = n.shadow) {
+            in.AddColor(s->effectColor);
+            in.AddVector(s->effectDistance);
+            in.AddWord(s->outline);
+        }
+    }
+    return true;
 }
 
 } // namespace engine

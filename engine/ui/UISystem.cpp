@@ -6,6 +6,7 @@
 #include "engine/ui/FontAtlas.h"
 #include "engine/ui/UIGLRenderer.h"
 #include "engine/ui/UIInput.h"
+#include "engine/ui/UILayoutInputs.h"
 #include "engine/ui/UIRenderer.h"
 
 #include <SDL.h>
@@ -38,10 +39,30 @@ void UISystem::RemoveCanvas(Canvas* canvas) {
 }
 
 std::vector<Canvas*> UISystem::RootCanvases() const {
+    // Which canvas sits under which only changes with the hierarchy or the list of canvases.
+    const uint64_t generation = World::Get().hierarchyGeneration();
+    if (generation != _rootsGeneration || _epoch != _rootsEpoch) {
+        _roots.clear();
+        for (const auto& r : _canvases)
+            if (Canvas* c = r.canvas.Get(); c && !c->IsDestroying() && c->IsRootCanvas())
+                _roots.push_back(&r);
+        _rootsGeneration = generation;
+        _rootsEpoch = _epoch;
+        _sortedValid = false;
+    }
+    // The order only changes with a root switched on or off or given another sort order.
+    _sortKey.clear();
+    for (const Registered* r : _roots) {
+        Canvas* c = r->canvas.Get();
+        const bool on = c && !c->IsDestroying() && c->IsActiveAndEnabled();
+        _sortKey.push_back(on);
+        _sortKey.push_back(on ? c->sortOrder : 0);
+    }
+    if (_sortedValid && _sortKey == _sortedKey) return _sorted;
     std::vector<const Registered*> live;
-    for (const auto& r : _canvases) {
-        Canvas* c = r.canvas.Get();
-        if (c && !c->IsDestroying() && c->IsActiveAndEnabled() && c->IsRootCanvas()) live.push_back(&r);
+    for (const Registered* r : _roots) {
+        Canvas* c = r->canvas.Get();
+        if (c && !c->IsDestroying() && c->IsActiveAndEnabled()) live.push_back(r);
     }
     std::stable_sort(live.begin(), live.end(), [](const Registered* a, const Registered* b) {
         int sa = a->canvas->sortOrder, sb = b->canvas->sortOrder;
@@ -51,12 +72,15 @@ std::vector<Canvas*> UISystem::RootCanvases() const {
     out.reserve(live.size());
     for (const Registered* r : live)
         out.push_back(r->canvas.Get());
+    _sorted = out;
+    _sortedKey.swap(_sortKey);
+    _sortedValid = true;
     return out;
 }
 
 void UISystem::LayoutAll() {
     for (Canvas* c : RootCanvases())
-        c->UpdateLayout();
+        c->UpdateLayoutIfChanged();
 }
 
 void UISystem::EnsureLayout() {
@@ -74,7 +98,22 @@ void UISystem::AddPanelTag(const std::string& tag) {
 
 const UIDrawList& UISystem::BuildDrawList() {
     LayoutAll();
-    UIRenderer::Build(RootCanvases(), _drawList);
+    const std::vector<Canvas*> canvases = RootCanvases();
+    _drawScratch.Clear();
+    _drawScratch.AddWord(static_cast<uint32_t>(Screen::width()));
+    _drawScratch.AddWord(static_cast<uint32_t>(Screen::height()));
+    _drawScratch.AddWide(_atlas->generation());
+    bool known = true;
+    for (Canvas* c : canvases)
+        if (!UIRenderer::ReadDrawInputs(*c, _drawScratch)) {
+            known = false;
+            break;
+        }
+    if (known && _drawListKept && _drawScratch == _drawInputs) return _drawList;
+    UIRenderer::Build(canvases, _drawList);
+    ++_drawListBuilds;
+    _drawInputs.Swap(_drawScratch);
+    _drawListKept = known;
     return _drawList;
 }
 
@@ -96,11 +135,14 @@ void UISystem::LateUpdate() {
     for (const auto& r : requested)
         if (Canvas* c = r.Get(); c && !c->IsDestroying())
             if (Canvas* root = c->IsRootCanvas() ? c : nullptr) root->UpdateLayout();
+    // The look finds nothing new unless the hierarchy, the canvases or the tags changed.
+    const uint64_t generation = World::Get().hierarchyGeneration();
+    if (generation == _panelsGeneration && _panelTags.size() == _panelsTagCount && _epoch == _panelsEpoch)
+        return;
     std::vector<Canvas*> all;
     for (const auto& r : _canvases)
         if (Canvas* c = r.canvas.Get(); c && c->IsRootCanvas()) all.push_back(c);
-    // The look finds nothing new unless the hierarchy, the canvases or the tags changed.
-    const uint64_t generation = World::Get().hierarchyGeneration();
+    _panelsEpoch = _epoch;
     if (generation == _panelsGeneration && _panelTags.size() == _panelsTagCount && all == _panelsCanvases)
         return;
     _panels.Check(all, _panelTags);
@@ -124,8 +166,12 @@ void UISystem::Render() {
 
 void UISystem::Reset() {
     _canvases.clear();
+    _roots.clear();
+    _rootsGeneration = 0;
+    _sortedValid = false;
     _requested.clear();
     _drawList.Clear();
+    _drawListKept = false;
     _panels.Reset();
     _panelsGeneration = 0;
     _panelsCanvases.clear();

@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/PanelTracker.h"
 #include "engine/ui/UIDrawList.h"
+#include "engine/ui/UILayoutInputs.h"
 
 #include <memory>
 #include <string>
@@ -35,14 +36,18 @@ public:
     void RemoveCanvas(Canvas* canvas);
     /// Active root canvases in drawing order (sort order, then creation order).
     std::vector<Canvas*> RootCanvases() const;
-    /// Lays every active root canvas out now.
+    /// Lays every active root canvas out now, but for those where nothing the pass reads changed since
+    /// their last pass (which then left all as it found it): the same result at a fraction of the cost.
     void LayoutAll();
     /// Lays out the canvases whose objects changed since their last layout.
     void EnsureLayout();
     /// Lays `canvas` out again after this frame's updates.
     void RequestLayout(Canvas* canvas);
-    /// Lays out and builds the frame's draw list (no GPU needed).
+    /// Lays out and builds the frame's draw list (no GPU needed); the last one stays when nothing it was
+    /// built from changed.
     const UIDrawList& BuildDrawList();
+    /// How many times the draw list was built (not kept) so far.
+    uint64_t drawListBuilds() const { return _drawListBuilds; }
     const UIDrawList& drawList() const { return _drawList; }
 
     /// Tags whose objects are reported as panels: the screen flow's five, and any added.
@@ -64,14 +69,25 @@ private:
         uint64_t order;
     };
     std::vector<Registered> _canvases;
+    // Canvases under no other canvas, in registration order, as of a hierarchy generation and epoch.
+    mutable std::vector<const Registered*> _roots;
+    mutable uint64_t _rootsGeneration = 0, _rootsEpoch = 0;
+    // The last answer of RootCanvases and what it was sorted from (each root's state and sort order).
+    mutable std::vector<Canvas*> _sorted;
+    mutable std::vector<int> _sortKey, _sortedKey;
+    mutable bool _sortedValid = false;
     std::vector<Ref<Canvas>> _requested;
     uint64_t _nextOrder = 0;
     UIDrawList _drawList;
+    UILayoutInputs _drawInputs, _drawScratch; // what the draw list was built from
+    bool _drawListKept = false;               // _drawInputs describe _drawList
+    uint64_t _drawListBuilds = 0;
     PanelTracker _panels;
     std::vector<std::string> _panelTags;
     // What the panels were last looked at under: nothing new to see while all of it stays the same.
     uint64_t _panelsGeneration = 0;
     size_t _panelsTagCount = 0;
+    uint64_t _panelsEpoch = 0; // canvases come and go with a new epoch
     std::vector<Canvas*> _panelsCanvases;
     std::unique_ptr<UIGLRenderer> _gl;
     std::unique_ptr<UIPointerState> _pointer;

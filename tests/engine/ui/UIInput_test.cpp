@@ -77,6 +77,13 @@ TEST_F(UIPointer, HitTestIsTopMostFirstAndSkipsWhatCannotBeHit) {
     Add<Image>(*top, "Popup", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     canvas->sortOrder = 10;
     EXPECT_EQ(HitNames({5, 5}), (std::vector<std::string>{"Back", "Popup"}));
+    // The drawing order follows a new sort order, or a canvas switched off, at once.
+    canvas->sortOrder = 0;
+    EXPECT_EQ(HitNames({5, 5}), (std::vector<std::string>{"Popup", "Back"}));
+    top->SetEnabled(false);
+    EXPECT_EQ(HitNames({5, 5}), (std::vector<std::string>{"Back"}));
+    top->SetEnabled(true);
+    EXPECT_EQ(HitNames({5, 5}), (std::vector<std::string>{"Popup", "Back"}));
 }
 
 TEST_F(UIPointer, MaskClipsHitsToTheViewport) {
@@ -158,6 +165,30 @@ TEST_F(UIButtons, ReleaseElsewhereOrDisabledDoesNotClick) {
     ui_test::Press(540, 960);
     ui_test::Release(540, 960);
     EXPECT_EQ(codeClicks, 1);
+}
+
+// The groups above are looked up once and again after any change on the way up: moves, additions, removals.
+TEST_F(UIButtons, GroupsAboveDecideAfterEveryChangeOnTheWay) {
+    auto* panel = Add<CanvasGroup>(*canvas, "Panel", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    panel->interactable = false;
+    auto interactable = [&] {
+        ui_test::Frame();
+        return button->IsInteractable();
+    };
+    EXPECT_TRUE(interactable());
+    button->transform().SetParent(&panel->transform(), false);
+    EXPECT_FALSE(interactable()) << "moved under a locked group";
+    auto* own = button->sceneObject().AddComponent<CanvasGroup>();
+    own->ignoreParentGroups = true;
+    EXPECT_TRUE(interactable()) << "a group of its own that ignores those above";
+    own->SetEnabled(false);
+    EXPECT_FALSE(interactable()) << "a disabled group is skipped";
+    World::Get().DestroyImmediate(own);
+    panel->interactable = true;
+    EXPECT_TRUE(interactable());
+    World::Get().DestroyImmediate(panel);
+    canvas->sceneObject().AddComponent<CanvasGroup>()->interactable = false;
+    EXPECT_FALSE(interactable()) << "a group added to the canvas, whose child the button still is";
 }
 
 TEST_F(UIButtons, PressTintsTheButton) {

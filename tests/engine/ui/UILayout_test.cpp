@@ -1,8 +1,12 @@
 // Rectangles from anchors, pivots and scales; canvas scaling on phone shapes; the layout groups, size
-// fitters and rebuilds after children change.
+// fitters and rebuilds after children change; the frame's pass skipping a canvas where nothing changed.
+#include "engine/core/TypeRegistry.h"
+#include "engine/scene/LoadContext.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/Text.h"
@@ -10,6 +14,8 @@
 #include "engine/ui/UiTestKit.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "support/EngineTest.h"
+
+#include <functional>
 
 using namespace engine;
 using ui_test::Add;
@@ -222,6 +228,119 @@ TEST_F(UILayout, ChildAddedLaterIsPlacedOnRebuild) {
         ExpectRect(third->canvasRect(), 0, 1920 - 130 - 10 - 20, 300, 20);
         EXPECT_NEAR(listRect->canvasRect().height, 160, 1e-3f);
         World::Get().RemoveNow(&canvas->sceneObject());
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Every node's canvas rectangle and alpha, as the last pass left them.
+std::vector<float> Snapshot(const Canvas& canvas) {
+    std::vector<float> out;
+    for (const UINode& n : canvas.nodes()) {
+        const LayoutRect r = n.rect->canvasRect();
+        out.insert(out.end(), {r.x, r.y, r.width, r.height, n.alpha, n.rect->preferredSize(0)});
+    }
+    return out;
+}
+
+// A list that sizes itself to its rows: a label, an icon, a row with an element switched off, a faded group.
+struct SkipScreen {
+    Canvas* canvas = nullptr;
+    VerticalLayoutGroup* list = nullptr;
+    Text* label = nullptr;
+    Image* icon = nullptr;
+    LayoutElement* off = nullptr;
+    CanvasGroup* group = nullptr;
+    UIRect* loose = nullptr;
+
+    SkipScreen() {
+        canvas = ui_test::MakeCanvas();
+        list = Add<VerticalLayoutGroup>(*canvas, "List", {0, 1}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 1});
+        list->childControlWidth = list->childControlHeight = true;
+        list->childForceExpandHeight = false;
+        list->sceneObject().AddComponent<ContentSizeFitter>()->verticalFit = FitMode::PreferredSize;
+        label = Add<Text>(*list, "Label", {0, 0}, {0, 0}, {0, 0}, {0, 0});
+        label->text = "Coins ii";
+        icon = Add<Image>(*list, "Icon", {0, 0}, {0, 0}, {0, 0}, {0, 0});
+        icon->SetSpriteByName("ui/coin");
+        off = Add<LayoutElement>(*list, "Row", {0, 0}, {0, 0}, {0, 0}, {0, 0});
+        off->preferredHeight = 90;
+        off->SetEnabled(false);
+        group = Add<CanvasGroup>(*canvas, "Group", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+        loose = Add(*group, "Loose", {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 20}, {200, 100});
+    }
+};
+
+TEST_F(UILayout, FramePassSkipsAnUnchangedCanvas) {
+    SkipScreen s;
+    for (int i = 0; i < 3; ++i) // the fitter's first pass writes the list's size; the next one settles
+        ui_test::Frame();
+    const uint64_t settled = s.canvas->layoutCount();
+    const auto before = Snapshot(*s.canvas);
+    for (int i = 0; i < 5; ++i)
+        ui_test::Frame();
+    EXPECT_EQ(s.canvas->layoutCount(), settled) << "nothing changed: no pass";
+    EXPECT_EQ(Snapshot(*s.canvas), before);
+    s.canvas->UpdateLayout(); // a pass asked for by name always runs, and finds the same
+    EXPECT_EQ(s.canvas->layoutCount(), settled + 1);
+    EXPECT_EQ(Snapshot(*s.canvas), before);
+}
+
+// However a field is written, the next frame's rectangles are those of a full pass.
+TEST_F(UILayout, FramePassSeesEveryWrite) {
+    struct Case {
+        const char* what;
+        std::function<void(SkipScreen&)> change;
+    };
+    const Case cases[] = {
+        {"position field", [](SkipScreen& s) { s.loose->anchoredPosition.x += 5; }},
+        {"size through reflection",
+         [](SkipScreen& s) {
+             void* owner = nullptr;
+             const FieldInfo* f = TypeRegistry::Find<UIRect>()->FindField("sizeDelta", s.loose, &owner);
+             ASSERT_NE(f, nullptr);
+             LoadContext ctx;
+             f->read(owner, nlohmann::json::array({260, 40}), ctx);
+         }},
+        {"pivot",
+         [](SkipScreen& s) {
+             s.loose->pivot = {0, 1};
+         }},
+        {"anchors", [](SkipScreen& s) { s.loose->Stretch(); }},
+        {"scale",
+         [](SkipScreen& s) {
+             s.loose->transform().SetLocalScale({2, 0.5f, 1});
+         }},
+        {"text of the same length", [](SkipScreen& s) { s.label->text = "Coins WW"; }},
+        {"font size", [](SkipScreen& s) { s.label->fontSize = 80; }},
+        {"sprite", [](SkipScreen& s) { s.icon->SetSpriteByName("ui/star"); }},
+        {"element switched on", [](SkipScreen& s) { s.off->SetEnabled(true); }},
+        {"group spacing", [](SkipScreen& s) { s.list->spacing = 30; }},
+        {"group padding", [](SkipScreen& s) { s.list->padding.top = 44; }},
+        {"canvas group alpha", [](SkipScreen& s) { s.group->alpha = 0.25f; }},
+        {"object hidden", [](SkipScreen& s) { s.icon->sceneObject().SetActive(false); }},
+        {"order of rows", [](SkipScreen& s) { s.icon->transform().SetSiblingIndex(0); }},
+        {"screen size", [](SkipScreen&) { Screen::SetSize(1080, 2400); }},
+        {"canvas reference size",
+         [](SkipScreen& s) {
+             s.canvas->referenceResolution = {720, 1280};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine::Reset();
+        SkipScreen s;
+        for (int i = 0; i < 3; ++i)
+            ui_test::Frame();
+        const auto before = Snapshot(*s.canvas);
+        c.change(s);
+        ui_test::Frame();
+        const auto seen = Snapshot(*s.canvas);
+        EXPECT_NE(seen, before) << "the change shows";
+        s.canvas->UpdateLayout();
+        EXPECT_EQ(seen, Snapshot(*s.canvas)) << "the frame's pass saw all of it";
     }
 }
 

@@ -1,5 +1,5 @@
 // What the interface draws, checked on the draw list (no GPU): nine-slicing, fills, aspect, text quads,
-// shadows, group alpha, masks and culling.
+// shadows, group alpha, masks and culling; the list kept while nothing it shows changed.
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/FontAtlas.h"
 #include "engine/ui/Image.h"
@@ -7,10 +7,13 @@
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIRenderer.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UiTestKit.h"
 #include "support/EngineTest.h"
 
+#include <cstring>
+#include <functional>
 #include <set>
 
 using namespace engine;
@@ -185,6 +188,104 @@ TEST_F(UIMesh, GraphicsThatCannotChangeAPixelDrawNothingAndSplitNoDraws) {
     blocker->color.a = 0.5f;
     const UIDrawList& shown = Draw();
     EXPECT_EQ(shown.batches.size(), 3u) << "a visible blocker between them keeps the drawing order";
+}
+
+bool SameList(const UIDrawList& a, const UIDrawList& b) {
+    auto sameBytes = [](const auto& x, const auto& y) {
+        return x.size() == y.size() &&
+               (x.empty() || std::memcmp(x.data(), y.data(), x.size() * sizeof(x[0])) == 0);
+    };
+    if (!sameBytes(a.vertices, b.vertices) || a.indices != b.indices || a.batches.size() != b.batches.size())
+        return false;
+    for (size_t i = 0; i < a.batches.size(); ++i)
+        if (!(a.batches[i].texture == b.batches[i].texture) ||
+            a.batches[i].indexCount != b.batches[i].indexCount ||
+            a.batches[i].clipped != b.batches[i].clipped)
+            return false;
+    return true;
+}
+
+/// Paints a bar of its own from a field the interface does not know.
+class Bar final : public Graphic {
+public:
+    float fill = 1;
+    void PopulateMesh(UIMeshBuilder& mesh, const LayoutRect& r) override {
+        Graphic::PopulateMesh(mesh, {r.x, r.y, r.width * fill, r.height});
+    }
+};
+
+// However a drawn field changes, the list is built again and matches one built from scratch; with no
+// change it is kept.
+TEST_F(UIMesh, DrawListKeptUntilSomethingItShowsChanges) {
+    struct Widgets {
+        Image* image;
+        Text* label;
+        Shadow* shadow;
+        CanvasGroup* group;
+        Graphic* plain;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Widgets&)> change;
+    };
+    const Case cases[] = {
+        {"image colour",
+         [](Widgets& s) {
+             s.image->color = {1, 0, 0, 1};
+         }},
+        {"fill amount", [](Widgets& s) { s.image->fillAmount = 0.25f; }},
+        {"sprite", [](Widgets& s) { s.image->SetSpriteByName("ui/star"); }},
+        {"text", [](Widgets& s) { s.label->text = "Goal"; }},
+        {"text colour",
+         [](Widgets& s) {
+             s.label->color = {0, 0, 1, 1};
+         }},
+        {"tint",
+         [](Widgets& s) {
+             s.plain->SetTint({0.5f, 0.5f, 0.5f, 1});
+         }},
+        {"shadow colour",
+         [](Widgets& s) {
+             s.shadow->effectColor = {1, 1, 0, 1};
+         }},
+        {"group alpha", [](Widgets& s) { s.group->alpha = 0.5f; }},
+        {"graphic switched off", [](Widgets& s) { s.plain->SetEnabled(false); }},
+        {"moved", [](Widgets& s) { s.plain->GetComponent<UIRect>()->anchoredPosition.y += 30; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine::Reset();
+        canvas = ui_test::MakeCanvas();
+        Widgets s{};
+        s.group = Add<CanvasGroup>(*canvas, "Panel", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+        s.image = Add<Image>(*s.group, "Bar", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 200}, {400, 60});
+        s.image->SetSpriteByName("ui/pill");
+        s.image->imageType = ImageType::Filled;
+        s.image->fillMethod = FillMethod::Horizontal;
+        s.label = Add<Text>(*s.group, "Score", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 100});
+        s.label->text = "Score 120";
+        s.shadow = s.label->sceneObject().AddComponent<Shadow>();
+        s.plain = Add<Graphic>(*s.group, "Dot", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -200}, {50, 50});
+        UISystem& ui = UISystem::Get();
+        UIDrawList before = ui.BuildDrawList();
+        const uint64_t builds = ui.drawListBuilds();
+        EXPECT_TRUE(SameList(ui.BuildDrawList(), before));
+        EXPECT_EQ(ui.drawListBuilds(), builds) << "nothing changed: the list is kept";
+        c.change(s);
+        const UIDrawList& after = ui.BuildDrawList();
+        EXPECT_EQ(ui.drawListBuilds(), builds + 1);
+        EXPECT_FALSE(SameList(after, before)) << "the change shows";
+        UIDrawList fresh;
+        UIRenderer::Build(ui.RootCanvases(), fresh);
+        EXPECT_TRUE(SameList(after, fresh));
+    }
+    // A graphic of the game's own says nothing of its fields: its canvas is drawn anew every time.
+    Engine::Reset();
+    canvas = ui_test::MakeCanvas();
+    Bar* bar = Add<Bar>(*canvas, "Own", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 40});
+    const float fullWidth = Area(UISystem::Get().BuildDrawList());
+    bar->fill = 0.5f;
+    EXPECT_NEAR(Area(UISystem::Get().BuildDrawList()), fullWidth / 2, 1.0f);
 }
 
 TEST(FontAtlasRows, NewGlyphsReportTheRowsTheyWentInto) {
