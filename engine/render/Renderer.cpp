@@ -590,8 +590,9 @@ void LeaveStateForInterface() {
     }
 }
 
-/// Cameras in drawing order, each with its notifications; draws them when `draw` is set.
-void RunCameras(bool draw) {
+/// Cameras in drawing order, each with its notifications; draws them when `draw` is set, unless the
+/// interface hides them.
+void RunCameras(bool draw, bool hidden = false) {
     std::vector<std::pair<float, Ref<Camera>>> cameras;
     for (Camera* c : Camera::allCameras())
         if (!c->IsDestroying()) cameras.emplace_back(c->depth, Ref<Camera>(c));
@@ -602,8 +603,14 @@ void RunCameras(bool draw) {
         if (!ref || !ref->IsActiveAndEnabled()) continue;
         ref->NotifyBeforeDraw();
         if (draw && ref && ref->IsActiveAndEnabled()) {
-            DrawCamera(*ref);
-            ++S().stats.cameras;
+            if (hidden) {
+                // The default settings are made when first asked for, and take the next object id
+                // (ids seed effects): asked for at the same moment whether drawn or not.
+                (void)RenderSettings::Active();
+            } else {
+                DrawCamera(*ref);
+                ++S().stats.cameras;
+            }
         }
         if (ref) ref->NotifyAfterDraw();
     }
@@ -718,7 +725,7 @@ const Renderer::Stats& Renderer::stats() {
     return S().stats;
 }
 
-void Renderer::DrawFrame() {
+void Renderer::DrawFrame(bool hiddenByInterface) {
     auto& s = S();
     s.stats = {};
     if (!s.initialized) {
@@ -731,7 +738,7 @@ void Renderer::DrawFrame() {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     s.instancesWritten = false;
-    RunCameras(true);
+    RunCameras(true, hiddenByInterface);
     LeaveStateForInterface();
     // A software rasteriser starts filling the scene on its own threads now, while this one builds
     // and sends the interface, instead of doing all of it at the swap.
