@@ -85,6 +85,8 @@ struct RendererState {
     int pass = 0;
     LitValues lit;
     GlProgram depth, sky, billboard;
+    // Built when first drawn with: a screen the interface covers needs none of them.
+    bool depthFailed = false, skyFailed = false, billboardFailed = false;
     int depthViewProjection = -1;
     int skyInverse = -1, skyTop = -1, skyHorizon = -1, skyBottom = -1, skyFogColor = -1;
     int billboardViewProjection = -1, billboardCamera = -1, billboardFogColor = -1, billboardFogParams = -1;
@@ -204,17 +206,52 @@ void GroupInto(const std::vector<Pending>& items, std::vector<Group>& groups, bo
     }
 }
 
+/// Builds `p` from `src` when first needed; false (logged once) when it cannot be built.
+bool Built(GlProgram& p, const ShaderSources::Program& src, bool& failed) {
+    if (p.id()) return true;
+    if (failed) return false;
+    std::string error;
+    if (p.Build(src.name, src.vertex, src.fragment, S().dialect, error, src.defines)) return true;
+    Log::Errorf("Renderer: {}", error);
+    failed = true;
+    return false;
+}
+
+bool DepthReady() {
+    auto& s = S();
+    if (s.depth.id()) return true;
+    if (!Built(s.depth, ShaderSources::Depth(), s.depthFailed)) return false;
+    s.depthViewProjection = s.depth.Uniform("uViewProjection");
+    return true;
+}
+
+bool SkyReady() {
+    auto& s = S();
+    if (s.sky.id()) return true;
+    if (!Built(s.sky, ShaderSources::Sky(), s.skyFailed)) return false;
+    s.skyInverse = s.sky.Uniform("uInverseViewProjection");
+    s.skyTop = s.sky.Uniform("uSkyTop");
+    s.skyHorizon = s.sky.Uniform("uSkyHorizon");
+    s.skyBottom = s.sky.Uniform("uSkyBottom");
+    s.skyFogColor = s.sky.Uniform("uFogColor");
+    return true;
+}
+
+bool BillboardReady() {
+    auto& s = S();
+    if (s.billboard.id()) return true;
+    if (!Built(s.billboard, ShaderSources::Billboard(), s.billboardFailed)) return false;
+    s.billboardViewProjection = s.billboard.Uniform("uViewProjection");
+    s.billboardCamera = s.billboard.Uniform("uCameraPosition");
+    s.billboardFogColor = s.billboard.Uniform("uFogColor");
+    s.billboardFogParams = s.billboard.Uniform("uFogParams");
+    return true;
+}
+
 bool BuildMesh(size_t v) {
     auto& s = S();
     if (s.mesh[v].id()) return true;
-    if (s.meshFailed[v] || !s.meshSources[v]) return false;
-    const ShaderSources::Program& src = *s.meshSources[v];
-    std::string error;
-    if (!s.mesh[v].Build(src.name, src.vertex, src.fragment, s.dialect, error, src.defines)) {
-        Log::Errorf("Renderer: {}", error); // once: its meshes are left out from then on
-        s.meshFailed[v] = true;
-        return false;
-    }
+    if (!s.meshSources[v] || !Built(s.mesh[v], *s.meshSources[v], s.meshFailed[v])) return false;
     const GlProgram& m = s.mesh[v];
     s.mu[v] = {m.Uniform("uViewProjection"), m.Uniform("uShadowMatrix"),
                m.Uniform("uToLight"),        m.Uniform("uShadowNormalOffset"),
@@ -475,7 +512,7 @@ void DrawCamera(Camera& cam) {
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    if (shadows && !ShadowUnchanged(shadow)) {
+    if (shadows && DepthReady() && !ShadowUnchanged(shadow)) {
         s.shadowMap.Begin();
         s.depth.Use();
         SetMatrix(s.depthViewProjection, shadow.viewProjection);
@@ -529,7 +566,7 @@ void DrawCamera(Camera& cam) {
     glFrontFace(GL_CW); // meshes wind clockwise as seen by our left-handed cameras
     DrawGroups(s.opaqueGroups, true);
 
-    if (cam.clearFlags == CameraClearFlags::Sky) {
+    if (cam.clearFlags == CameraClearFlags::Sky && SkyReady()) {
         s.sky.Use();
         SetMatrix(s.skyInverse, viewProjection.Inverse());
         SetColor3(s.skyTop, ColorSpace::ToLinear(rs.skyTopColor));
@@ -554,7 +591,7 @@ void DrawCamera(Camera& cam) {
     glDepthMask(GL_FALSE);
     if (!s.transparentGroups.empty()) DrawGroups(s.transparentGroups, true);
     CollectBillboards(cam);
-    if (!s.quads.empty()) {
+    if (!s.quads.empty() && BillboardReady()) {
         s.billboard.Use();
         SetMatrix(s.billboardViewProjection, viewProjection);
         SetVector(s.billboardCamera, eye);
@@ -639,12 +676,6 @@ bool Renderer::Initialize(bool softwareRasteriser) {
         return false;
     }
     s.dialect = desktop ? GlslDialect::Desktop330 : GlslDialect::Es300;
-    std::string error;
-    auto build = [&](GlProgram& p, const ShaderSources::Program& src) {
-        if (p.Build(src.name, src.vertex, src.fragment, s.dialect, error, src.defines)) return true;
-        Log::Errorf("Renderer: {}", error);
-        return false;
-    };
     s.softwareRasteriser = softwareRasteriser;
     // A software rasteriser takes one shadow comparison per pixel on a smaller map (see ShadowMap).
     const auto& mesh = softwareRasteriser ? ShaderSources::MeshOneShadowTap() : ShaderSources::Mesh();
@@ -653,22 +684,12 @@ bool Renderer::Initialize(bool softwareRasteriser) {
     s.meshSources = {&mesh, &textured, &ShaderSources::UnshadowedMesh(),
                      &ShaderSources::UnshadowedTexturedMesh()};
     s.meshFailed = {};
+    s.depthFailed = s.skyFailed = s.billboardFailed = false;
     // The plain lit mesh now, so a context that cannot draw meshes says so at start.
-    if (!BuildMesh(0) || !build(s.depth, ShaderSources::Depth()) || !build(s.sky, ShaderSources::Sky()) ||
-        !build(s.billboard, ShaderSources::Billboard())) {
+    if (!BuildMesh(0)) {
         Shutdown();
         return false;
     }
-    s.depthViewProjection = s.depth.Uniform("uViewProjection");
-    s.skyInverse = s.sky.Uniform("uInverseViewProjection");
-    s.skyTop = s.sky.Uniform("uSkyTop");
-    s.skyHorizon = s.sky.Uniform("uSkyHorizon");
-    s.skyBottom = s.sky.Uniform("uSkyBottom");
-    s.skyFogColor = s.sky.Uniform("uFogColor");
-    s.billboardViewProjection = s.billboard.Uniform("uViewProjection");
-    s.billboardCamera = s.billboard.Uniform("uCameraPosition");
-    s.billboardFogColor = s.billboard.Uniform("uFogColor");
-    s.billboardFogParams = s.billboard.Uniform("uFogParams");
 
     for (int i = 0; i < PrimitiveShapeCount; ++i) {
         s.meshes[static_cast<size_t>(i)].Create(PrimitiveMesh::Get(static_cast<PrimitiveShape>(i)));
