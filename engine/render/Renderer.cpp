@@ -99,6 +99,7 @@ struct RendererState {
     ShadowReach shadowReach;
     std::vector<float> shadowState;
     bool softwareRasteriser = false;
+    bool drewFrame = false; // since Initialize
     BillboardBatch billboards;
     Renderer::Stats stats;
     bool reportedGlError = false;
@@ -444,7 +445,8 @@ bool ShadowUnchanged(const ShadowView& shadow) {
     return s.shadowContent.Holds(state);
 }
 
-void DrawCamera(Camera& cam) {
+/// Draws what `cam` sees; `warmOnly` keeps it to one pixel of the screen, which the interface covers.
+void DrawCamera(Camera& cam, bool warmOnly) {
     auto& s = S();
     const int w = Screen::width(), h = Screen::height();
     const RenderSettings& rs = RenderSettings::Active();
@@ -525,6 +527,10 @@ void DrawCamera(Camera& cam) {
     }
 
     glViewport(0, 0, w, h);
+    if (warmOnly) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 1, 1);
+    }
     switch (cam.clearFlags) {
     case CameraClearFlags::Sky:
     case CameraClearFlags::SolidColor: {
@@ -603,6 +609,7 @@ void DrawCamera(Camera& cam) {
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void LeaveStateForInterface() {
@@ -627,9 +634,11 @@ void LeaveStateForInterface() {
     }
 }
 
-/// Cameras in drawing order, each with its notifications; draws them when `draw` is set, unless the
-/// interface hides them.
-void RunCameras(bool draw, bool hidden = false) {
+/// How a frame the interface covers whole draws its scene.
+enum class Hidden { No, Skip, WarmOnly };
+
+/// Cameras in drawing order, each with its notifications; draws them when `draw` is set.
+void RunCameras(bool draw, Hidden hidden = Hidden::No) {
     std::vector<std::pair<float, Ref<Camera>>> cameras;
     for (Camera* c : Camera::allCameras())
         if (!c->IsDestroying()) cameras.emplace_back(c->depth, Ref<Camera>(c));
@@ -640,12 +649,12 @@ void RunCameras(bool draw, bool hidden = false) {
         if (!ref || !ref->IsActiveAndEnabled()) continue;
         ref->NotifyBeforeDraw();
         if (draw && ref && ref->IsActiveAndEnabled()) {
-            if (hidden) {
+            if (hidden == Hidden::Skip) {
                 // The default settings are made when first asked for, and take the next object id
                 // (ids seed effects): asked for at the same moment whether drawn or not.
                 (void)RenderSettings::Active();
             } else {
-                DrawCamera(*ref);
+                DrawCamera(*ref, hidden == Hidden::WarmOnly);
                 ++S().stats.cameras;
             }
         }
@@ -707,6 +716,7 @@ bool Renderer::Initialize(bool softwareRasteriser) {
         return false;
     }
     s.initialized = true;
+    s.drewFrame = false;
     s.reportedGlError = false;
     LeaveStateForInterface();
     return true;
@@ -759,7 +769,11 @@ void Renderer::DrawFrame(bool hiddenByInterface) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     s.instancesWritten = false;
-    RunCameras(true, hiddenByInterface);
+    // Under a covering interface the first frame draws no scene, so the window shows sooner; later
+    // ones draw it into a single pixel: each program the scene uses is compiled by the driver then,
+    // not all at once in the frame that uncovers it (a loading screen hides a level's first frames).
+    RunCameras(true, !hiddenByInterface ? Hidden::No : s.drewFrame ? Hidden::WarmOnly : Hidden::Skip);
+    s.drewFrame = true;
     LeaveStateForInterface();
     // A software rasteriser starts filling the scene on its own threads now, while this one builds
     // and sends the interface, instead of doing all of it at the swap.
