@@ -241,7 +241,10 @@ void Context::Frame(double realDelta) {
         Step("cameras", [] { Renderer::NotifyCamerasHeadless(); });
     }
     if (_run.rendering) {
-        Step("renderer", [] { Renderer::DrawFrame(); });
+        // The interface's list first: a screen it covers whole hides the scene, which is not drawn.
+        bool hidden = false;
+        Step("interface", [this, &hidden] { hidden = _ui->PrepareRender(); });
+        Step("renderer", [hidden] { Renderer::DrawFrame(hidden); });
         Step("interface", [this] { _ui->Render(); });
     }
     {

@@ -33,6 +33,15 @@ struct MeshUniforms {
         shadowParams, shadowDistance, ambient, cameraPosition, fogColor, fogParams;
 };
 
+/// What every lit mesh program hears in one camera pass.
+struct LitValues {
+    Matrix4x4 viewProjection, shadowMatrix;
+    Vector3 toLight, cameraPosition;
+    float shadowNormalOffset = 0, shadowDistance = 0;
+    Color lightColor, ambient;
+    std::array<float, 4> shadowParams{};
+};
+
 /// One instance waiting to be drawn, with what it is sorted and grouped by.
 struct Pending {
     uint64_t key;   // shape and texture
@@ -49,11 +58,13 @@ struct Candidate {
     Vector3 centre;
     float radius;
     bool seen;
+    bool casts;
 };
 
 struct Group {
     PrimitiveShape shape;
     bool coarse;
+    bool unshadowed;
     unsigned texture;
     size_t first;
     int count;
@@ -64,10 +75,18 @@ struct Group {
 struct RendererState {
     bool initialized = false;
     GlslDialect dialect = GlslDialect::Desktop330;
-    // Untextured and textured variants of the lit mesh program.
-    std::array<GlProgram, 2> mesh;
-    std::array<MeshUniforms, 2> mu{};
+    // The lit mesh program: untextured and textured, each with and without the shadow lookup. Only
+    // the first is built at start; the others when first drawn with (a level has no textures).
+    std::array<GlProgram, 4> mesh;
+    std::array<const ShaderSources::Program*, 4> meshSources{};
+    std::array<bool, 4> meshFailed{};
+    std::array<MeshUniforms, 4> mu{};
+    std::array<int, 4> meshPass{}; // the camera pass whose values each program holds
+    int pass = 0;
+    LitValues lit;
     GlProgram depth, sky, billboard;
+    // Built when first drawn with: a screen the interface covers needs none of them.
+    bool depthFailed = false, skyFailed = false, billboardFailed = false;
     int depthViewProjection = -1;
     int skyInverse = -1, skyTop = -1, skyHorizon = -1, skyBottom = -1, skyFogColor = -1;
     int billboardViewProjection = -1, billboardCamera = -1, billboardFogColor = -1, billboardFogParams = -1;
@@ -77,8 +96,10 @@ struct RendererState {
     bool instancesWritten = false; // in this frame
     ShadowMap shadowMap;
     ShadowContent shadowContent;
+    ShadowReach shadowReach;
     std::vector<float> shadowState;
     bool softwareRasteriser = false;
+    bool drewFrame = false; // since Initialize
     BillboardBatch billboards;
     Renderer::Stats stats;
     bool reportedGlError = false;
@@ -135,10 +156,15 @@ void SetFog(int colorLocation, int paramsLocation, const RenderSettings& rs) {
                 rs.fogEndDistance);
 }
 
-/// Shape, coarse mesh or not, texture: what one instanced draw shares.
-uint64_t KeyOf(PrimitiveShape shape, unsigned texture, bool coarse = false) {
-    return (static_cast<uint64_t>(shape) << 33) | (coarse ? (1ull << 32) : 0) | texture;
+/// Shape, coarse mesh or not, texture, shadow lookup or not: what one instanced draw shares.
+uint64_t KeyOf(PrimitiveShape shape, unsigned texture, bool coarse = false, bool unshadowed = false) {
+    return (static_cast<uint64_t>(shape) << 34) | (coarse ? (1ull << 33) : 0) |
+           (static_cast<uint64_t>(texture) << 1) | (unshadowed ? 1u : 0u);
 }
+
+/// How far past a pixel's spot the shadow lookup reads, in map texels: the normal offset (at most
+/// 1.95), the filter (1.7 with four taps) and a margin.
+constexpr float kShadowReachPadTexels = 5.0f;
 
 /// Below this radius on screen the coarse mesh's outline stays within half a pixel of the fine one
 /// (a radius r in pixels with n segments strays r * (1 - cos(pi / n)) from the circle).
@@ -168,29 +194,114 @@ void GroupInto(const std::vector<Pending>& items, std::vector<Group>& groups, bo
     auto& s = S();
     groups.clear();
     for (const auto& p : items) {
-        auto shape = static_cast<PrimitiveShape>(p.key >> 33);
-        bool coarse = (p.key >> 32) & 1u;
-        auto texture = static_cast<unsigned>(p.key & 0xffffffffu);
+        auto shape = static_cast<PrimitiveShape>(p.key >> 34);
+        bool coarse = (p.key >> 33) & 1u;
+        bool unshadowed = p.key & 1u;
+        auto texture = static_cast<unsigned>((p.key >> 1) & 0xffffffffu);
         if (merge && !groups.empty() && groups.back().shape == shape && groups.back().coarse == coarse &&
-            groups.back().texture == texture)
+            groups.back().unshadowed == unshadowed && groups.back().texture == texture)
             ++groups.back().count;
         else
-            groups.push_back({shape, coarse, texture, s.upload.size(), 1});
+            groups.push_back({shape, coarse, unshadowed, texture, s.upload.size(), 1});
         s.upload.push_back(p.instance);
     }
+}
+
+/// Builds `p` from `src` when first needed; false (logged once) when it cannot be built.
+bool Built(GlProgram& p, const ShaderSources::Program& src, bool& failed) {
+    if (p.id()) return true;
+    if (failed) return false;
+    std::string error;
+    if (p.Build(src.name, src.vertex, src.fragment, S().dialect, error, src.defines)) return true;
+    Log::Errorf("Renderer: {}", error);
+    failed = true;
+    return false;
+}
+
+bool DepthReady() {
+    auto& s = S();
+    if (s.depth.id()) return true;
+    if (!Built(s.depth, ShaderSources::Depth(), s.depthFailed)) return false;
+    s.depthViewProjection = s.depth.Uniform("uViewProjection");
+    return true;
+}
+
+bool SkyReady() {
+    auto& s = S();
+    if (s.sky.id()) return true;
+    if (!Built(s.sky, ShaderSources::Sky(), s.skyFailed)) return false;
+    s.skyInverse = s.sky.Uniform("uInverseViewProjection");
+    s.skyTop = s.sky.Uniform("uSkyTop");
+    s.skyHorizon = s.sky.Uniform("uSkyHorizon");
+    s.skyBottom = s.sky.Uniform("uSkyBottom");
+    s.skyFogColor = s.sky.Uniform("uFogColor");
+    return true;
+}
+
+bool BillboardReady() {
+    auto& s = S();
+    if (s.billboard.id()) return true;
+    if (!Built(s.billboard, ShaderSources::Billboard(), s.billboardFailed)) return false;
+    s.billboardViewProjection = s.billboard.Uniform("uViewProjection");
+    s.billboardCamera = s.billboard.Uniform("uCameraPosition");
+    s.billboardFogColor = s.billboard.Uniform("uFogColor");
+    s.billboardFogParams = s.billboard.Uniform("uFogParams");
+    return true;
+}
+
+bool BuildMesh(size_t v) {
+    auto& s = S();
+    if (s.mesh[v].id()) return true;
+    if (!s.meshSources[v] || !Built(s.mesh[v], *s.meshSources[v], s.meshFailed[v])) return false;
+    const GlProgram& m = s.mesh[v];
+    s.mu[v] = {m.Uniform("uViewProjection"), m.Uniform("uShadowMatrix"),
+               m.Uniform("uToLight"),        m.Uniform("uShadowNormalOffset"),
+               m.Uniform("uTexture"),        m.Uniform("uShadowMap"),
+               m.Uniform("uLightColor"),     m.Uniform("uShadowParams"),
+               m.Uniform("uShadowDistance"), m.Uniform("uAmbient"),
+               m.Uniform("uCameraPosition"), m.Uniform("uFogColor"),
+               m.Uniform("uFogParams")};
+    s.meshPass[v] = 0;
+    return true;
+}
+
+/// Makes lit variant `v` current with this camera pass's values; false when it cannot be built.
+bool UseMesh(size_t v, const RenderSettings& rs) {
+    auto& s = S();
+    if (!BuildMesh(v)) return false;
+    s.mesh[v].Use();
+    if (s.meshPass[v] == s.pass) return true;
+    s.meshPass[v] = s.pass;
+    const auto& u = s.mu[v];
+    const LitValues& l = s.lit;
+    SetMatrix(u.viewProjection, l.viewProjection);
+    SetMatrix(u.shadowMatrix, l.shadowMatrix);
+    SetVector(u.toLight, l.toLight);
+    glUniform1f(u.shadowNormalOffset, l.shadowNormalOffset);
+    SetColor3(u.lightColor, l.lightColor);
+    glUniform4f(u.shadowParams, l.shadowParams[0], l.shadowParams[1], l.shadowParams[2], l.shadowParams[3]);
+    glUniform1f(u.shadowDistance, l.shadowDistance);
+    SetColor3(u.ambient, l.ambient);
+    SetVector(u.cameraPosition, l.cameraPosition);
+    SetFog(u.fogColor, u.fogParams, rs);
+    glUniform1i(u.texture, 0);
+    glUniform1i(u.shadowMap, 1);
+    return true;
 }
 
 /// Draws the groups; `lit` picks the mesh program variant and binds the texture of each group.
 void DrawGroups(const std::vector<Group>& groups, bool lit, bool coarse = false) {
     auto& s = S();
     int variant = -1;
+    bool usable = true;
     for (const auto& g : groups) {
         const GpuMesh& m = (coarse || g.coarse ? s.coarseMeshes : s.meshes)[static_cast<size_t>(g.shape)];
         if (lit) {
-            int want = g.texture == TextureCache::White() ? 0 : 1;
-            if (want != variant) s.mesh[static_cast<size_t>(want)].Use();
+            int want = (g.texture == TextureCache::White() ? 0 : 1) + (g.unshadowed ? 2 : 0);
+            if (want != variant) usable = UseMesh(static_cast<size_t>(want), RenderSettings::Active());
             variant = want;
-            if (want == 1) {
+            if (!usable) continue;
+            if (want & 1) {
                 glActiveTexture(GL_TEXTURE0);
                 glBindTexture(GL_TEXTURE_2D, g.texture);
             }
@@ -215,7 +326,7 @@ bool ShadowMayReach(const Frustum& slice, Vector3 c, float r, Vector3 dir, float
 
 /// Collects what `cam` sees, and what throws a shadow onto what it sees, into the scratch lists.
 void Collect(const Camera& cam, const Frustum& frustum, const ShadowView* shadow, const Frustum* slice,
-             Vector3 lightDir) {
+             Vector3 lightDir, float shadowDistance) {
     auto& s = S();
     s.casters.clear();
     s.opaque.clear();
@@ -236,7 +347,7 @@ void Collect(const Camera& cam, const Frustum& frustum, const ShadowView* shadow
                 halfY += Mathf::Abs(model.m[c][1]) * mesh.halfExtents[c];
             lowestReceiver = Mathf::Min(lowestReceiver, centre.y - halfY);
         }
-        s.candidates.push_back({&r, shape, model, &mat, centre, radius, seen});
+        s.candidates.push_back({&r, shape, model, &mat, centre, radius, seen, false});
     };
     for (const MeshRenderer* r : MeshRenderer::All()) {
         if (r->IsDestroying() || !cam.cullingMask.Contains(r->sceneObject().layer())) continue;
@@ -246,8 +357,9 @@ void Collect(const Camera& cam, const Frustum& frustum, const ShadowView* shadow
             add(*r, part.shape, world * Matrix4x4::TRS(part.position, part.rotation, part.scale),
                 r->MaterialForSlot(part.slot));
     }
-    for (const auto& c : s.candidates) {
-        bool casts = false;
+    if (shadow) s.shadowReach.Reset(*shadow, kShadowReachPadTexels);
+    for (auto& c : s.candidates) {
+        bool& casts = c.casts;
         if (shadow && c.renderer->castShadows && lowestReceiver < Mathf::Infinity &&
             shadow->MayCastInto(c.centre, c.radius)) {
             // A shadow travels along the light until it meets the lowest surface in view.
@@ -257,19 +369,28 @@ void Collect(const Camera& cam, const Frustum& frustum, const ShadowView* shadow
             casts = ShadowMayReach(*slice, c.centre, c.radius, lightDir,
                                    Mathf::Min(reach, ShadowMap::CasterReach));
         }
-        if (!c.seen && !casts) continue;
+        if (!casts) continue;
+        s.casters.push_back(
+            {KeyOf(c.shape, 0), 0, MakeInstance(c.model, *c.material, c.renderer->receiveShadows)});
+        s.shadowReach.AddCaster(c.centre, c.radius);
+    }
+    for (const auto& c : s.candidates) {
+        if (!c.seen) continue;
         const Material& mat = *c.material;
         MeshInstance instance = MakeInstance(c.model, mat, c.renderer->receiveShadows);
-        if (casts) s.casters.push_back({KeyOf(c.shape, 0), 0, instance});
-        if (!c.seen) continue;
         unsigned texture = mat.texture.empty() ? TextureCache::White() : TextureCache::Get(mat.texture);
         float distance = Vector3::Distance(eye, c.centre);
         // Small on screen: the coarse mesh looks the same and costs a quarter of the triangles.
         const bool round = c.shape != PrimitiveShape::Box && c.shape != PrimitiveShape::Plane;
         const bool coarse =
             round && pixels.Radius(c.centre, c.radius, cam.nearClipPlane) < kCoarseBelowPixels;
+        // Lit at every pixel without looking: beyond the shadows' fade, or where no caster's shadow
+        // in the map can fall. The pixels come out the same, and the lookup is a large part of them.
+        const bool unshadowed = !shadow || mat.unlit || !c.renderer->receiveShadows ||
+                                distance - c.radius >= shadowDistance ||
+                                !s.shadowReach.MayShade(c.centre, c.radius);
         (mat.IsTransparent() ? s.transparent : s.opaque)
-            .push_back({KeyOf(c.shape, texture, coarse), distance, instance});
+            .push_back({KeyOf(c.shape, texture, coarse, unshadowed), distance, instance});
     }
     // Opaque: grouped by mesh and texture, near to far inside a group so hidden pixels are skipped.
     auto byKeyThenNear = [](const Pending& a, const Pending& b) {
@@ -324,7 +445,8 @@ bool ShadowUnchanged(const ShadowView& shadow) {
     return s.shadowContent.Holds(state);
 }
 
-void DrawCamera(Camera& cam) {
+/// Draws what `cam` sees; `warmOnly` keeps it to one pixel of the screen, which the interface covers.
+void DrawCamera(Camera& cam, bool warmOnly) {
     auto& s = S();
     const int w = Screen::width(), h = Screen::height();
     const RenderSettings& rs = RenderSettings::Active();
@@ -367,7 +489,7 @@ void DrawCamera(Camera& cam) {
         slice = FrustumOf(sliceProjection * cam.worldToCameraMatrix());
     }
     Collect(cam, frustum, shadows ? &shadow : nullptr, &slice,
-            light ? light->transform().forward() : Vector3::down());
+            light ? light->transform().forward() : Vector3::down(), shadowDistance);
 
     s.upload.clear();
     GroupInto(s.casters, s.casterGroups, true);
@@ -392,7 +514,7 @@ void DrawCamera(Camera& cam) {
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    if (shadows && !ShadowUnchanged(shadow)) {
+    if (shadows && DepthReady() && !ShadowUnchanged(shadow)) {
         s.shadowMap.Begin();
         s.depth.Use();
         SetMatrix(s.depthViewProjection, shadow.viewProjection);
@@ -405,6 +527,10 @@ void DrawCamera(Camera& cam) {
     }
 
     glViewport(0, 0, w, h);
+    if (warmOnly) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 1, 1);
+    }
     switch (cam.clearFlags) {
     case CameraClearFlags::Sky:
     case CameraClearFlags::SolidColor: {
@@ -424,25 +550,21 @@ void DrawCamera(Camera& cam) {
     Matrix4x4 bias = Matrix4x4::TRS({0.5f, 0.5f, 0.5f}, Quaternion::identity(), {0.5f, 0.5f, 0.5f});
     Vector3 toLight = light ? -light->transform().forward() : Vector3::up();
     Color lc = light ? ColorSpace::ToLinear(light->color) * light->intensity : Color::black();
-    for (size_t v = 0; v < s.mesh.size(); ++v) {
-        s.mesh[v].Use();
-        const auto& u = s.mu[v];
-        SetMatrix(u.viewProjection, viewProjection);
-        // Texture coordinates of the shadow map are the light's clip space moved into 0..1.
-        SetMatrix(u.shadowMatrix, bias * shadow.viewProjection);
-        SetVector(u.toLight, toLight);
-        glUniform1f(u.shadowNormalOffset, shadows ? shadow.texelWorldSize * 1.5f : 0.0f);
-        SetColor3(u.lightColor, lc);
-        glUniform4f(
-            u.shadowParams, shadows ? 1.0f : 0.0f, shadows ? Mathf::Clamp01(light->shadowStrength) : 0.0f,
-            1.0f / static_cast<float>(Mathf::Max(1, s.shadowMap.resolution())), shadowDistance * 0.8f);
-        glUniform1f(u.shadowDistance, shadowDistance);
-        SetColor3(u.ambient, ColorSpace::ToLinear(rs.ambientColor));
-        SetVector(u.cameraPosition, eye);
-        SetFog(u.fogColor, u.fogParams, rs);
-        glUniform1i(u.texture, 0);
-        glUniform1i(u.shadowMap, 1);
-    }
+    // Handed to each variant when this pass first draws with it.
+    ++s.pass;
+    LitValues& lit = s.lit;
+    lit.viewProjection = viewProjection;
+    // Texture coordinates of the shadow map are the light's clip space moved into 0..1.
+    lit.shadowMatrix = bias * shadow.viewProjection;
+    lit.toLight = toLight;
+    lit.shadowNormalOffset = shadows ? shadow.texelWorldSize * 1.5f : 0.0f;
+    lit.lightColor = lc;
+    lit.shadowParams = {shadows ? 1.0f : 0.0f, shadows ? Mathf::Clamp01(light->shadowStrength) : 0.0f,
+                        1.0f / static_cast<float>(Mathf::Max(1, s.shadowMap.resolution())),
+                        shadowDistance * 0.8f};
+    lit.shadowDistance = shadowDistance;
+    lit.ambient = ColorSpace::ToLinear(rs.ambientColor);
+    lit.cameraPosition = eye;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, s.shadowMap.texture());
     glEnable(GL_CULL_FACE);
@@ -450,7 +572,7 @@ void DrawCamera(Camera& cam) {
     glFrontFace(GL_CW); // meshes wind clockwise as seen by our left-handed cameras
     DrawGroups(s.opaqueGroups, true);
 
-    if (cam.clearFlags == CameraClearFlags::Sky) {
+    if (cam.clearFlags == CameraClearFlags::Sky && SkyReady()) {
         s.sky.Use();
         SetMatrix(s.skyInverse, viewProjection.Inverse());
         SetColor3(s.skyTop, ColorSpace::ToLinear(rs.skyTopColor));
@@ -475,7 +597,7 @@ void DrawCamera(Camera& cam) {
     glDepthMask(GL_FALSE);
     if (!s.transparentGroups.empty()) DrawGroups(s.transparentGroups, true);
     CollectBillboards(cam);
-    if (!s.quads.empty()) {
+    if (!s.quads.empty() && BillboardReady()) {
         s.billboard.Use();
         SetMatrix(s.billboardViewProjection, viewProjection);
         SetVector(s.billboardCamera, eye);
@@ -487,6 +609,7 @@ void DrawCamera(Camera& cam) {
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void LeaveStateForInterface() {
@@ -511,8 +634,11 @@ void LeaveStateForInterface() {
     }
 }
 
+/// How a frame the interface covers whole draws its scene.
+enum class Hidden { No, Skip, WarmOnly };
+
 /// Cameras in drawing order, each with its notifications; draws them when `draw` is set.
-void RunCameras(bool draw) {
+void RunCameras(bool draw, Hidden hidden = Hidden::No) {
     std::vector<std::pair<float, Ref<Camera>>> cameras;
     for (Camera* c : Camera::allCameras())
         if (!c->IsDestroying()) cameras.emplace_back(c->depth, Ref<Camera>(c));
@@ -523,8 +649,14 @@ void RunCameras(bool draw) {
         if (!ref || !ref->IsActiveAndEnabled()) continue;
         ref->NotifyBeforeDraw();
         if (draw && ref && ref->IsActiveAndEnabled()) {
-            DrawCamera(*ref);
-            ++S().stats.cameras;
+            if (hidden == Hidden::Skip) {
+                // The default settings are made when first asked for, and take the next object id
+                // (ids seed effects): asked for at the same moment whether drawn or not.
+                (void)RenderSettings::Active();
+            } else {
+                DrawCamera(*ref, hidden == Hidden::WarmOnly);
+                ++S().stats.cameras;
+            }
         }
         if (ref) ref->NotifyAfterDraw();
     }
@@ -553,42 +685,20 @@ bool Renderer::Initialize(bool softwareRasteriser) {
         return false;
     }
     s.dialect = desktop ? GlslDialect::Desktop330 : GlslDialect::Es300;
-    std::string error;
-    auto build = [&](GlProgram& p, const ShaderSources::Program& src) {
-        if (p.Build(src.name, src.vertex, src.fragment, s.dialect, error, src.defines)) return true;
-        Log::Errorf("Renderer: {}", error);
-        return false;
-    };
     s.softwareRasteriser = softwareRasteriser;
     // A software rasteriser takes one shadow comparison per pixel on a smaller map (see ShadowMap).
     const auto& mesh = softwareRasteriser ? ShaderSources::MeshOneShadowTap() : ShaderSources::Mesh();
     const auto& textured =
         softwareRasteriser ? ShaderSources::TexturedMeshOneShadowTap() : ShaderSources::TexturedMesh();
-    if (!build(s.mesh[0], mesh) || !build(s.mesh[1], textured) || !build(s.depth, ShaderSources::Depth()) ||
-        !build(s.sky, ShaderSources::Sky()) || !build(s.billboard, ShaderSources::Billboard())) {
+    s.meshSources = {&mesh, &textured, &ShaderSources::UnshadowedMesh(),
+                     &ShaderSources::UnshadowedTexturedMesh()};
+    s.meshFailed = {};
+    s.depthFailed = s.skyFailed = s.billboardFailed = false;
+    // The plain lit mesh now, so a context that cannot draw meshes says so at start.
+    if (!BuildMesh(0)) {
         Shutdown();
         return false;
     }
-    for (size_t v = 0; v < s.mesh.size(); ++v) {
-        const GlProgram& m = s.mesh[v];
-        s.mu[v] = {m.Uniform("uViewProjection"), m.Uniform("uShadowMatrix"),
-                   m.Uniform("uToLight"),        m.Uniform("uShadowNormalOffset"),
-                   m.Uniform("uTexture"),        m.Uniform("uShadowMap"),
-                   m.Uniform("uLightColor"),     m.Uniform("uShadowParams"),
-                   m.Uniform("uShadowDistance"), m.Uniform("uAmbient"),
-                   m.Uniform("uCameraPosition"), m.Uniform("uFogColor"),
-                   m.Uniform("uFogParams")};
-    }
-    s.depthViewProjection = s.depth.Uniform("uViewProjection");
-    s.skyInverse = s.sky.Uniform("uInverseViewProjection");
-    s.skyTop = s.sky.Uniform("uSkyTop");
-    s.skyHorizon = s.sky.Uniform("uSkyHorizon");
-    s.skyBottom = s.sky.Uniform("uSkyBottom");
-    s.skyFogColor = s.sky.Uniform("uFogColor");
-    s.billboardViewProjection = s.billboard.Uniform("uViewProjection");
-    s.billboardCamera = s.billboard.Uniform("uCameraPosition");
-    s.billboardFogColor = s.billboard.Uniform("uFogColor");
-    s.billboardFogParams = s.billboard.Uniform("uFogParams");
 
     for (int i = 0; i < PrimitiveShapeCount; ++i) {
         s.meshes[static_cast<size_t>(i)].Create(PrimitiveMesh::Get(static_cast<PrimitiveShape>(i)));
@@ -606,6 +716,7 @@ bool Renderer::Initialize(bool softwareRasteriser) {
         return false;
     }
     s.initialized = true;
+    s.drewFrame = false;
     s.reportedGlError = false;
     LeaveStateForInterface();
     return true;
@@ -645,7 +756,7 @@ const Renderer::Stats& Renderer::stats() {
     return S().stats;
 }
 
-void Renderer::DrawFrame() {
+void Renderer::DrawFrame(bool hiddenByInterface) {
     auto& s = S();
     s.stats = {};
     if (!s.initialized) {
@@ -658,7 +769,11 @@ void Renderer::DrawFrame() {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     s.instancesWritten = false;
-    RunCameras(true);
+    // Under a covering interface the first frame draws no scene, so the window shows sooner; later
+    // ones draw it into a single pixel: each program the scene uses is compiled by the driver then,
+    // not all at once in the frame that uncovers it (a loading screen hides a level's first frames).
+    RunCameras(true, !hiddenByInterface ? Hidden::No : s.drewFrame ? Hidden::WarmOnly : Hidden::Skip);
+    s.drewFrame = true;
     LeaveStateForInterface();
     // A software rasteriser starts filling the scene on its own threads now, while this one builds
     // and sends the interface, instead of doing all of it at the swap.

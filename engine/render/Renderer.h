@@ -36,8 +36,10 @@ public:
     /// Frees the GPU resources while the context is still current.
     static void Shutdown();
     static bool IsInitialized();
-    /// Draws the frame into the default framebuffer (the context's frame calls this).
-    static void DrawFrame();
+    /// Draws the frame into the default framebuffer (the context's frame calls this). With
+    /// `hiddenByInterface` the interface will cover every pixel: the screen is only cleared, and the
+    /// cameras still hear their notifications.
+    static void DrawFrame(bool hiddenByInterface = false);
     /// Without a window, cameras still hear their before- and after-draw notifications each frame.
     static void NotifyCamerasHeadless();
     /// Counts of the last drawn frame.

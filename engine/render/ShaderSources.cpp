@@ -76,6 +76,7 @@ uniform vec3 uAmbient;         // linear
 uniform vec3 uCameraPosition;
 layout(location = 0) out vec4 outColor;
 
+#ifndef UNSHADOWED
 float ShadowLight() {
     vec3 p = vShadow.xyz / vShadow.w;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
@@ -92,6 +93,7 @@ float ShadowLight() {
     return s * 0.25;
 #endif
 }
+#endif
 
 void main() {
 #ifdef TEXTURED
@@ -114,11 +116,13 @@ void main() {
         if (!gl_FrontFacing) n = -n;
         float ndl = max(dot(n, uToLight), 0.0);
         float light = 1.0;
+#ifndef UNSHADOWED
         if (receives && uShadowParams.x > 0.5 && ndl > 0.0) {
             float shadow = mix(1.0, ShadowLight(), uShadowParams.y);
             float fade = clamp((dist - uShadowParams.w) / max(uShadowDistance - uShadowParams.w, 1e-3), 0.0, 1.0);
             light = mix(shadow, 1.0, fade);
         }
+#endif
         // A little more ambient from the sky above than from the ground below.
         vec3 ambient = uAmbient * (0.75 + 0.25 * n.y);
         vec3 v = normalize(uCameraPosition - vWorld);
@@ -239,6 +243,15 @@ const ShaderSources::Program& ShaderSources::MeshOneShadowTap() {
 const ShaderSources::Program& ShaderSources::TexturedMeshOneShadowTap() {
     static const Program p{"textured mesh, one shadow tap", kMeshVertex, kMeshFragment,
                            "#define TEXTURED 1\n#define ONE_SHADOW_TAP 1\n"};
+    return p;
+}
+const ShaderSources::Program& ShaderSources::UnshadowedMesh() {
+    static const Program p{"mesh, unshadowed", kMeshVertex, kMeshFragment, "#define UNSHADOWED 1\n"};
+    return p;
+}
+const ShaderSources::Program& ShaderSources::UnshadowedTexturedMesh() {
+    static const Program p{"textured mesh, unshadowed", kMeshVertex, kMeshFragment,
+                           "#define TEXTURED 1\n#define UNSHADOWED 1\n"};
     return p;
 }
 const ShaderSources::Program& ShaderSources::Depth() {

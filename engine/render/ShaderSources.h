@@ -22,6 +22,10 @@ public:
     /// The two above with one shadow-map comparison instead of four, for software rasterisers.
     static const Program& MeshOneShadowTap();
     static const Program& TexturedMeshOneShadowTap();
+    /// The two lit ones without the shadow-map lookup, for what no shadow in the map can reach
+    /// (the lookup is a good part of each pixel's cost on a software rasteriser).
+    static const Program& UnshadowedMesh();
+    static const Program& UnshadowedTexturedMesh();
     /// Depth only, for the shadow map.
     static const Program& Depth();
     /// The sky gradient behind everything.
@@ -29,8 +33,15 @@ public:
     /// Camera-facing quads of particles and lines.
     static const Program& Billboard();
     static std::vector<Program> All() {
-        return {Mesh(),  TexturedMesh(), MeshOneShadowTap(), TexturedMeshOneShadowTap(),
-                Depth(), Sky(),          Billboard()};
+        return {Mesh(),
+                TexturedMesh(),
+                MeshOneShadowTap(),
+                TexturedMeshOneShadowTap(),
+                UnshadowedMesh(),
+                UnshadowedTexturedMesh(),
+                Depth(),
+                Sky(),
+                Billboard()};
     }
 };
 

@@ -22,6 +22,50 @@ bool ShadowContent::Holds(const std::vector<float>& state) {
     return false;
 }
 
+void ShadowReach::Reset(const ShadowView& view, float padTexels) {
+    _toLight = Quaternion::Inverse(view.lightRotation);
+    _x0 = view.boxMin.x;
+    _y0 = view.boxMin.y;
+    _cell = Mathf::Max(view.boxMax.x - view.boxMin.x, 1e-3f) / static_cast<float>(Cells);
+    _pad = view.texelWorldSize * padTexels;
+    _nearest.assign(static_cast<size_t>(Cells * Cells), Mathf::Infinity);
+}
+
+bool ShadowReach::CellsUnder(float x, float y, float half, int& x0, int& y0, int& x1, int& y1) const {
+    const float last = static_cast<float>(Cells - 1);
+    const float fx0 = Mathf::Floor((x - half - _x0) / _cell), fx1 = Mathf::Floor((x + half - _x0) / _cell);
+    const float fy0 = Mathf::Floor((y - half - _y0) / _cell), fy1 = Mathf::Floor((y + half - _y0) / _cell);
+    if (!(fx1 >= 0 && fy1 >= 0 && fx0 <= last && fy0 <= last)) return false; // NaN misses too
+    x0 = static_cast<int>(Mathf::Max(fx0, 0.0f)), x1 = static_cast<int>(Mathf::Min(fx1, last));
+    y0 = static_cast<int>(Mathf::Max(fy0, 0.0f)), y1 = static_cast<int>(Mathf::Min(fy1, last));
+    return true;
+}
+
+void ShadowReach::AddCaster(Vector3 centre, float radius) {
+    const Vector3 p = _toLight * centre;
+    int x0, y0, x1, y1;
+    if (!CellsUnder(p.x, p.y, radius + _pad, x0, y0, x1, y1)) return;
+    const float nearSide = p.z - radius - _pad;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            float& n = _nearest[static_cast<size_t>(y * Cells + x)];
+            n = Mathf::Min(n, nearSide);
+        }
+}
+
+bool ShadowReach::MayShade(Vector3 centre, float radius) const {
+    if (_nearest.empty()) return true;
+    const Vector3 p = _toLight * centre;
+    int x0, y0, x1, y1;
+    // Widened as well: a pixel just off the map's edge may look up a spot inside it.
+    if (!CellsUnder(p.x, p.y, radius + _pad, x0, y0, x1, y1)) return false;
+    const float farSide = p.z + radius + _pad;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            if (_nearest[static_cast<size_t>(y * Cells + x)] < farSide) return true;
+    return false;
+}
+
 int ShadowMap::ResolutionFor(int asked, bool softwareRasteriser) {
     int r = Mathf::Clamp(asked, 256, 4096);
     return softwareRasteriser ? Mathf::Min(r, SoftwareResolution) : r;

@@ -34,6 +34,29 @@ private:
     bool _valid = false;
 };
 
+/// Where the map can darken anything: a coarse grid across the light holding, per cell, the depth of
+/// the casters' side nearest the sun. A receiver over empty cells, or nearer the sun than every
+/// caster over it, reads a cleared map at every pixel and is lit throughout, so it may skip the
+/// lookup. Casters and receivers count as their bounding spheres. Plain math, no GL.
+class ShadowReach {
+public:
+    static constexpr int Cells = 64;
+    /// Starts over with no casters for the map of `view`. Spheres are widened by `padTexels` of the
+    /// map: the filter's reach beyond a pixel's spot and the normal offset.
+    void Reset(const ShadowView& view, float padTexels);
+    void AddCaster(Vector3 centre, float radius);
+    /// False when no pixel of the sphere can find a caster in the map between itself and the sun.
+    bool MayShade(Vector3 centre, float radius) const;
+
+private:
+    /// The cells under a light-space square, clamped to the grid; false when it misses the grid.
+    bool CellsUnder(float x, float y, float half, int& x0, int& y0, int& x1, int& y1) const;
+
+    Quaternion _toLight;
+    float _x0 = 0, _y0 = 0, _cell = 1, _pad = 0;
+    std::vector<float> _nearest; // light-space z, +infinity where nothing casts
+};
+
 /// The sun's depth map: a square depth texture with hardware comparison, drawn before each camera.
 class ShadowMap {
 public:

@@ -311,12 +311,17 @@ UIGLRenderer::Start UIGLRenderer::FirstVisible(const UIDrawList& list, int width
                 }
                 const bool covers = left[0] >= 0 && left[1] >= 0 && (left[0] ^ left[1]) == 3;
                 if (covers && !asked) opaqueSprite = opaque(*sprite), asked = true;
-                if (covers && opaqueSprite) return {b, i};
+                if (covers && opaqueSprite) return {b, i, true};
             }
             if (i < db.firstIndex + 3) break;
         }
     }
     return start;
+}
+
+bool UIGLRenderer::CoversScreen(const UIDrawList& list, int width, int height) {
+    if (width <= 0 || height <= 0) return false;
+    return FirstVisible(list, width, height, [this](const Sprite& s) { return Opaque(s); }).covered;
 }
 
 void UIGLRenderer::Draw(const UIDrawList& list, int width, int height) {

@@ -39,9 +39,13 @@ public:
     struct Start {
         size_t batch = 0;
         uint32_t index = 0;
+        bool covered = false; // such a rectangle was found
     };
     static Start FirstVisible(const UIDrawList& list, int width, int height,
                               const std::function<bool(const Sprite&)>& opaque);
+    /// True when the list covers the whole `width` x `height` screen with opaque pixels: what is
+    /// drawn under it does not show.
+    bool CoversScreen(const UIDrawList& list, int width, int height);
     /// True when no pixel of the triangle covers more than one texel of a `width` x `height` texture
     /// along either screen axis: there a mipmapped texture samples only its largest level, and a
     /// plain bilinear fetch gives the same colour for less work.

@@ -151,16 +151,25 @@ void UISystem::LateUpdate() {
     _panelsCanvases = std::move(all);
 }
 
-void UISystem::Render() {
-    if (_canvases.empty()) return;
+bool UISystem::PrepareRender() {
+    _prepared = false;
+    if (_canvases.empty()) return false;
     void* context = SDL_GL_GetCurrentContext();
-    if (!context) return; // nothing to draw into
+    if (!context) return false; // nothing to draw into
     if (_gl && _glContext != context) {
         _gl->Forget(); // that context went away with its objects
     }
     if (!_gl) _gl = std::make_unique<UIGLRenderer>();
     _glContext = context;
     BuildDrawList();
+    _prepared = true;
+    return _gl->CoversScreen(_drawList, Screen::width(), Screen::height());
+}
+
+void UISystem::Render() {
+    if (!_prepared) PrepareRender();
+    if (!_prepared) return;
+    _prepared = false;
     _gl->Draw(_drawList, Screen::width(), Screen::height());
 }
 
@@ -172,6 +181,7 @@ void UISystem::Reset() {
     _requested.clear();
     _drawList.Clear();
     _drawListKept = false;
+    _prepared = false;
     _panels.Reset();
     _panelsGeneration = 0;
     _panelsCanvases.clear();

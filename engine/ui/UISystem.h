@@ -61,6 +61,9 @@ public:
     // The frame's interface steps, called by the context.
     void FrameStart();
     void LateUpdate();
+    /// Builds the frame's draw list before the scene draws; true when the interface covers the whole
+    /// screen with opaque pixels, so the scene under it need not be drawn.
+    bool PrepareRender();
     void Render();
 
 private:
@@ -93,6 +96,7 @@ private:
     std::unique_ptr<UIPointerState> _pointer;
     std::unique_ptr<FontAtlas> _atlas;
     void* _glContext = nullptr;
+    bool _prepared = false; // the draw list is this frame's
     bool _pointerFlagOwned = false;
     uint64_t _epoch = 1;
 };

@@ -96,6 +96,44 @@ TEST(ShadowContent, KeepsTheMapUntilSomethingMovesOrItsPixelsAreLost) {
     EXPECT_FALSE(content.Holds({})) << "a re-made map holds nothing yet";
 }
 
+// Which receivers may skip the shadow lookup: only those no caster in the map can darken.
+TEST(ShadowReach, OnlyWhatLiesBehindACasterAlongTheLightMayBeShaded) {
+    const int res = 512;
+    ShadowView v = ShadowMap::Fit(Slice({0, 0, 0}), kSun, res);
+    const Vector3 caster{0, 1, 20};
+    const Vector3 side = Vector3::Cross(kSun, Vector3::up()).Normalized();
+    const float pad = 5 * v.texelWorldSize;
+
+    ShadowReach reach;
+    EXPECT_TRUE(reach.MayShade(caster, 1)) << "before any map, everything looks";
+    reach.Reset(v, 5);
+    EXPECT_FALSE(reach.MayShade(caster + kSun * 10, 1)) << "no casters: nothing is shaded";
+    reach.AddCaster(caster, 0.5f);
+
+    struct Case {
+        const char* what;
+        Vector3 centre;
+        float radius;
+        bool shaded;
+    } cases[] = {
+        {"right behind it", caster + kSun * 10, 1, true},
+        {"behind it, a sphere reaching under it", caster + kSun * 10 + side * 3, 2.6f, true},
+        {"behind it, just within the filter's reach", caster + kSun * 10 + side * (1.5f + pad * 1.9f), 1,
+         true},
+        {"behind it, well to the side", caster + kSun * 10 + side * 6, 1, false},
+        {"between it and the sun", caster - kSun * 10, 1, false},
+        {"overlapping it", caster + kSun * 0.5f, 0.5f, true},
+        {"far off the map", caster + side * 500, 1, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(reach.MayShade(c.centre, c.radius), c.shaded) << c.what;
+
+    reach.Reset(v, 5);
+    EXPECT_FALSE(reach.MayShade(caster + kSun * 10, 1)) << "a reset forgets the casters";
+    reach.AddCaster(caster + side * 500, 1);
+    EXPECT_FALSE(reach.MayShade(caster + kSun * 10, 1)) << "a caster off the map darkens nothing";
+}
+
 TEST(ShadowMapResolution, ASoftwareRasteriserGetsAtMostTheSmallMap) {
     struct Case {
         int asked;

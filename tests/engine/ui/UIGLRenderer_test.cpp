@@ -136,6 +136,8 @@ TEST(UIGLRendererStart, TheLastOpaqueFullScreenRectangleHidesWhatCameBefore) {
         const UIGLRenderer::Start start = UIGLRenderer::FirstVisible(list, W, H, opaque);
         EXPECT_EQ(start.batch, c.batch) << c.name;
         EXPECT_EQ(start.index, c.index) << c.name;
+        // Found or not is what hides the scene under the interface.
+        EXPECT_EQ(start.covered, c.batch != 0 || c.index != 0) << c.name;
     }
     UIDrawList empty;
     EXPECT_EQ(UIGLRenderer::FirstVisible(empty, W, H, opaque).batch, 0u);
