@@ -20,7 +20,7 @@ REVIVE_SLOT = 176
 def services():
     return [
         obj(20000, "Ad Manager", [{"type": "Vantoro::AdManager", "useTestAdUnits": False}]),
-        obj(20001, "Reviver", [{"type": "Vantoro::Reviver", "ObstacleClearDistance": 1.0, "npcClearDistance": 5.0,
+        obj(20001, "Reviver", [{"type": "Vantoro::Reviver", "ObstacleClearDistance": 4.0, "npcClearDistance": 5.0,
                                 "EnemyClearDistance": 40.0, "posteriorAmount": 3.0, "playerTag": "Player",
                                 "allyTag": "NPC", "enemyTag": "Enemy", "obstacleTag": "Obstacle",
                                 "shotballTag": "ShotBall"}]),

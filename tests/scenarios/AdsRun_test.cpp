@@ -44,8 +44,8 @@ protected:
         LeagueSystem::ResetStatics();
     }
 
-    std::optional<double> When(const std::string& type, const std::string& key, const nlohmann::ordered_json& value,
-                               double after = -1) const {
+    std::optional<double> When(const std::string& type, const std::string& key,
+                               const nlohmann::ordered_json& value, double after = -1) const {
         for (const auto& e : rec.TraceOf(type))
             if (e.contains(key) && e[key] == value && e["time"].get<double>() > after)
                 return e["time"].get<double>();
@@ -207,6 +207,26 @@ TEST_F(AdsRun, TheProgramLosesLevelThreeRevivesAndScores) {
     EXPECT_GT(goal, revive);
     EXPECT_NEAR(interstitial - goal, 1.0, 0.05);
     EXPECT_EQ(LastShown(trace), "WinPanel");
+}
+
+TEST_F(AdsRun, ARevivedRunStartsPastTheConesItRanInto) {
+    // The finger stays down and nothing steers: the carrier runs into the first cones, the countdown
+    // asks for the ad, and the revive puts him back a little before them.
+    const auto trace =
+        Program("--ads ok --seed 0 --seconds 45 --input " + Script("level2-run-into-cones.json"));
+    const nlohmann::json* revive = nullptr;
+    int losses = 0;
+    bool finalShot = false;
+    for (const auto& e : trace) {
+        if (e.value("type", "") == "revive") revive = &e;
+        const std::string message = e.value("message", "");
+        if (message.find("Game State::Lose") != std::string::npos) ++losses;
+        if (revive && message.find("Game State::FinalShoot") != std::string::npos) finalShot = true;
+    }
+    ASSERT_NE(revive, nullptr);
+    EXPECT_GE((*revive)["obstacles"].get<int>(), 1) << "the cones of the loss are cleared";
+    EXPECT_EQ(losses, 1) << "not the same cones again";
+    EXPECT_TRUE(finalShot) << "the revived run reaches the goal area";
 }
 
 TEST_F(AdsRun, AWonLevelIsFollowedByTheInterstitial) {
