@@ -1089,6 +1089,10 @@ void Animator::IKPass() {
         for (size_t i = 0; i < comps.size(); ++i) {
             Component* c = comps[i].get();
             if (c == this || c == &transform() || !c->IsEnabled() || c->IsDestroying()) continue;
+            // A type known not to override the hook has nothing to hear.
+            if (const TypeInfo* t = c->typeInfo();
+                t && (t->hooks & HookContacts) && !(t->hooks & HookAnimatorIK))
+                continue;
             Guarded(*c, "OnAnimatorIK", [&] { c->OnAnimatorIK(static_cast<int>(li)); });
             if (!_rt || _rt->generation != generation || !IsActiveAndEnabled()) return;
         }

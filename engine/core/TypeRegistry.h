@@ -48,6 +48,8 @@ enum ComponentHooks : uint32_t {
     HookTriggerStay = 1u << 6,
     HookTriggerExit = 1u << 7,
     HookCollisionEnter = 1u << 8,
+    // Only counts where HookContacts says the type's hooks were worked out.
+    HookAnimatorIK = 1u << 9,
 };
 
 struct TypeInfo {

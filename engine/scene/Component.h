@@ -147,6 +147,12 @@ template <class T> constexpr uint32_t HooksOf() {
     if constexpr (!std::is_same_v<decltype(&T::OnAfterUpdate), void (Component::*)()>) h |= HookAfterUpdate;
     if constexpr (!std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>) h |= HookPhysicsStep;
     if constexpr (!std::is_same_v<decltype(&T::OnAnimatorMove), void (Component::*)()>) h |= 1u << 3;
+    if constexpr (requires { &T::OnAnimatorIK; }) {
+        if constexpr (!std::is_same_v<decltype(&T::OnAnimatorIK), void (Component::*)(int)>)
+            h |= HookAnimatorIK;
+    } else {
+        h |= HookAnimatorIK;
+    }
     // Contact hooks may be overridden in private: one that cannot be seen counts as overridden.
     h |= HookContacts;
     if constexpr (requires { &T::OnTriggerEnter; }) {
