@@ -41,6 +41,7 @@ Component* SceneObject::Attach(std::unique_ptr<Component> c, const TypeInfo* typ
     raw->_hooks = hooks;
     if (type) raw->SetName(type->name);
     _components.push_back(std::move(c));
+    ++_componentsVersion;
     World::Get().Register(*raw);
     return raw;
 }

@@ -3,6 +3,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -55,6 +56,17 @@ private:
     Component* Attach(std::unique_ptr<Component> c, const TypeInfo* type, uint32_t hooks);
 
     std::vector<std::unique_ptr<Component>> _components;
+    // Answers of GetComponent<T>, good while the list is unchanged (a removal flags the component
+    // first, and flagged ones are checked on the way out). Game code asks the same few every frame.
+    struct Lookup {
+        const void* key = nullptr;
+        Component* component = nullptr;
+        void* answer = nullptr;
+        uint32_t version = 0;
+    };
+    mutable std::array<Lookup, 4> _lookups{};
+    mutable uint8_t _lookupNext = 0;
+    uint32_t _componentsVersion = 1; // bumped whenever _components gains or loses an entry
     Transform* _transform = nullptr;
     Scene* _scene = nullptr;
     std::string _tag = "Untagged";
@@ -71,11 +83,36 @@ template <class T> T* SceneObject::AddComponent() {
     return static_cast<T*>(Attach(std::make_unique<T>(), TypeRegistry::Find<T>(), HooksOf<T>()));
 }
 
+namespace detail {
+template <class T> inline constexpr char LookupKey = 0;
+}
+
 template <class T> T* SceneObject::GetComponent() const {
+    const void* key = &detail::LookupKey<T>;
+    for (const Lookup& l : _lookups)
+        if (l.key == key && l.version == _componentsVersion) {
+            if (!l.component) return nullptr;
+            if (!l.component->IsRemoved()) return static_cast<T*>(l.answer);
+            break;
+        }
+    Component* found = nullptr;
+    T* answer = nullptr;
     for (const auto& c : _components)
         if (!c->IsRemoved())
-            if (auto p = dynamic_cast<T*>(c.get())) return p;
-    return nullptr;
+            if (auto p = dynamic_cast<T*>(c.get())) {
+                found = c.get();
+                answer = p;
+                break;
+            }
+    Lookup* slot = nullptr;
+    for (Lookup& l : _lookups)
+        if (l.key == key) slot = &l;
+    if (!slot) {
+        slot = &_lookups[_lookupNext];
+        _lookupNext = static_cast<uint8_t>((_lookupNext + 1) % _lookups.size());
+    }
+    *slot = {key, found, answer, _componentsVersion};
+    return answer;
 }
 
 template <class T> std::vector<T*> SceneObject::GetComponents() const {

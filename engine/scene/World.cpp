@@ -339,11 +339,14 @@ void World::Compact() {
     for (auto& l : _hookLists)
         l.erase(std::remove_if(l.begin(), l.end(), [](Component* c) { return c->IsRemoved(); }), l.end());
     for (auto& o : _objects)
-        if (!o->_removed)
+        if (!o->_removed) {
+            const size_t before = o->_components.size();
             o->_components.erase(
                 std::remove_if(o->_components.begin(), o->_components.end(),
                                [](const std::unique_ptr<Component>& c) { return c->IsRemoved(); }),
                 o->_components.end());
+            if (o->_components.size() != before) ++o->_componentsVersion;
+        }
     _objects.erase(std::remove_if(_objects.begin(), _objects.end(), [](auto& o) { return o->_removed; }),
                    _objects.end());
 }
