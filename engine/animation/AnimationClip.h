@@ -54,6 +54,23 @@ public:
         /// last answer is kept, so characters playing the clip in step sample it once.
         [[gnu::always_inline]] Vector4 Sample(float time, uint32_t& cursor) const;
 
+        // What a caller made of the kept answer (the animator's full-weight rotation, turned to a
+        // bone's rest and normalised): good while the kept answer is, which drops it when it changes.
+        // Characters playing a clip in step then share that work as well.
+        struct Derived {
+            uint32_t time = 0;
+            bool valid = false;
+            bool ok = false;
+            Vector4 ref, value;
+            Derived() = default;
+            Derived(const Derived&) {}
+            Derived& operator=(const Derived&) {
+                valid = false;
+                return *this;
+            }
+        };
+        mutable Derived derived;
+
     private:
         // Inlined whole: a call hands the value back in two halves that the caller's vector
         // arithmetic then stitches together through memory.
@@ -100,6 +117,7 @@ inline Vector4 AnimationClip::Curve::Sample(float time, uint32_t& cursor) const 
     const uint32_t bits = std::bit_cast<uint32_t>(time);
     if (_memo.valid && _memo.time == bits) return _memo.value;
     const Vector4 v = SampleFrom(time, cursor);
+    derived.valid = false;
     _memo.time = bits;
     _memo.value = v;
     _memo.valid = true;

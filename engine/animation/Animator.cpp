@@ -845,17 +845,46 @@ void Animator::SamplePose() {
         const AnimationClip& ac = *m.clip;
         const float ct = ClipTime(ac, p.time);
         const bool strip = rt.rootActive && root;
+        // The root's curves, when stripped; an index no curve has otherwise.
+        constexpr size_t none = std::numeric_limits<size_t>::max();
+        const size_t rootPos =
+            strip && m.rootPositionCurve >= 0 ? static_cast<size_t>(m.rootPositionCurve) : none;
+        const size_t rootRot =
+            strip && m.rootRotationCurve >= 0 ? static_cast<size_t>(m.rootRotationCurve) : none;
+        const size_t count = ac.curves.size();
+        const AnimationClip::Curve* curves = ac.curves.data();
+        const int* curveBone = m.curveBone.data();
         // A controller put together by hand may leave the cursors out: those clips search every time.
-        uint32_t* cursors =
-            m.keySlot >= 0 && static_cast<size_t>(m.keySlot) + ac.curves.size() <= rt.keyCursor.size()
-                ? rt.keyCursor.data() + m.keySlot
-                : nullptr;
-        for (size_t i = 0; i < ac.curves.size(); ++i) {
-            const auto& curve = ac.curves[i];
-            const size_t b = static_cast<size_t>(m.curveBone[i]);
+        uint32_t* cursors = m.keySlot >= 0 && static_cast<size_t>(m.keySlot) + count <= rt.keyCursor.size()
+                                ? rt.keyCursor.data() + m.keySlot
+                                : nullptr;
+        const uint32_t ctBits = std::bit_cast<uint32_t>(ct);
+        for (size_t i = 0; i < count; ++i) {
+            const auto& curve = curves[i];
+            const size_t b = static_cast<size_t>(curveBone[i]);
+            if (direct && cursors && i != rootRot && curve.property == AnimationClip::Property::Rotation) {
+                // As below, the turn and the normalising kept with the curve's sample.
+                const Quaternion& r = rt.restRot[b];
+                const Vector4 rv{r.x, r.y, r.z, r.w};
+                auto& d = curve.derived;
+                if (!(d.valid && d.time == ctBits && SameBits(d.ref, rv))) {
+                    Vector4 v = curve.Sample(ct, cursors[i]);
+                    if (Dot4(v, rv) < 0) v = v * -1.0f;
+                    const Vector4 a = Vector4() + v;
+                    const float len2 = Dot4(a, a);
+                    const float inv = len2 > 1e-12f ? 1.0f / std::sqrt(len2) : 0.0f;
+                    d.ok = inv > 0;
+                    d.value = d.ok ? Vector4(a.x * inv, a.y * inv, a.z * inv, a.w * inv) : Vector4();
+                    d.ref = rv;
+                    d.time = ctBits;
+                    d.valid = true;
+                }
+                rt.rot[b] = d.ok ? Quaternion(d.value.x, d.value.y, d.value.z, d.value.w) : r;
+                continue;
+            }
             Vector4 v = cursors ? curve.Sample(ct, cursors[i]) : curve.Sample(ct);
             if (curve.property == AnimationClip::Property::Position) {
-                if (strip && static_cast<int>(i) == m.rootPositionCurve) {
+                if (i == rootPos) {
                     v.x = m.rootStart.x;
                     v.z = m.rootStart.z;
                 }
@@ -868,7 +897,7 @@ void Animator::SamplePose() {
                 rt.accPos[b] += v.xyz() * w;
                 rt.wPos[b] += w;
             } else {
-                if (strip && static_cast<int>(i) == m.rootRotationCurve) {
+                if (i == rootRot) {
                     float yaw = Mathf::DeltaAngle(m.yawStart, YawOf(v));
                     Quaternion q =
                         Quaternion::AngleAxis(-yaw, Vector3::up()) * Quaternion(v.x, v.y, v.z, v.w);

@@ -167,4 +167,32 @@ TEST_F(AnimatorWrites, RootMotionFollowsTakersAsTheyComeGoWakeAndSleep) {
     EXPECT_GT(z(), resumed + 0.4f) << "destroyed, the animator moves the object again";
 }
 
+// Characters playing one clip in step share its samples; each still gets its rotation on its own
+// rest's side (a rest given as -q turns the written rotation over), and one that falls out of step
+// gets its own time.
+TEST_F(AnimatorWrites, CharactersInStepShareSamplesYetEachKeepsItsOwnSideAndTime) {
+    Animator* first = Make();
+    HumanoidRig* firstRig = rig;
+    Animator* second = Make();
+    second->controller = first->controller;
+    Transform& arm = Bone(HumanBodyBones::RightLowerArm);
+    const Quaternion q = arm.localRotation();
+    arm.SetLocalRotation(Quaternion(-q.x, -q.y, -q.z, -q.w));
+    second->Rebind();
+    first->Play("Only", 0, 0.25f);
+    second->Play("Only", 0, 0.25f);
+    Transform& firstArm = *firstRig->GetBone(HumanBodyBones::RightLowerArm);
+    for (int frame = 0; frame < 3; ++frame) {
+        RunFrames(1);
+        const Quaternion a = firstArm.localRotation(), b = arm.localRotation();
+        EXPECT_LT(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w, -0.999f) << "frame " << frame;
+        EXPECT_NEAR(a.x, -b.x, 1e-6f);
+        EXPECT_NEAR(a.w, -b.w, 1e-6f);
+    }
+    second->speed = 0;
+    RunFrames(12);
+    EXPECT_LT(std::abs(Quaternion::Dot(firstArm.localRotation(), arm.localRotation())), 0.999f)
+        << "the frozen one keeps its own time while the other swings on";
+}
+
 } // namespace
