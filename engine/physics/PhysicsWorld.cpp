@@ -363,6 +363,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     s->transform = &c.transform();
     c._state = s.get();
     _shapes.push_back(std::move(s)); // placed at the next sync
+    ++_shapeListGeneration;
 }
 
 void PhysicsWorld::RemoveCollider(Collider& c, bool silently) {
@@ -380,6 +381,7 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool silently) {
     _tracker.Forget(c, silently);
     c._state = nullptr;
     _shapes.erase(std::find_if(_shapes.begin(), _shapes.end(), [s](auto& p) { return p.get() == s; }));
+    ++_shapeListGeneration;
 }
 
 // ---------------------------------------------------------------- settings
@@ -542,11 +544,33 @@ btDiscreteDynamicsWorld* PhysicsWorld::ForQuery(int layerMask) {
     return _world.get();
 }
 
+const std::vector<PhysicsShape*>& PhysicsWorld::ShapesOn(int layerMask) const {
+    // Queries use a few masks over and over; each keeps its shapes in the world's order, so they are
+    // synced in the same order as a walk over all of them would.
+    const uint64_t layers = SceneObject::LayerChanges();
+    ShapeList* list = nullptr;
+    for (ShapeList& l : _shapeLists)
+        if (l.mask == layerMask) list = &l;
+    if (!list) {
+        if (_shapeLists.size() >= 8) _shapeLists.erase(_shapeLists.begin());
+        list = &_shapeLists.emplace_back();
+        list->mask = layerMask;
+        list->shapeGeneration = _shapeListGeneration - 1;
+    }
+    if (list->shapeGeneration != _shapeListGeneration || list->layerChanges != layers) {
+        list->shapes.clear();
+        for (const auto& s : _shapes)
+            if (layerMask & (1 << s->collider->sceneObject().layer())) list->shapes.push_back(s.get());
+        list->shapeGeneration = _shapeListGeneration;
+        list->layerChanges = layers;
+    }
+    return list->shapes;
+}
+
 bool PhysicsWorld::FieldsInLine(int layerMask) const {
-    for (const auto& s : _shapes) {
+    for (const PhysicsShape* s : ShapesOn(layerMask)) {
         const Collider& c = *s->collider;
         const int layer = c.sceneObject().layer();
-        if (!(layerMask & (1 << layer))) continue;
         if (!s->placed || c.isTrigger != s->trigger || layer != s->layer ||
             !SameSpec(c.DescribeShape(s->scale), s->spec))
             return false;
@@ -563,9 +587,8 @@ void PhysicsWorld::SyncLayers(int layerMask) {
     ++_layerSyncGeneration;
     _hierarchyNow = World::Get().hierarchyGeneration();
     const uint64_t stamp = Transform::LatestStamp();
-    for (size_t i = 0; i < _shapes.size(); ++i) {
-        PhysicsShape& s = *_shapes[i];
-        if (!(layerMask & (1 << s.collider->sceneObject().layer()))) continue;
+    for (PhysicsShape* shape : ShapesOn(layerMask)) {
+        PhysicsShape& s = *shape;
         SyncShape(s);
         if (s.owner) s.owner->layerSync = _layerSyncGeneration;
     }
@@ -1140,6 +1163,7 @@ void PhysicsWorld::ClearWorld() {
     // The world lets go of its objects first; then the objects and shapes can go.
     _world.reset();
     _shapes.clear();
+    ++_shapeListGeneration;
     _bodies.clear();
     _solver.reset();
     _broadphase.reset();

@@ -219,6 +219,8 @@ private:
     void SyncLayers(int layerMask);
     /// Whether the shapes on these layers and every body's fields are as last synced.
     bool FieldsInLine(int layerMask) const;
+    /// The shapes on these layers, in the world's order.
+    const std::vector<PhysicsShape*>& ShapesOn(int layerMask) const;
     /// Before a step: bodies that have nothing to do in it doze, those that do are woken.
     void DozeOrWake(float dt);
     void Wake(PhysicsBody& b);
@@ -286,6 +288,15 @@ private:
     uint64_t _layerSyncStamp = 0;
     uint64_t _querySyncStamp = 0;
     std::vector<ObservedContact> _contactScratch;
+    // Shapes by query mask, kept while no shape comes or goes and no object changes layer.
+    struct ShapeList {
+        int mask = 0;
+        uint64_t shapeGeneration = 0;
+        uint64_t layerChanges = 0;
+        std::vector<PhysicsShape*> shapes;
+    };
+    mutable std::vector<ShapeList> _shapeLists;
+    uint64_t _shapeListGeneration = 0;
 };
 
 } // namespace engine

@@ -26,7 +26,13 @@ public:
     void SetTag(std::string tag);
     bool CompareTag(std::string_view tag) const { return _tag == tag; }
     int layer() const { return _layer; }
-    void SetLayer(int layer) { _layer = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
+    void SetLayer(int layer) {
+        layer = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
+        if (layer != _layer) ++s_layerChanges;
+        _layer = layer;
+    }
+    /// Counts layer changes of any object: unchanged means every object is on the layer it was.
+    static uint64_t LayerChanges() { return s_layerChanges; }
     bool IsActiveSelf() const { return _activeSelf; }
     bool IsActiveInHierarchy() const { return _activeInHierarchy; }
     /// Activation runs creation/enable hooks of the object and its children; deactivation runs the
@@ -71,6 +77,7 @@ private:
     Scene* _scene = nullptr;
     std::string _tag = "Untagged";
     int _layer = 0;
+    static inline uint64_t s_layerChanges = 0; // only ever compared for equality: never reset
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
     bool _destroying = false;

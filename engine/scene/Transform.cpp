@@ -10,6 +10,7 @@ namespace engine {
 
 void Transform::InvalidateTree() {
     _dirty = true;
+    _stampSeen = false;
     _stamp = NextStamp();
     for (Transform* c : _children)
         c->Invalidate();

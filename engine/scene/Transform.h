@@ -37,7 +37,7 @@ public:
     /// Changes whenever the world pose may have changed (own local values, an ancestor's, the
     /// parent): equal stamps mean the same world pose and the same chain of parents.
     uint64_t worldStamp() const {
-        Refresh();
+        if (!_stampSeen) MarkStampSeen();
         return _stamp;
     }
     /// The newest stamp handed out to any transform: unchanged means no transform anywhere moved,
@@ -96,12 +96,18 @@ private:
     friend class World;
     friend class SceneObject;
     friend class PhysicsWorld; // keeps its own composition of the pose below, in the slot below
-    /// Marks this transform and those below it as moved (stops at ones already marked: below a
-    /// marked one, all are marked).
+    /// Marks this transform and those below it as moved. Stops at ones already marked (below a
+    /// marked one, all are marked) unless a stamp at or below it was read since: that one must change.
     void Invalidate() {
-        if (!_dirty) InvalidateTree();
+        if (!_dirty || _stampSeen) InvalidateTree();
     }
     void InvalidateTree();
+    /// Flags this transform and its ancestors up to the first already flagged: a flagged transform
+    /// has all its ancestors flagged, so an invalidation reaches every read stamp below it.
+    void MarkStampSeen() const {
+        for (const Transform* t = this; t && !t->_stampSeen; t = t->_parent)
+            t->_stampSeen = true;
+    }
     /// Brings the cached world pose up to date, composed level by level from the parent's.
     void Refresh() const {
         if (_dirty) Recompute();
@@ -118,6 +124,8 @@ private:
     mutable Quaternion _worldRotation;
     mutable Vector3 _lossyScale = Vector3::one();
     mutable bool _dirty = true;
+    // This stamp, or one below, was handed out since it was last changed.
+    mutable bool _stampSeen = false;
     // The physics world's composition from the root (its own arithmetic), valid for this stamp.
     mutable uint64_t _composedStamp = 0;
     mutable Vector3 _composedPosition;

@@ -328,6 +328,16 @@ TEST_F(PhysicsQueries, AQueryOfSomeLayersSeesWhatMovedOnThemWhateverElseMoved) {
     rock->SetLayer(ball);
     EXPECT_FALSE(cast(0, obstacle));
     EXPECT_TRUE(cast(0, ball));
+    rock->SetLayer(obstacle);
+    EXPECT_FALSE(cast(0, ball)) << "back on its layer";
+    EXPECT_TRUE(cast(0, obstacle));
+
+    // A collider gone between queries of the same layers, then something else moving.
+    DestroyImmediate(rock->GetComponent<BoxCollider>());
+    EXPECT_FALSE(cast(0, obstacle));
+    carrier->transform().SetPosition({10, 0, 0});
+    EXPECT_FALSE(cast(0, obstacle));
+    EXPECT_TRUE(cast(10, player));
 }
 
 } // namespace

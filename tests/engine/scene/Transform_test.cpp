@@ -143,6 +143,36 @@ TEST_F(Transforms, CachedWorldPoseFollowsEveryChangeAbove) {
     }
 }
 
+// Stamps are read without the pose (the physics sync does): a transform still waiting for its pose
+// to be composed, or below one that is, must still get a new stamp on each later move.
+TEST_F(Transforms, StampReadWithoutThePoseChangesOnEveryLaterMove) {
+    for (int reader = 0; reader < 3; ++reader)
+        for (int mover = 0; mover <= reader; ++mover) {
+            SceneObject* chain[3] = {SceneObject::Create("Root"), SceneObject::Create("Mid"),
+                                     SceneObject::Create("Leaf")};
+            chain[1]->transform().SetParent(&chain[0]->transform(), false);
+            chain[2]->transform().SetParent(&chain[1]->transform(), false);
+            const Transform& read = chain[reader]->transform();
+            Transform& moved = chain[mover]->transform();
+            const Transform& leaf = chain[2]->transform();
+            SCOPED_TRACE(testing::Message() << "reader " << reader << ", mover " << mover);
+            uint64_t last = read.worldStamp();
+            for (int step = 1; step <= 3; ++step) {
+                moved.SetLocalPosition({static_cast<float>(step), 0, 0});
+                const uint64_t now = read.worldStamp();
+                EXPECT_NE(now, last) << "move " << step;
+                EXPECT_EQ(read.worldStamp(), now) << "reading does not move it";
+                last = now;
+            }
+            // A stamp read below, after its ancestors were read: the walk up stops early and still
+            // leaves the way down open.
+            const uint64_t leafBefore = leaf.worldStamp();
+            moved.SetLocalPosition({9, 0, 0});
+            EXPECT_NE(leaf.worldStamp(), leafBefore);
+            EXPECT_EQ(leaf.position(), Vector3(9, 0, 0));
+        }
+}
+
 TEST_F(Transforms, DestroyedParentLeavesNoStalePoseOnTheDetachedChild) {
     auto* parent = SceneObject::Create("P");
     auto* child = SceneObject::Create("C");
