@@ -13,12 +13,14 @@ namespace {
     "    float f;\n"                                                                                         \
     "    if (uFogParams.x < 0.5) f = clamp((uFogParams.w - dist) / max(uFogParams.w - uFogParams.z, 1e-4), " \
     "0.0, 1.0);\n"                                                                                           \
+    "#ifndef LINEAR_FOG\n"                                                                                   \
     "    else {\n"                                                                                           \
     "        // One exp for both modes: a software rasteriser runs every branch its pixels could take.\n"    \
     "        float d = uFogParams.y * dist;\n"                                                               \
     "        if (uFogParams.x > 1.5) d *= d;\n"                                                              \
     "        f = exp(-d);\n"                                                                                 \
     "    }\n"                                                                                                \
+    "#endif\n"                                                                                               \
     "    return mix(uFogColor.rgb, color, f);\n"                                                             \
     "}\n"                                                                                                    \
     "vec3 ToScreen(vec3 linear) { return sqrt(max(linear, vec3(0.0))); }\n"
@@ -270,6 +272,26 @@ const ShaderSources::Program& ShaderSources::UnshadowedMesh() {
 const ShaderSources::Program& ShaderSources::UnshadowedTexturedMesh() {
     static const Program p{"textured mesh, unshadowed", kMeshVertex, kMeshFragment,
                            "#define TEXTURED 1\n#define UNSHADOWED 1\n"};
+    return p;
+}
+const ShaderSources::Program& ShaderSources::LinearFogMeshOneShadowTap() {
+    static const Program p{"mesh, one shadow tap, linear fog", kMeshVertex, kMeshFragment,
+                           "#define ONE_SHADOW_TAP 1\n#define LINEAR_FOG 1\n"};
+    return p;
+}
+const ShaderSources::Program& ShaderSources::LinearFogTexturedMeshOneShadowTap() {
+    static const Program p{"textured mesh, one shadow tap, linear fog", kMeshVertex, kMeshFragment,
+                           "#define TEXTURED 1\n#define ONE_SHADOW_TAP 1\n#define LINEAR_FOG 1\n"};
+    return p;
+}
+const ShaderSources::Program& ShaderSources::LinearFogUnshadowedMesh() {
+    static const Program p{"mesh, unshadowed, linear fog", kMeshVertex, kMeshFragment,
+                           "#define UNSHADOWED 1\n#define LINEAR_FOG 1\n"};
+    return p;
+}
+const ShaderSources::Program& ShaderSources::LinearFogUnshadowedTexturedMesh() {
+    static const Program p{"textured mesh, unshadowed, linear fog", kMeshVertex, kMeshFragment,
+                           "#define TEXTURED 1\n#define UNSHADOWED 1\n#define LINEAR_FOG 1\n"};
     return p;
 }
 const ShaderSources::Program& ShaderSources::Depth() {
