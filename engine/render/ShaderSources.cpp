@@ -127,7 +127,10 @@ void main() {
     bool unlit = mod(flags, 2.0) > 0.5;
     bool receives = flags < 1.5;
     vec3 toEye = uCameraPosition - vWorld;
-    float dist = length(toEye);
+    // One reciprocal square root gives both the distance and the direction to the eye.
+    float toEye2 = max(dot(toEye, toEye), 1e-12);
+    float invDist = inversesqrt(toEye2);
+    float dist = toEye2 * invDist;
     vec3 color;
     if (unlit) {
         color = albedo + vEmission.rgb;
@@ -145,7 +148,7 @@ void main() {
 #endif
         // A little more ambient from the sky above than from the ground below.
         vec3 ambient = uAmbient * (0.75 + 0.25 * n.y);
-        vec3 v = toEye / max(dist, 1e-6);
+        vec3 v = toEye * invDist;
         vec3 h = normalize(uToLight + v);
         // (n.h)^32 by squaring: pow() costs a log and an exp per pixel on software rasterisers.
         float spec = max(dot(n, h), 0.0);
