@@ -75,13 +75,14 @@ struct Group {
 struct RendererState {
     bool initialized = false;
     GlslDialect dialect = GlslDialect::Desktop330;
-    // The lit mesh program: untextured and textured, each with and without the shadow lookup. Only
+    // The lit mesh program: untextured and textured, each with and without the shadow lookup (and on
+    // a software rasteriser, the four again for linear fog or none). Only
     // the first is built at start; the others when first drawn with (a level has no textures).
-    std::array<GlProgram, 4> mesh;
-    std::array<const ShaderSources::Program*, 4> meshSources{};
-    std::array<bool, 4> meshFailed{};
-    std::array<MeshUniforms, 4> mu{};
-    std::array<int, 4> meshPass{}; // the camera pass whose values each program holds
+    std::array<GlProgram, 8> mesh;
+    std::array<const ShaderSources::Program*, 8> meshSources{};
+    std::array<bool, 8> meshFailed{};
+    std::array<MeshUniforms, 8> mu{};
+    std::array<int, 8> meshPass{}; // the camera pass whose values each program holds
     int pass = 0;
     LitValues lit;
     GlProgram depth, sky, billboard;
@@ -294,11 +295,13 @@ void DrawGroups(const std::vector<Group>& groups, bool lit, bool coarse = false)
     auto& s = S();
     int variant = -1;
     bool usable = true;
+    const RenderSettings& rs = RenderSettings::Active();
+    const int fogVariants = lit && s.softwareRasteriser && (!rs.fog || rs.fogMode == FogMode::Linear) ? 4 : 0;
     for (const auto& g : groups) {
         const GpuMesh& m = (coarse || g.coarse ? s.coarseMeshes : s.meshes)[static_cast<size_t>(g.shape)];
         if (lit) {
-            int want = (g.texture == TextureCache::White() ? 0 : 1) + (g.unshadowed ? 2 : 0);
-            if (want != variant) usable = UseMesh(static_cast<size_t>(want), RenderSettings::Active());
+            int want = (g.texture == TextureCache::White() ? 0 : 1) + (g.unshadowed ? 2 : 0) + fogVariants;
+            if (want != variant) usable = UseMesh(static_cast<size_t>(want), rs);
             variant = want;
             if (!usable) continue;
             if (want & 1) {
@@ -690,12 +693,27 @@ bool Renderer::Initialize(bool softwareRasteriser) {
     const auto& mesh = softwareRasteriser ? ShaderSources::MeshOneShadowTap() : ShaderSources::Mesh();
     const auto& textured =
         softwareRasteriser ? ShaderSources::TexturedMeshOneShadowTap() : ShaderSources::TexturedMesh();
-    s.meshSources = {&mesh, &textured, &ShaderSources::UnshadowedMesh(),
-                     &ShaderSources::UnshadowedTexturedMesh()};
+    s.meshSources = {&mesh,
+                     &textured,
+                     &ShaderSources::UnshadowedMesh(),
+                     &ShaderSources::UnshadowedTexturedMesh(),
+                     nullptr,
+                     nullptr,
+                     nullptr,
+                     nullptr};
+    // Variants 4-7, a software rasteriser's only: the same for linear fog or none, without the
+    // exponential fogs' code, which it would run at every pixel (a graphics card skips it).
+    if (softwareRasteriser)
+        for (size_t v = 0; v < 4; ++v)
+            s.meshSources[v + 4] = std::array{&ShaderSources::LinearFogMeshOneShadowTap(),
+                                              &ShaderSources::LinearFogTexturedMeshOneShadowTap(),
+                                              &ShaderSources::LinearFogUnshadowedMesh(),
+                                              &ShaderSources::LinearFogUnshadowedTexturedMesh()}[v];
     s.meshFailed = {};
     s.depthFailed = s.skyFailed = s.billboardFailed = false;
-    // The plain lit mesh now, so a context that cannot draw meshes says so at start.
-    if (!BuildMesh(0)) {
+    // The plain lit mesh now, so a context that cannot draw meshes says so at start (on a software
+    // rasteriser the linear-fog one, which the scenes mostly use).
+    if (!BuildMesh(softwareRasteriser ? 4 : 0)) {
         Shutdown();
         return false;
     }

@@ -13,8 +13,14 @@ namespace {
     "    float f;\n"                                                                                         \
     "    if (uFogParams.x < 0.5) f = clamp((uFogParams.w - dist) / max(uFogParams.w - uFogParams.z, 1e-4), " \
     "0.0, 1.0);\n"                                                                                           \
-    "    else if (uFogParams.x < 1.5) f = exp(-uFogParams.y * dist);\n"                                      \
-    "    else { float d = uFogParams.y * dist; f = exp(-d * d); }\n"                                         \
+    "#ifndef LINEAR_FOG\n"                                                                                   \
+    "    else {\n"                                                                                           \
+    "        // One exp for both modes: a software rasteriser runs every branch its pixels could take.\n"    \
+    "        float d = uFogParams.y * dist;\n"                                                               \
+    "        if (uFogParams.x > 1.5) d *= d;\n"                                                              \
+    "        f = exp(-d);\n"                                                                                 \
+    "    }\n"                                                                                                \
+    "#endif\n"                                                                                               \
     "    return mix(uFogColor.rgb, color, f);\n"                                                             \
     "}\n"                                                                                                    \
     "vec3 ToScreen(vec3 linear) { return sqrt(max(linear, vec3(0.0))); }\n"
@@ -36,10 +42,15 @@ uniform vec3 uToLight;
 uniform float uShadowNormalOffset;
 out vec3 vWorld;
 out vec3 vNormal;
+#ifdef TEXTURED
 out vec2 vUv;
+#endif
 flat out vec4 vColor;
 flat out vec4 vEmission;
-out vec4 vShadow;
+#ifndef UNSHADOWED
+// The light's projection is orthographic: w is 1, so the lookup needs no divide per pixel.
+out vec3 vShadow;
+#endif
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -48,12 +59,16 @@ void main() {
     vec3 n = normalize(mat3(model) * (aNormal / max(scale2, vec3(1e-8))));
     vWorld = world.xyz;
     vNormal = n;
+#ifdef TEXTURED
     vUv = aUv * iUv.xy + iUv.zw;
+#endif
     vColor = iColor;
     vEmission = iEmission;
+#ifndef UNSHADOWED
     // Normal offset against shadow acne, most where the surface turns away from the light.
     float slope = 1.0 - clamp(dot(n, uToLight), 0.0, 1.0);
-    vShadow = uShadowMatrix * vec4(world.xyz + n * (uShadowNormalOffset * (0.3 + slope)), 1.0);
+    vShadow = (uShadowMatrix * vec4(world.xyz + n * (uShadowNormalOffset * (0.3 + slope)), 1.0)).xyz;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
@@ -62,10 +77,14 @@ const char* const kMeshFragment = "precision highp float;\n"
                                   "precision highp sampler2DShadow;\n" VANTORO_FOG_GLSL R"(
 in vec3 vWorld;
 in vec3 vNormal;
+#ifdef TEXTURED
 in vec2 vUv;
+#endif
 flat in vec4 vColor;
 flat in vec4 vEmission;
-in vec4 vShadow;
+#ifndef UNSHADOWED
+in vec3 vShadow;
+#endif
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uToLight;
@@ -78,7 +97,7 @@ layout(location = 0) out vec4 outColor;
 
 #ifndef UNSHADOWED
 float ShadowLight() {
-    vec3 p = vShadow.xyz / vShadow.w;
+    vec3 p = vShadow;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
 #ifdef ONE_SHADOW_TAP
     // One bilinear comparison on a coarser map: about the same soft edge, a quarter of the fetches.
@@ -107,7 +126,11 @@ void main() {
     float flags = vEmission.a;
     bool unlit = mod(flags, 2.0) > 0.5;
     bool receives = flags < 1.5;
-    float dist = length(vWorld - uCameraPosition);
+    vec3 toEye = uCameraPosition - vWorld;
+    // One reciprocal square root gives both the distance and the direction to the eye.
+    float toEye2 = max(dot(toEye, toEye), 1e-12);
+    float invDist = inversesqrt(toEye2);
+    float dist = toEye2 * invDist;
     vec3 color;
     if (unlit) {
         color = albedo + vEmission.rgb;
@@ -125,7 +148,7 @@ void main() {
 #endif
         // A little more ambient from the sky above than from the ground below.
         vec3 ambient = uAmbient * (0.75 + 0.25 * n.y);
-        vec3 v = normalize(uCameraPosition - vWorld);
+        vec3 v = toEye * invDist;
         vec3 h = normalize(uToLight + v);
         // (n.h)^32 by squaring: pow() costs a log and an exp per pixel on software rasterisers.
         float spec = max(dot(n, h), 0.0);
@@ -252,6 +275,26 @@ const ShaderSources::Program& ShaderSources::UnshadowedMesh() {
 const ShaderSources::Program& ShaderSources::UnshadowedTexturedMesh() {
     static const Program p{"textured mesh, unshadowed", kMeshVertex, kMeshFragment,
                            "#define TEXTURED 1\n#define UNSHADOWED 1\n"};
+    return p;
+}
+const ShaderSources::Program& ShaderSources::LinearFogMeshOneShadowTap() {
+    static const Program p{"mesh, one shadow tap, linear fog", kMeshVertex, kMeshFragment,
+                           "#define ONE_SHADOW_TAP 1\n#define LINEAR_FOG 1\n"};
+    return p;
+}
+const ShaderSources::Program& ShaderSources::LinearFogTexturedMeshOneShadowTap() {
+    static const Program p{"textured mesh, one shadow tap, linear fog", kMeshVertex, kMeshFragment,
+                           "#define TEXTURED 1\n#define ONE_SHADOW_TAP 1\n#define LINEAR_FOG 1\n"};
+    return p;
+}
+const ShaderSources::Program& ShaderSources::LinearFogUnshadowedMesh() {
+    static const Program p{"mesh, unshadowed, linear fog", kMeshVertex, kMeshFragment,
+                           "#define UNSHADOWED 1\n#define LINEAR_FOG 1\n"};
+    return p;
+}
+const ShaderSources::Program& ShaderSources::LinearFogUnshadowedTexturedMesh() {
+    static const Program p{"textured mesh, unshadowed, linear fog", kMeshVertex, kMeshFragment,
+                           "#define TEXTURED 1\n#define UNSHADOWED 1\n#define LINEAR_FOG 1\n"};
     return p;
 }
 const ShaderSources::Program& ShaderSources::Depth() {

@@ -26,6 +26,12 @@ public:
     /// (the lookup is a good part of each pixel's cost on a software rasteriser).
     static const Program& UnshadowedMesh();
     static const Program& UnshadowedTexturedMesh();
+    /// The software rasteriser's four above for scenes whose fog is linear or off: it runs every
+    /// branch a pixel could take, so the exponential fogs' code is left out rather than skipped.
+    static const Program& LinearFogMeshOneShadowTap();
+    static const Program& LinearFogTexturedMeshOneShadowTap();
+    static const Program& LinearFogUnshadowedMesh();
+    static const Program& LinearFogUnshadowedTexturedMesh();
     /// Depth only, for the shadow map.
     static const Program& Depth();
     /// The sky gradient behind everything.
@@ -39,6 +45,10 @@ public:
                 TexturedMeshOneShadowTap(),
                 UnshadowedMesh(),
                 UnshadowedTexturedMesh(),
+                LinearFogMeshOneShadowTap(),
+                LinearFogTexturedMeshOneShadowTap(),
+                LinearFogUnshadowedMesh(),
+                LinearFogUnshadowedTexturedMesh(),
                 Depth(),
                 Sky(),
                 Billboard()};

@@ -33,7 +33,8 @@ out vec2 vUV;
 out vec4 vColor;
 void main() {
     vUV = aUV;
-    vColor = aColor;
+    // Premultiplied here, once a corner, rather than at every pixel.
+    vColor = vec4(aColor.rgb * aColor.a, aColor.a);
     gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -42,12 +43,14 @@ precision highp float;
 in vec2 vUV;
 in vec4 vColor;
 uniform sampler2D uTexture;
-uniform int uAlphaOnly;
 out vec4 fragColor;
 void main() {
-    vec4 t = texture(uTexture, vUV);
-    if (uAlphaOnly == 1) t = vec4(t.r);
-    fragColor = t * vec4(vColor.rgb * vColor.a, vColor.a);
+    // Glyph pages hold coverage alone; a program of their own keeps a branch out of every sprite pixel.
+#ifdef GLYPHS
+    fragColor = texture(uTexture, vUV).r * vColor;
+#else
+    fragColor = texture(uTexture, vUV) * vColor;
+#endif
 }
 )";
 
@@ -117,14 +120,19 @@ UIGLRenderer::~UIGLRenderer() {
 bool UIGLRenderer::Init() {
     if (_ready || _failed) return _ready;
     std::string error;
-    if (!_program.Build("interface", kVertex, kFragment, kDialect, error)) {
+    if (!_program.Build("interface", kVertex, kFragment, kDialect, error) ||
+        !_glyphProgram.Build("interface glyphs", kVertex, kFragment, kDialect, error, "#define GLYPHS 1\n")) {
         Log::Errorf("Interface shader does not compile: {}", error);
+        _program.Destroy();
+        _glyphProgram.Destroy();
+        _glyphProgram.Destroy();
         _failed = true;
         return false;
     }
     _uScreen = _program.Uniform("uScreen");
     _uTexture = _program.Uniform("uTexture");
-    _uAlphaOnly = _program.Uniform("uAlphaOnly");
+    _uGlyphScreen = _glyphProgram.Uniform("uScreen");
+    _uGlyphTexture = _glyphProgram.Uniform("uTexture");
     glGenVertexArrays(1, &_vao);
     glGenBuffers(1, &_vbo);
     glGenBuffers(1, &_ebo);
@@ -337,9 +345,13 @@ void UIGLRenderer::Draw(const UIDrawList& list, int width, int height) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (_spritesMade != Sprite::madeCount()) QueueNewSprites();
     const size_t spritesBefore = _sprites.size();
+    _glyphProgram.Use();
+    glUniform2f(_uGlyphScreen, static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(_uGlyphTexture, 0);
     _program.Use();
     glUniform2f(_uScreen, static_cast<float>(width), static_cast<float>(height));
     glUniform1i(_uTexture, 0);
+    bool glyphs = false;
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ebo);
@@ -389,7 +401,10 @@ void UIGLRenderer::Draw(const UIDrawList& list, int width, int height) {
         }
         glActiveTexture(GL_TEXTURE0);
         TextureFor(b.texture);
-        glUniform1i(_uAlphaOnly, b.texture.fontPage >= 0 ? 1 : 0);
+        if ((b.texture.fontPage >= 0) != glyphs) {
+            glyphs = !glyphs;
+            (glyphs ? _glyphProgram : _program).Use();
+        }
         auto draw = [](uint32_t first, uint32_t count) {
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
@@ -427,6 +442,7 @@ void UIGLRenderer::Draw(const UIDrawList& list, int width, int height) {
 void UIGLRenderer::Release() {
     if (_ready) {
         _program.Destroy();
+        _glyphProgram.Destroy();
         glDeleteVertexArrays(1, &_vao);
         glDeleteBuffers(1, &_vbo);
         glDeleteBuffers(1, &_ebo);
@@ -445,6 +461,7 @@ void UIGLRenderer::Forget() {
     _ready = false;
     _failed = false;
     _program.Forget();
+    _glyphProgram.Forget();
     _vao = _vbo = _ebo = 0;
     _plainSampler = 0;
     _sprites.clear();

@@ -67,10 +67,10 @@ private:
     bool Opaque(const Sprite& s);
 
     bool _ready = false, _failed = false;
-    GlProgram _program;
+    GlProgram _program, _glyphProgram;
     unsigned _vao = 0, _vbo = 0, _ebo = 0;
     unsigned _plainSampler = 0; // bilinear, no mipmaps: for sprites drawn at their size or larger
-    int _uScreen = -1, _uTexture = -1, _uAlphaOnly = -1;
+    int _uScreen = -1, _uTexture = -1, _uGlyphScreen = -1, _uGlyphTexture = -1;
     std::unordered_map<uint64_t, unsigned> _sprites; // by Sprite::id()
     std::vector<std::shared_ptr<Sprite>> _queued;    // made, not uploaded yet
     std::unordered_map<uint64_t, bool> _opaque;      // by Sprite::id(), for those known

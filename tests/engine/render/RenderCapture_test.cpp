@@ -22,6 +22,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -184,6 +185,29 @@ TEST_F(RenderCapture, TexturesAreTintedByTheirColourAndAMissingOneIsReported) {
     EXPECT_GT(right.r, 0.95f);
     EXPECT_GT(right.b, 0.95f) << "without its texture the box keeps its colour";
     EXPECT_NE(output.find("textures/missing.png"), std::string::npos) << output;
+}
+
+TEST_F(RenderCapture, SquaredExponentialFogDimsWithTheSquareOfTheDistance) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display (the test scripts run the suite under xvfb-run)";
+    Picture pic;
+    std::string output;
+    ASSERT_TRUE(Capture("--assets '" + kTestAssets + "' --scene 'Fog Boxes' --window 270x480 --frames 3", pic,
+                        output))
+        << output;
+    Paths::SetAssetRoot(kTestAssets);
+    SceneManager::ReloadBuildIndex();
+    ASSERT_TRUE(SceneManager::LoadFirstScene("Fog Boxes"));
+    Screen::SetSize(pic.width, pic.height);
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    // Unlit white in black fog: what is left is exp(-(density * distance)^2), in the screen's encoding.
+    for (Vector3 face : {Vector3(-1.2f, 0, 10), Vector3(2.4f, 0, 20)}) {
+        const float d = 0.07f * face.Magnitude();
+        const float expected = std::sqrt(std::exp(-d * d));
+        Color c = pic.At(cam->WorldToScreenPoint(face));
+        EXPECT_NEAR(c.r, expected, 0.02f) << "face at " << face.z << " m";
+        EXPECT_NEAR(c.g, c.r, 0.01f);
+    }
 }
 
 TEST_F(RenderCapture, TheSkyFadesFromTheHorizonUpToItsTopColour) {

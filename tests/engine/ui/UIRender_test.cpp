@@ -139,6 +139,37 @@ TEST_F(UIRender, ButtonLabelDrawsGlyphsOverItsFace) {
     EXPECT_EQ(Differing(px, {0, 0, 60, 60}, black, 0), 0) << "nothing drawn outside the widgets";
 }
 
+TEST_F(UIRender, TranslucentImagesAndTintedGlyphsBlendOverWhatIsBelow) {
+    Canvas* canvas = ui_test::MakeCanvas(W, H);
+    auto* veil = ui_test::Add<Image>(*canvas, "Veil", {0, 0}, {1, 0.5f}, {0, 0}, {0, 0});
+    veil->color = Color(1, 0, 0, 0.5f);
+    auto* label = ui_test::Add<Text>(*canvas, "Label", {0, 0.5f}, {1, 1}, {0, 0}, {0, 0});
+    label->text = "MMMM";
+    label->fontSize = 160;
+    label->fontStyle = FontStyle::Bold;
+    label->alignment = TextAnchor::MiddleCenter;
+    label->color = Color(1, 1, 0, 1);
+    DrawFrame(0, 0, 1);
+    auto px = Read();
+    // Half red over blue: both halves, not red alone nor a colour squared by its alpha.
+    const uint8_t* under = At(px, W / 2, H / 4);
+    EXPECT_NEAR(under[0], 128, 3);
+    EXPECT_NEAR(under[1], 0, 1);
+    EXPECT_NEAR(under[2], 127, 3);
+    // Glyph pixels take the label's yellow; around them the blue stays.
+    int yellow = 0, other = 0;
+    for (int y = H / 2; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const uint8_t* p = At(px, x, y);
+            if (p[0] > 240 && p[1] > 240 && p[2] < 15)
+                ++yellow;
+            else if (!(p[0] == 0 && p[1] == 0 && p[2] == 255) && std::abs(p[0] - p[1]) > 3)
+                ++other;
+        }
+    EXPECT_GT(yellow, 2000) << "solid glyph pixels in the label's colour";
+    EXPECT_EQ(other, 0) << "edges blend yellow over blue, nothing else";
+}
+
 TEST_F(UIRender, DemoMenuLooksRight) {
     ASSERT_TRUE(SceneManager::LoadFirstScene("UI Demo"));
     for (int i = 0; i < 3; ++i)
