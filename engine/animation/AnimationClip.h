@@ -34,6 +34,19 @@ public:
     enum class Property { Position, Rotation };
     enum class Interpolation { Linear, Smooth };
 
+    /// An answer a curve remembers for one time (its bits): a copy of the curve starts without one,
+    /// since its keys may then be changed.
+    template <class Value> struct Kept : Value {
+        uint32_t time = 0;
+        bool valid = false;
+        Kept() = default;
+        Kept(const Kept&) {}
+        Kept& operator=(const Kept&) {
+            valid = false;
+            return *this;
+        }
+    };
+
     /// One property of one bone over time; rotations are kept as quaternions (x, y, z, w).
     struct Curve {
         std::string bone;
@@ -57,19 +70,11 @@ public:
         // What a caller made of the kept answer (the animator's full-weight rotation, turned to a
         // bone's rest and normalised): good while the kept answer is, which drops it when it changes.
         // Characters playing a clip in step then share that work as well.
-        struct Derived {
-            uint32_t time = 0;
-            bool valid = false;
+        struct DerivedValue {
             bool ok = false;
             Vector4 ref, value;
-            Derived() = default;
-            Derived(const Derived&) {}
-            Derived& operator=(const Derived&) {
-                valid = false;
-                return *this;
-            }
         };
-        mutable Derived derived;
+        mutable Kept<DerivedValue> derived;
 
     private:
         // Inlined whole: a call hands the value back in two halves that the caller's vector
@@ -77,19 +82,11 @@ public:
         [[gnu::always_inline]] Vector4 Between(size_t i, float time) const;
         [[gnu::always_inline]] Vector4 SampleFrom(float time, uint32_t& cursor) const;
 
-        // The last time asked and its value; a copy starts without one (its keys may be changed).
-        struct Memo {
-            uint32_t time = 0;
-            bool valid = false;
+        // The last time asked and its value.
+        struct MemoValue {
             Vector4 value;
-            Memo() = default;
-            Memo(const Memo&) {}
-            Memo& operator=(const Memo&) {
-                valid = false;
-                return *this;
-            }
         };
-        mutable Memo _memo;
+        mutable Kept<MemoValue> _memo;
     };
 
     /// Calls `function` (with `argument` when it has one) on every component of the animator's object.
